@@ -1,0 +1,83 @@
+#include "GridModel.h"
+
+TGridModel::TGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TGridModel::SetColCount(int count) {
+    count = qMax(0, count);
+    if (count == m_colCount)
+        return;
+    beginResetModel();
+    m_colCount = count;
+    for (QStringList &row : m_rows)
+        row.resize(count);
+    endResetModel();
+}
+
+void TGridModel::SetRowCount(int count) {
+    count = qMax(0, count);
+    const int old = RowCount();
+    if (count == old)
+        return;
+    // Grid row n is model row n - 1; the header row is no model row.
+    const int oldModelRows = qMax(0, old - 1);
+    const int newModelRows = qMax(0, count - 1);
+    if (newModelRows > oldModelRows)
+        beginInsertRows({}, oldModelRows, newModelRows - 1);
+    else if (newModelRows < oldModelRows)
+        beginRemoveRows({}, newModelRows, oldModelRows - 1);
+    const bool headerAppears = old == 0 && count > 0;
+    const bool headerGoes = old > 0 && count == 0;
+    if (count > old) {
+        while (m_rows.size() < count)
+            m_rows.append(QStringList(m_colCount, QString()));
+    } else {
+        m_rows.resize(count);
+    }
+    if (newModelRows > oldModelRows)
+        endInsertRows();
+    else if (newModelRows < oldModelRows)
+        endRemoveRows();
+    if (headerAppears || headerGoes)
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, m_colCount - 2));
+}
+
+QString TGridModel::Cell(int col, int row) const {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        return {};
+    return m_rows[row][col];
+}
+
+void TGridModel::SetCell(int col, int row, const QString &text) {
+    Q_ASSERT(row >= 0 && row < RowCount() && col >= 0 && col < m_colCount);
+    if (m_rows[row][col] == text)
+        return;
+    m_rows[row][col] = text;
+    if (row == 0 && col >= 1)
+        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    else if (col == 0 && row >= 1)
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    else if (row >= 1 && col >= 1) {
+        const QModelIndex at = index(row - 1, col - 1);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+}
+
+int TGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : qMax(0, RowCount() - 1);
+}
+
+int TGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : qMax(0, m_colCount - 1);
+}
+
+QVariant TGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return Cell(index.column() + 1, index.row() + 1);
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The warrant grid's texts, addressed like a string grid: Cell(col, row) with column 0 the fixed
+// index column and row 0 the fixed header row. Views see the fixed row and column as their
+// headers: model row r is grid row r + 1, model column c is grid column c + 1.
+class TGridModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit TGridModel(QObject *parent = nullptr);
+
+    int ColCount() const { return m_colCount; }
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // Rows added at the end are empty; rows beyond the new count are dropped. Texts of the
+    // rows kept stay as they are.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+
+    // An empty text for a cell outside the grid.
+    QString Cell(int col, int row) const;
+    // REQUIRES: the cell lies inside the grid.
+    void SetCell(int col, int row, const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    int m_colCount = 0;
+    QList<QStringList> m_rows; // m_rows[row][col]
+};

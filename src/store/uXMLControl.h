@@ -1,0 +1,109 @@
+#pragma once
+
+#include "DateText.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <utility>
+
+// One warrant of the user's list.
+struct TStockInfo {
+    QString QZCode;      // warrant code, e.g. 580000; an empty code marks a free slot
+    QString QZName;      // warrant name
+    QString GPCode;      // underlying stock's code
+    QString GPName;      // underlying stock's name
+    qint32 QZLX = 0;     // 0 call, 1 put
+    double XQJG = 0;     // exercise (strike) price
+    TDateTime XQRQ = 0;  // exercise date
+    double XQBL = 0;     // exercise ratio
+    double JGBDL = 0;    // price volatility, a yearly fraction
+    double ZXQZJG = 0;   // the warrant's last price
+    double ZXGPJG = 0;   // the stock's last price
+    double CBJ = 0;      // average holding cost
+    qint32 SFLX = 0;     // price-limit rule: 0 Shanghai, otherwise Shenzhen
+    bool PriceValid = false; // false paints the row's index cell red
+    quint8 RecState = 0; // 4 loaded, 0 added, 1 changed and saved
+};
+
+inline constexpr int MaxStocks = 60;
+inline constexpr auto ListFileName = "QZ_Info.XML";
+
+// Where the store's messages ("读取失败：<path>", ...) go: a message box in the window,
+// standard error in the command-line tool, a recorder in tests. Without a handler they go to
+// standard error.
+using TStoreMessageHandler = std::function<void(const QString &message)>;
+void SetStoreMessageHandler(TStoreMessageHandler handler);
+
+// The folder of the list file: $XDG_DATA_HOME/velmora (~/.local/share/velmora), created if missing.
+QString GetWindowsDir();
+// GetWindowsDir() + "/QZ_Info.XML".
+QString DefaultListFilePath();
+
+// The warrant store: a table of up to 60 warrants mirrored into the list file. The file is never
+// held open: every operation parses it afresh, applies its changes and replaces it atomically
+// once, so edits by another program survive except in the attributes written.
+// A write that fails throws and leaves the file as it was before the operation.
+class TLocalSetInfo {
+public:
+    // Finds the list file at `fileName`, writing the default file when none exists.
+    // Throws when the default file cannot be written.
+    explicit TLocalSetInfo(const QString &fileName = DefaultListFilePath());
+    virtual ~TLocalSetInfo();
+
+    TLocalSetInfo(const TLocalSetInfo &) = delete;
+    TLocalSetInfo &operator=(const TLocalSetInfo &) = delete;
+
+    QString FileName() const { return m_fileName; }
+
+    // One attribute of `Element` in `Section`; a missing section or element is created and saved.
+    // Value becomes the attribute's text, or a null QVariant when the element lacks it; a read
+    // that fails shows "读取失败：<path>" and leaves Value as it was.
+    bool ReadValue(const QString &Section, const QString &Element, const QString &AttrName,
+                   QVariant &Value);
+    // Value holds a QString, an int, a double or a TDateTime wrapped by DateTimeValue(); it is
+    // written in the list file's text form. A file that cannot be read shows "保存失败：<path>".
+    bool WriteValue(const QString &Section, const QString &Element, const QString &AttrName,
+                    const QVariant &Value);
+    // Several attributes of one element in one rewrite of the file.
+    bool WriteValues(const QString &Section, const QString &Element,
+                     const QList<std::pair<QString, QVariant>> &Values);
+
+    // Writes the default list file (15 built-in warrants), replacing any file there. Throws on failure.
+    bool CreateDefaultFile(const QString &FileName);
+
+    // Fills Count and Stocks from the file. "StockCount" is clamped to 0..60. A warrant element
+    // lacking one of its four texts or its type throws EConvertError after the records before it.
+    void LoadAll();
+    // Appends a copy of Stock and writes it with the new count. Refuses a 61st warrant (false,
+    // nothing changed).
+    bool AddStock(const TStockInfo &Stock);
+    // Removes record Index from the table only; the caller writes the file with SaveAllStocks.
+    // REQUIRES: 0 <= Index < Count.
+    bool RemoveStock(int Index);
+    // Writes record Index but its two prices, and the count. REQUIRES: 0 <= Index < Count.
+    bool SaveStock(int Index);
+    // Writes the Count records in use as Stock1..StockN, and the count.
+    bool SaveAllStocks();
+    // Writes the two last prices of record Index in one rewrite. REQUIRES: 0 <= Index < Count.
+    bool SavePrices(int Index);
+
+    double GetRiskFreeRate();
+    void SetRiskFreeRate(double Rate);
+
+    std::array<TStockInfo, MaxStocks> Stocks{};
+    int Count = 0;
+
+private:
+    QString m_fileName;
+    int CurrentIndex = 0;
+};
+
+// Wraps a date-time so that WriteValue writes it as a date text, not a number.
+QVariant DateTimeValue(TDateTime value);
+
+// The one store of the application, created and freed by the main window.
+extern TLocalSetInfo *LocalSetInfo;
