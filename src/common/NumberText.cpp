@@ -1,68 +1,16 @@
 #include "NumberText.h"
 
 #include "ConvertError.h"
+#include "DecimalExpansion.h"
 #include "FormatSettings.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <locale.h>
 #include <string>
 
 namespace {
-
-// A finite value as 0.d1d2... x 10^exponent; digits has no leading zero and is empty for zero.
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-// The value's decimal expansion to 18 significant digits, the precision every rounding below
-// is judged on.
-Decimal Expand18(double value) {
-    Decimal d;
-    d.negative = std::signbit(value);
-    if (value == 0)
-        return d;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value)); // d.ddd...de[+-]xx
-    d.digits.push_back(buffer[0]);
-    d.digits.append(buffer + 2, 17);
-    d.exponent = std::atoi(buffer + 20) + 1;
-    return d;
-}
-
-void StripTrailingZeros(Decimal &d) {
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-}
-
-// Keeps the first `count` digits (count may be 0 or negative), the dropped part rounding
-// halves away from zero.
-void KeepDigits(Decimal &d, int count) {
-    if (count >= static_cast<int>(d.digits.size()))
-        return;
-    if (count < 0) {
-        d.digits.clear();
-        return;
-    }
-    const bool roundUp = d.digits[count] >= '5';
-    d.digits.resize(count);
-    if (!roundUp)
-        return;
-    int i = count - 1;
-    while (i >= 0 && d.digits[i] == '9')
-        d.digits[i--] = '0';
-    if (i >= 0) {
-        ++d.digits[i];
-    } else {
-        d.digits.insert(d.digits.begin(), '1');
-        ++d.exponent;
-    }
-}
 
 QString NonFiniteText(double value) {
     if (std::isnan(value))
@@ -70,12 +18,12 @@ QString NonFiniteText(double value) {
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-QString Sign(const Decimal &d) {
+QString Sign(const TDecimalExpansion &d) {
     return d.negative && !d.digits.empty() ? QStringLiteral("-") : QString();
 }
 
 // Digits of `d` before the decimal separator (at least "0") and the first `decimals` after it.
-QString FixedText(const Decimal &d, int decimals) {
+QString FixedText(const TDecimalExpansion &d, int decimals) {
     const int size = static_cast<int>(d.digits.size());
     auto digitAt = [&](int i) { return i >= 0 && i < size ? QChar(d.digits[i]) : QChar(u'0'); };
     QString text = Sign(d);
@@ -106,9 +54,8 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 QString FloatToStr(double value) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    Decimal d = Expand18(value);
-    KeepDigits(d, 15);
-    StripTrailingZeros(d);
+    TDecimalExpansion d = TDecimalExpansion::Of(value);
+    d.KeepDigits(15);
     if (d.digits.empty())
         return QStringLiteral("0");
     const int size = static_cast<int>(d.digits.size());
@@ -220,9 +167,8 @@ QString FormatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
     decimals = qMax(0, decimals);
-    Decimal d = Expand18(value);
-    KeepDigits(d, d.exponent + decimals);
-    StripTrailingZeros(d);
+    TDecimalExpansion d = TDecimalExpansion::Of(value);
+    d.KeepPlaces(decimals);
     return FixedText(d, decimals);
 }
 

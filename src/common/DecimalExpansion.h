@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+// A finite double as a decimal number 0.d1d2... x 10^exponent, for the roundings that are
+// defined on decimal digits rather than on the binary value: the general number format, the
+// grid's "0.000" and "0.00%" and the price-limit rules.
+struct TDecimalExpansion {
+    bool negative = false;
+    std::string digits; // no leading zero; empty for zero
+    int exponent = 0;
+
+    // The value's expansion to 18 significant digits, the precision every rounding is judged on.
+    // REQUIRES: value is finite.
+    static TDecimalExpansion Of(double value) {
+        TDecimalExpansion d;
+        d.negative = std::signbit(value);
+        if (value == 0)
+            return d;
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value)); // d.(17 digits)e[+-]x
+        d.digits.push_back(buffer[0]);
+        d.digits.append(buffer + 2, 17);
+        d.exponent = std::atoi(buffer + 20) + 1;
+        return d;
+    }
+
+    bool IsZero() const { return digits.find_first_not_of('0') == std::string::npos; }
+
+    // Keeps the first `count` significant digits (none when count <= 0, leaving at most the
+    // carry), the dropped ones rounding halves away from zero. Trailing zeros are dropped.
+    void KeepDigits(int count) {
+        if (count < static_cast<int>(digits.size())) {
+            const bool roundUp = count >= 0 && digits[count] >= '5';
+            digits.resize(count < 0 ? 0 : count);
+            if (roundUp) {
+                int i = count - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits.insert(digits.begin(), '1');
+                    ++exponent;
+                }
+            }
+        }
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+    }
+
+    // Keeps `places` digits after the decimal point, halves away from zero.
+    void KeepPlaces(int places) { KeepDigits(exponent + places); }
+
+    // The nearest double; zero has no sign, a value beyond the double range is infinite.
+    double ToDouble() const {
+        if (IsZero())
+            return 0.0;
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string text = (negative ? "-0." : "0.") + digits + 'e' + std::to_string(exponent);
+        return strtod_l(text.c_str(), nullptr, c);
+    }
+};
