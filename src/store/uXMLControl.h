@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+class TListDocument;
+
 // One warrant of the user's list.
 struct TStockInfo {
     QString QZCode;      // warrant code, e.g. 580000; an empty code marks a free slot
@@ -98,6 +100,11 @@ public:
     int Count = 0;
 
 private:
+    // One store operation's writes: parses the file once, lets `change` set its attributes and
+    // replaces the file once. A file that cannot be read shows "保存失败：<path>" and nothing is
+    // written; a file that cannot be replaced throws EListFileError and stays as it was.
+    bool Rewrite(const std::function<void(TListDocument &)> &change);
+
     QString m_fileName;
     int CurrentIndex = 0;
 };

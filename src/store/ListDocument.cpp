@@ -1,0 +1,127 @@
+#include "ListDocument.h"
+
+#include "ListFileCodec.h"
+#include "ListFileError.h"
+#include "ListFileWriter.h"
+
+#include <QFile>
+
+#include <string>
+
+namespace {
+
+// Comments and processing instructions are parsed so that a rewrite keeps them; the DOCTYPE is
+// parsed only to be refused.
+constexpr unsigned ParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+    pugi::parse_doctype;
+
+class Utf8Writer final : public pugi::xml_writer {
+public:
+    void write(const void *data, size_t size) override {
+        m_text.append(static_cast<const char *>(data), size);
+    }
+    const std::string &Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+bool HasDoctype(const pugi::xml_document &document) {
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype)
+            return true;
+    return false;
+}
+
+// Names cannot hold character references, so a name GB2312 cannot write cannot be written.
+bool NamesAreGb2312(pugi::xml_node node) {
+    if (!IsGb2312Text(QString::fromUtf8(node.name())))
+        return false;
+    for (pugi::xml_attribute attribute : node.attributes())
+        if (!IsGb2312Text(QString::fromUtf8(attribute.name())))
+            return false;
+    for (pugi::xml_node child : node.children())
+        if (!NamesAreGb2312(child))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TListDocument::Load(const QString &path) {
+    m_document.reset();
+    m_changed = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
+        return false;
+    const std::optional<QString> text = DecodeListFileText(bytes);
+    if (!text)
+        return false;
+    const QByteArray utf8 = text->toUtf8();
+    const pugi::xml_parse_result result =
+        m_document.load_buffer(utf8.constData(), size_t(utf8.size()), ParseOptions,
+                               pugi::encoding_utf8);
+    if (!result || HasDoctype(m_document) || !m_document.document_element()) {
+        m_document.reset();
+        return false;
+    }
+    return true;
+}
+
+pugi::xml_node TListDocument::Child(pugi::xml_node parent, const char *name) {
+    pugi::xml_node child = parent.child(name);
+    if (!child) {
+        child = parent.append_child(name);
+        m_changed = true;
+    }
+    return child;
+}
+
+pugi::xml_node TListDocument::Element(const char *section, const char *element) {
+    return Child(Child(m_document.document_element(), section), element);
+}
+
+std::optional<QString> TListDocument::Attribute(pugi::xml_node element, const char *name) {
+    const pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+void TListDocument::SetAttribute(pugi::xml_node element, const char *name, const QString &value) {
+    pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute)
+        attribute = element.append_attribute(name);
+    attribute.set_value(value.toUtf8().constData());
+    m_changed = true;
+}
+
+void TListDocument::EnsureDeclaration() {
+    pugi::xml_node declaration = m_document.first_child();
+    if (declaration.type() != pugi::node_declaration) {
+        declaration = m_document.prepend_child(pugi::node_declaration);
+        declaration.append_attribute("version").set_value("1.0");
+    }
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (!encoding)
+        encoding = declaration.insert_attribute_after("encoding", declaration.attribute("version"));
+    if (!encoding)
+        encoding = declaration.append_attribute("encoding");
+    encoding.set_value("gb2312");
+}
+
+void TListDocument::Save(const QString &path) {
+    EnsureDeclaration();
+    Utf8Writer writer;
+    m_document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    const std::string &utf8 = writer.Text();
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (!IsGb2312Text(text) && !NamesAreGb2312(m_document))
+        throw EListFileError(QStringLiteral("保存失败：%1（%2）")
+                                 .arg(path, QStringLiteral("名称含 GB2312 以外的字符")));
+    WriteFileAtomically(path, EncodeListFileText(text));
+}

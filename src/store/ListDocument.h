@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <optional>
+
+// One access to the list file: its content read and parsed afresh, looked up and changed in
+// memory, and written back whole at most once. Nothing is kept between two accesses, so each one
+// sees what another program wrote in the meantime.
+//
+// Lookups are by name only, so the order of elements and attributes in the file does not matter
+// and the root element may have any name. Nodes nobody asks for are kept when the file is
+// written back.
+class TListDocument {
+public:
+    // Largest list file read; the default file is under 10 KB.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
+    // Reads and parses the file at `path`. False, with nothing parsed, when the file is missing or
+    // unreadable, over MaxFileSize, not GB18030 text, holds a DOCTYPE (the carrier of entity
+    // bombs and external entities), is not well-formed XML or has no root element. No entity is
+    // ever expanded and nothing but the file is read.
+    bool Load(const QString &path);
+
+    // The first child element of `parent` named `name`. When there is none, an empty one is
+    // appended after the parent's other children and the document counts as changed.
+    // REQUIRES: Load succeeded.
+    pugi::xml_node Child(pugi::xml_node parent, const char *name);
+    // The root element's child `section`, then its child `element`, each created as Child does.
+    pugi::xml_node Element(const char *section, const char *element);
+
+    // The text of the attribute `name`; nothing when the element lacks it.
+    static std::optional<QString> Attribute(pugi::xml_node element, const char *name);
+    // Sets the attribute `name`, appending it after the others when the element lacks it.
+    void SetAttribute(pugi::xml_node element, const char *name, const QString &value);
+
+    // Whether a lookup or SetAttribute changed the document since Load.
+    bool Changed() const { return m_changed; }
+
+    // Writes the whole document to `path` in one atomic replace: GB2312 bytes under the
+    // declaration <?xml version="1.0" encoding="gb2312"?>, characters GB2312 lacks as character
+    // references, CR LF line ends. Throws EListFileError when the file cannot be replaced or an
+    // element or attribute name holds a character GB2312 lacks; the file is then unchanged.
+    void Save(const QString &path);
+
+private:
+    void EnsureDeclaration();
+
+    pugi::xml_document m_document;
+    bool m_changed = false;
+};

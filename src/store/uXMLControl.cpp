@@ -1,0 +1,316 @@
+#include "uXMLControl.h"
+
+#include "ConvertError.h"
+#include "DefaultListFile.h"
+#include "ListDocument.h"
+#include "ListFileWriter.h"
+#include "NumberText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+TLocalSetInfo *LocalSetInfo = nullptr;
+
+namespace {
+
+constexpr auto StockInfoSection = "StockInfo";
+constexpr auto PubInfoElement = "PubInfo";
+
+TStoreMessageHandler &MessageHandler() {
+    static TStoreMessageHandler handler;
+    return handler;
+}
+
+void ShowStoreMessage(const QString &message) {
+    if (const TStoreMessageHandler &handler = MessageHandler()) {
+        handler(message);
+        return;
+    }
+    std::fputs((message + u'\n').toUtf8().constData(), stderr);
+}
+
+QString ReadFailedMessage(const QString &path) { return QStringLiteral("读取失败：") + path; }
+QString SaveFailedMessage(const QString &path) { return QStringLiteral("保存失败：") + path; }
+
+std::string StockElement(int number) { return "Stock" + std::to_string(number); }
+
+// A date-time for WriteValue, told apart from a plain double.
+struct TDateTimeValue {
+    TDateTime value;
+};
+
+// The list file's text form of a value passed to WriteValue.
+QString ValueText(const QVariant &value) {
+    if (value.metaType() == QMetaType::fromType<TDateTimeValue>())
+        return DateTimeToStr(value.value<TDateTimeValue>().value);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+// Writes the attributes of `stock` to its element in the order the store always wrote them, so
+// that an element created here lists them in that order. The two prices are written last.
+void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
+                bool withPrices) {
+    document.SetAttribute(element, "QZCode", stock.QZCode);
+    document.SetAttribute(element, "QZName", stock.QZName);
+    document.SetAttribute(element, "GPCode", stock.GPCode);
+    document.SetAttribute(element, "GPName", stock.GPName);
+    document.SetAttribute(element, "QZLX", QString::number(stock.QZLX));
+    document.SetAttribute(element, "XQJG", FloatToStr(stock.XQJG));
+    document.SetAttribute(element, "XQBL", FloatToStr(stock.XQBL));
+    document.SetAttribute(element, "XQRQ", DateTimeToStr(stock.XQRQ));
+    document.SetAttribute(element, "JGBDL", FloatToStr(stock.JGBDL));
+    document.SetAttribute(element, "SFLX", QString::number(stock.SFLX));
+    document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
+    if (withPrices) {
+        document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+        document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+    }
+}
+
+void WriteStockCount(TListDocument &document, int count) {
+    document.SetAttribute(document.Element(StockInfoSection, PubInfoElement), "StockCount",
+                          QString::number(count));
+}
+
+// The reading forms of one warrant element's attributes. An absent attribute reads as null,
+// which no conversion accepts; an empty text is no number, integer or date.
+class StockReader {
+public:
+    explicit StockReader(pugi::xml_node element) : m_element(element) {}
+
+    QString Text(const char *name) const {
+        if (std::optional<QString> text = TListDocument::Attribute(m_element, name))
+            return *text;
+        throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
+    }
+    int Integer(const char *name) const {
+        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
+        if (!text)
+            throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+        return StrToInt(*text);
+    }
+    int IntegerOr(const char *name, int fallback) const {
+        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
+        return text ? TryStrToInt(*text).value_or(fallback) : fallback;
+    }
+    double NumberOr(const char *name, double fallback) const {
+        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
+        return text ? TryStrToFloat(*text).value_or(fallback) : fallback;
+    }
+    TDateTime DateOr(const char *name, TDateTime fallback) const {
+        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
+        return text ? TryStrToDateTime(*text).value_or(fallback) : fallback;
+    }
+
+private:
+    pugi::xml_node m_element;
+};
+
+// Fills `stock` field by field in the order the attributes were always read, so that a
+// conversion error leaves the fields read before it in place.
+void ReadStock(pugi::xml_node element, TStockInfo &stock) {
+    const StockReader reader(element);
+    stock.QZName = reader.Text("QZName");
+    stock.QZCode = reader.Text("QZCode");
+    stock.GPName = reader.Text("GPName");
+    stock.GPCode = reader.Text("GPCode");
+    stock.QZLX = reader.Integer("QZLX");
+    stock.XQJG = reader.NumberOr("XQJG", 0);
+    stock.XQRQ = reader.DateOr("XQRQ", Now() + 365);
+    stock.XQBL = reader.NumberOr("XQBL", 1);
+    stock.JGBDL = reader.NumberOr("JGBDL", 1);
+    stock.SFLX = reader.IntegerOr("SFLX", 1);
+    stock.CBJ = reader.NumberOr("CBJ", 0);
+    stock.ZXGPJG = reader.NumberOr("ZXGPJG", 0);
+    stock.ZXQZJG = reader.NumberOr("ZXQZJG", 0);
+    stock.PriceValid = true;
+    stock.RecState = 4;
+}
+
+} // namespace
+
+void SetStoreMessageHandler(TStoreMessageHandler handler) { MessageHandler() = std::move(handler); }
+
+QString GetWindowsDir() {
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velmora");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString DefaultListFilePath() {
+    return GetWindowsDir() + u'/' + QString::fromLatin1(ListFileName);
+}
+
+QVariant DateTimeValue(TDateTime value) { return QVariant::fromValue(TDateTimeValue{value}); }
+
+TLocalSetInfo::TLocalSetInfo(const QString &fileName)
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()) {
+    if (!QFileInfo::exists(m_fileName))
+        CreateDefaultFile(m_fileName);
+}
+
+TLocalSetInfo::~TLocalSetInfo() = default;
+
+bool TLocalSetInfo::CreateDefaultFile(const QString &FileName) {
+    WriteFileAtomically(FileName, DefaultListFileBytes());
+    return true;
+}
+
+bool TLocalSetInfo::Rewrite(const std::function<void(TListDocument &)> &change) {
+    TListDocument document;
+    if (!document.Load(m_fileName)) {
+        ShowStoreMessage(SaveFailedMessage(m_fileName));
+        return true;
+    }
+    change(document);
+    document.Save(m_fileName);
+    return true;
+}
+
+bool TLocalSetInfo::ReadValue(const QString &Section, const QString &Element,
+                              const QString &AttrName, QVariant &Value) {
+    TListDocument document;
+    if (!document.Load(m_fileName)) {
+        ShowStoreMessage(ReadFailedMessage(m_fileName));
+        return true;
+    }
+    const pugi::xml_node element =
+        document.Element(Section.toUtf8().constData(), Element.toUtf8().constData());
+    const std::optional<QString> text =
+        TListDocument::Attribute(element, AttrName.toUtf8().constData());
+    Value = text ? QVariant(*text) : QVariant();
+    if (document.Changed())
+        document.Save(m_fileName);
+    return true;
+}
+
+bool TLocalSetInfo::WriteValue(const QString &Section, const QString &Element,
+                               const QString &AttrName, const QVariant &Value) {
+    return WriteValues(Section, Element, {{AttrName, Value}});
+}
+
+bool TLocalSetInfo::WriteValues(const QString &Section, const QString &Element,
+                                const QList<std::pair<QString, QVariant>> &Values) {
+    return Rewrite([&](TListDocument &document) {
+        const pugi::xml_node element =
+            document.Element(Section.toUtf8().constData(), Element.toUtf8().constData());
+        for (const auto &[name, value] : Values)
+            document.SetAttribute(element, name.toUtf8().constData(), ValueText(value));
+    });
+}
+
+void TLocalSetInfo::LoadAll() {
+    TListDocument document;
+    if (!document.Load(m_fileName)) {
+        ShowStoreMessage(ReadFailedMessage(m_fileName));
+        Count = 0;
+        return;
+    }
+    const std::optional<QString> countText = TListDocument::Attribute(
+        document.Element(StockInfoSection, PubInfoElement), "StockCount");
+    const int count = countText ? TryStrToInt(*countText).value_or(0) : 0;
+    Count = std::clamp(count, 0, MaxStocks);
+    try {
+        for (int i = 0; i < Count; ++i)
+            ReadStock(document.Element(StockInfoSection, StockElement(i + 1).c_str()), Stocks[i]);
+    } catch (const EConvertError &) {
+        // An element created for the failing read is saved before the error goes on.
+        if (document.Changed())
+            document.Save(m_fileName);
+        throw;
+    }
+    if (document.Changed())
+        document.Save(m_fileName);
+}
+
+bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
+    if (Count >= MaxStocks)
+        return false;
+    const int oldCurrentIndex = CurrentIndex;
+    const TStockInfo oldSlot = Stocks[Count];
+    ++Count;
+    CurrentIndex = Count;
+    TStockInfo &stock = Stocks[Count - 1];
+    stock = Stock;
+    stock.RecState = 0;
+    try {
+        return Rewrite([&](TListDocument &document) {
+            WriteStock(document, document.Element(StockInfoSection, StockElement(Count).c_str()),
+                       stock, true);
+            WriteStockCount(document, Count);
+        });
+    } catch (...) {
+        // Nothing was written: a table that kept the warrant would write it, or a gap before
+        // the next one, with a later operation.
+        stock = oldSlot;
+        --Count;
+        CurrentIndex = oldCurrentIndex;
+        throw;
+    }
+}
+
+bool TLocalSetInfo::RemoveStock(int Index) {
+    --Count;
+    for (int i = Index; i < MaxStocks - 1; ++i)
+        Stocks[i] = Stocks[i + 1];
+    CurrentIndex = Index;
+    return true;
+}
+
+bool TLocalSetInfo::SaveStock(int Index) {
+    CurrentIndex = Index;
+    Stocks[Index].RecState = 1;
+    return Rewrite([&](TListDocument &document) {
+        WriteStock(document, document.Element(StockInfoSection, StockElement(Index + 1).c_str()),
+                   Stocks[Index], false);
+        WriteStockCount(document, Count);
+    });
+}
+
+bool TLocalSetInfo::SaveAllStocks() {
+    return Rewrite([&](TListDocument &document) {
+        for (int i = 0; i < Count; ++i)
+            WriteStock(document, document.Element(StockInfoSection, StockElement(i + 1).c_str()),
+                       Stocks[i], true);
+        WriteStockCount(document, Count);
+    });
+}
+
+bool TLocalSetInfo::SavePrices(int Index) {
+    const TStockInfo &stock = Stocks[Index];
+    return Rewrite([&](TListDocument &document) {
+        const pugi::xml_node element =
+            document.Element(StockInfoSection, StockElement(Index + 1).c_str());
+        document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+        document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+    });
+}
+
+double TLocalSetInfo::GetRiskFreeRate() {
+    QVariant value = 0;
+    ReadValue(QString::fromLatin1(StockInfoSection), QString::fromLatin1(PubInfoElement),
+              QStringLiteral("wfxll"), value);
+    if (value.typeId() != QMetaType::QString) // null when absent, 0 when the read failed
+        return 0;
+    return TryStrToFloat(value.toString()).value_or(0);
+}
+
+void TLocalSetInfo::SetRiskFreeRate(double Rate) {
+    Rewrite([&](TListDocument &document) {
+        document.SetAttribute(document.Element(StockInfoSection, PubInfoElement), "wfxll",
+                              FloatToStr(Rate));
+    });
+}
