@@ -1,0 +1,60 @@
+#include "CalculateGrid.h"
+
+#include "NumberText.h"
+#include "PriceLimits.h"
+#include "Valuation.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString NoValue = QStringLiteral("***");
+
+QString PercentOrNoValue(const std::optional<double> &value) {
+    return value ? FormatPercent(*value) : NoValue;
+}
+
+} // namespace
+
+bool CalculateGrid(TGridModel &grid, TLocalSetInfo &store, int count) {
+    // Never beyond the table or the grid, whatever the caller passes.
+    count = std::min({count, MaxStocks, grid.RowCount() - 1});
+    bool warning = false;
+    for (int r = 1; r <= count; ++r) {
+        TStockInfo &stock = store.Stocks[r - 1];
+        const double W = stock.ZXQZJG;
+        const double S = stock.ZXGPJG;
+        const double K = stock.XQJG;
+        const double A = stock.XQBL;
+
+        grid.SetCell(0, r, QString::number(r));
+        grid.SetCell(2, r, FormatPrice(W));
+        grid.SetCell(3, r, FormatPrice(S));
+
+        TPriceLimits limits;
+        if (PricesValid(S, W, A)) {
+            stock.PriceValid = true;
+            limits = CalcPriceLimits(S, W, A, stock.SFLX);
+        } else {
+            stock.PriceValid = false;
+            warning = true;
+        }
+        grid.SetCell(4, r, FormatPercent(limits.rise * 100));
+        grid.SetCell(5, r, FormatPrice(limits.upper));
+        const double lower = limits.lower >= 0 ? limits.lower : 0; // also not-a-number
+        grid.SetCell(6, r, FormatPrice(lower));
+
+        grid.SetCell(8, r, FormatPrice(IntrinsicValue(stock.QZLX, S, K)));
+        grid.SetCell(9, r, NoValue); // time value: not computed
+        grid.SetCell(10, r, FormatPrice(Deviation(stock.QZLX, S, K, W)));
+        grid.SetCell(11, r, PercentOrNoValue(Leverage(S, W, A)));
+        grid.SetCell(12, r, PercentOrNoValue(Premium(stock.QZLX, S, K, W)));
+        grid.SetCell(13, r, NoValue); // implied volatility: not computed
+    }
+    // The index cells take their colour from PriceValid, which the texts do not carry: tell the
+    // views to repaint them even where the row number is unchanged.
+    if (count > 0)
+        emit grid.headerDataChanged(Qt::Vertical, 0, count - 1);
+    return warning;
+}

@@ -1,0 +1,16 @@
+#include "Rounding.h"
+
+#include "DecimalExpansion.h"
+
+#include <cmath>
+
+double RoundDecimal(double value, int n) {
+    if (!std::isfinite(value))
+        return value;
+    TDecimalExpansion d = TDecimalExpansion::Of(value);
+    d.KeepDigits(15);
+    d.KeepPlaces(n);
+    return d.ToDouble();
+}
+
+double RoundWhole(double value) { return RoundDecimal(value, 0); }

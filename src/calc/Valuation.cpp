@@ -1,0 +1,20 @@
+#include "Valuation.h"
+
+bool PricesValid(double S, double W, double A) { return S > 0 && W > 0 && A > 0; }
+
+double IntrinsicValue(int QZLX, double S, double K) { return QZLX == 0 ? S - K : K - S; }
+
+double Deviation(int QZLX, double S, double K, double W) { return IntrinsicValue(QZLX, S, K) - W; }
+
+std::optional<double> Leverage(double S, double W, double A) {
+    const double divisor = W * A;
+    if (divisor == 0)
+        return std::nullopt;
+    return S / divisor * 100;
+}
+
+std::optional<double> Premium(int QZLX, double S, double K, double W) {
+    if (S == 0)
+        return std::nullopt;
+    return (W - IntrinsicValue(QZLX, S, K)) / S * 100;
+}

@@ -1,0 +1,181 @@
+#include "CalculateGrid.h"
+
+#include "StockGrid.h"
+#include "Valuation.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Call = 0;
+constexpr int Put = 1;
+constexpr int Shanghai = 0;
+constexpr int Shenzhen = 1;
+const QString Untouched = QStringLiteral("untouched");
+
+struct Warrant {
+    int QZLX;
+    int SFLX;
+    double S, W, K, A;
+};
+
+// A store on a fresh list file and a grid of count + 1 rows whose every cell holds Untouched, so
+// that a test sees each cell the pass writes and each it leaves alone.
+class CalculateGridTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        store = std::make_unique<TLocalSetInfo>(dir.filePath(QString::fromLatin1(ListFileName)));
+    }
+
+    void Load(const std::vector<Warrant> &warrants) {
+        store->Count = static_cast<int>(warrants.size());
+        for (size_t i = 0; i < warrants.size(); ++i) {
+            TStockInfo &stock = store->Stocks[i];
+            stock.QZLX = warrants[i].QZLX;
+            stock.SFLX = warrants[i].SFLX;
+            stock.ZXGPJG = warrants[i].S;
+            stock.ZXQZJG = warrants[i].W;
+            stock.XQJG = warrants[i].K;
+            stock.XQBL = warrants[i].A;
+            // The opposite of what the pass must set.
+            stock.PriceValid = !PricesValid(warrants[i].S, warrants[i].W, warrants[i].A);
+        }
+        grid.SetColCount(StockGridColumns);
+        grid.SetRowCount(store->Count + 1);
+        for (int row = 0; row <= store->Count; ++row)
+            for (int col = 0; col < StockGridColumns; ++col)
+                grid.SetCell(col, row, Untouched);
+    }
+
+    // Columns 0 and 2 to 13 of a row, as the pass writes them.
+    QStringList Computed(int row) const {
+        QStringList texts;
+        for (int col : {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13})
+            texts << grid.Cell(col, row);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TLocalSetInfo> store;
+    TGridModel grid;
+};
+
+struct WorkedRow {
+    Warrant warrant;
+    // Columns 0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13.
+    std::vector<const char *> texts;
+};
+
+void PrintTo(const WorkedRow &r, std::ostream *os) {
+    *os << (r.warrant.QZLX == Call ? "call" : "put") << " S " << r.warrant.S << " W "
+        << r.warrant.W;
+}
+
+class WorkedRowTest : public CalculateGridTest, public testing::WithParamInterface<WorkedRow> {};
+
+TEST_P(WorkedRowTest, writesEveryComputedColumnToTheCharacter) {
+    Load({GetParam().warrant});
+    EXPECT_FALSE(CalculateGrid(grid, *store, 1));
+    QStringList expected;
+    for (const char *text : GetParam().texts)
+        expected << QString::fromUtf8(text);
+    EXPECT_EQ(Computed(1), expected);
+    EXPECT_TRUE(store->Stocks[0].PriceValid);
+    for (int col : {1, 7, 14, 15})
+        EXPECT_EQ(grid.Cell(col, 1), Untouched) << "column " << col;
+    EXPECT_EQ(grid.Cell(0, 0), Untouched) << "the header row is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WorkedRowTest,
+    testing::Values(
+        WorkedRow{{Call, Shanghai, 4.50, 0.750, 4.00, 0.5},
+                  {"1", "0.750", "4.500", "37.47%", "1.031", "0.469", "0.500", "***", "-0.250",
+                   "1200.00%", "5.56%", "***"}},
+        // The lower limit comes out at -0.263 and shows as 0.000.
+        WorkedRow{{Put, Shenzhen, 4.50, 0.300, 5.00, 1},
+                  {"1", "0.300", "4.500", "187.67%", "0.863", "0.000", "0.500", "***", "0.200",
+                   "1500.00%", "-4.44%", "***"}},
+        // A call below its strike keeps its negative intrinsic value.
+        WorkedRow{{Call, Shanghai, 5.00, 0.500, 6.00, 1},
+                  {"1", "0.500", "5.000", "125.00%", "1.125", "0.000", "-1.000", "***", "-1.500",
+                   "1000.00%", "30.00%", "***"}},
+        WorkedRow{{Put, Shanghai, 8.00, 1.500, 9.00, 1},
+                  {"1", "1.500", "8.000", "66.67%", "2.500", "0.500", "1.000", "***", "-0.500",
+                   "533.33%", "6.25%", "***"}}));
+
+TEST_F(CalculateGridTest, aZeroPriceMarksTheRowAndThePassGoesOn) {
+    Load({{Call, Shanghai, 4.50, 0, 4.00, 1}, {Call, Shanghai, 4.50, 0.750, 4.00, 0.5}});
+    EXPECT_TRUE(CalculateGrid(grid, *store, 2));
+    EXPECT_FALSE(store->Stocks[0].PriceValid);
+    EXPECT_EQ(Computed(1), QStringList({"1", "0.000", "4.500", "0.00%", "0.000", "0.000", "0.500",
+                                        "***", "0.500", "***", "-11.11%", "***"}));
+    EXPECT_TRUE(store->Stocks[1].PriceValid);
+    EXPECT_EQ(grid.Cell(4, 2), QStringLiteral("37.47%"));
+    EXPECT_EQ(grid.Cell(11, 2), QStringLiteral("1200.00%"));
+}
+
+TEST_F(CalculateGridTest, aZeroStockPriceHasNoPremium) {
+    Load({{Put, Shenzhen, 0, 0.5, 5.00, 1}});
+    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    EXPECT_EQ(Computed(1), QStringList({"1", "0.500", "0.000", "0.00%", "0.000", "0.000", "5.000",
+                                        "***", "4.500", "0.00%", "***", "***"}));
+}
+
+TEST_F(CalculateGridTest, aNegativePriceFailsButEveryMeasureIsComputed) {
+    Load({{Call, Shanghai, 4.50, -0.5, 4.00, 1}});
+    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    EXPECT_FALSE(store->Stocks[0].PriceValid);
+    EXPECT_EQ(Computed(1), QStringList({"1", "-0.500", "4.500", "0.00%", "0.000", "0.000", "0.500",
+                                        "***", "1.000", "-900.00%", "-22.22%", "***"}));
+}
+
+TEST_F(CalculateGridTest, aCorrectedRowLosesItsRedMarkOnTheNextPass) {
+    Load({{Call, Shanghai, 4.50, 0, 4.00, 1}});
+    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    store->Stocks[0].ZXQZJG = 0.75;
+    EXPECT_FALSE(CalculateGrid(grid, *store, 1));
+    EXPECT_TRUE(store->Stocks[0].PriceValid);
+}
+
+TEST_F(CalculateGridTest, theIndexColumnIsRepaintedEvenWhenItsTextStays) {
+    Load({{Call, Shanghai, 4.50, 0.75, 4.00, 1}, {Call, Shanghai, 4.50, 0.75, 4.00, 1}});
+    CalculateGrid(grid, *store, 2);
+    store->Stocks[1].ZXQZJG = 0;
+    QSignalSpy headers(&grid, &QAbstractItemModel::headerDataChanged);
+    CalculateGrid(grid, *store, 2);
+    bool secondRowRepainted = false;
+    for (const QList<QVariant> &signal : headers) {
+        if (signal.at(0).value<Qt::Orientation>() == Qt::Vertical && signal.at(1).toInt() <= 1 &&
+            signal.at(2).toInt() >= 1)
+            secondRowRepainted = true;
+    }
+    EXPECT_TRUE(secondRowRepainted);
+}
+
+TEST_F(CalculateGridTest, anEmptyListWritesNothing) {
+    Load({});
+    QSignalSpy cells(&grid, &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(&grid, &QAbstractItemModel::headerDataChanged);
+    EXPECT_FALSE(CalculateGrid(grid, *store, 0));
+    EXPECT_FALSE(CalculateGrid(grid, *store, -1));
+    EXPECT_EQ(grid.Cell(0, 0), Untouched);
+    EXPECT_EQ(cells.count(), 0);
+    EXPECT_EQ(headers.count(), 0);
+}
+
+TEST_F(CalculateGridTest, aCountBeyondTheGridStopsAtItsLastRow) {
+    Load({{Call, Shanghai, 4.50, 0.75, 4.00, 1}});
+    EXPECT_FALSE(CalculateGrid(grid, *store, MaxStocks + 1));
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("1"));
+}
+
+} // namespace

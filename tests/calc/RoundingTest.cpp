@@ -1,0 +1,52 @@
+#include "Rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct RoundCase {
+    double value;
+    int places;
+    double expected;
+};
+
+void PrintTo(const RoundCase &c, std::ostream *os) {
+    *os << c.value << " to " << c.places << " places";
+}
+
+class RoundDecimalTest : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundDecimalTest, roundsTheFifteenDigitValueHalvesAwayFromZero) {
+    const double rounded = RoundDecimal(GetParam().value, GetParam().places);
+    EXPECT_EQ(rounded, GetParam().expected);
+    EXPECT_FALSE(rounded == 0 && std::signbit(rounded)) << "a result rounding to zero has no sign";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Whole, RoundDecimalTest,
+    testing::Values(RoundCase{1098.9, 0, 1099}, RoundCase{1100.55, 0, 1101},
+                    RoundCase{900.45, 0, 900}, RoundCase{-256.25, 0, -256}, RoundCase{0.5, 0, 1},
+                    RoundCase{-0.5, 0, -1}, RoundCase{0.4, 0, 0}, RoundCase{-0.4, 0, 0},
+                    RoundCase{9004.5, 0, 9005}, RoundCase{1358.5, 0, 1359},
+                    RoundCase{574.5, 0, 575}, RoundCase{-250.5, 0, -251},
+                    // Stored just below the half; the 15-digit stage makes it 821.5.
+                    RoundCase{821.4999999999999, 0, 822}, RoundCase{0, 0, 0},
+                    RoundCase{-0.0, 0, 0}, RoundCase{1e20, 0, 1e20}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RoundDecimalTest,
+    testing::Values(RoundCase{2.0625, 3, 2.063}, RoundCase{-2.0625, 3, -2.063},
+                    // 1.0005 and -1.005 are stored below the half but are halves at 15 digits.
+                    RoundCase{1.0005, 3, 1.001}, RoundCase{-1.005, 2, -1.01},
+                    RoundCase{-0.0004, 3, 0}, RoundCase{0.125, 2, 0.13}, RoundCase{0.9996, 3, 1},
+                    RoundCase{1.2345, 10, 1.2345}));
+
+TEST(RoundWholeTest, isRoundDecimalWithoutPlaces) {
+    EXPECT_EQ(RoundWhole(1100.55), 1101);
+    EXPECT_EQ(RoundWhole(821.4999999999999), 822);
+    EXPECT_FALSE(std::signbit(RoundWhole(-0.4)));
+}
+
+} // namespace
