@@ -1,0 +1,168 @@
+#include "QuoteClient.h"
+
+#include "NumberText.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr auto QuotePath = "/download/javasoft.beans";
+constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions OwnerOnlyFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// A first line longer than this is cut in the failure's detail.
+constexpr int DetailLength = 60;
+
+TQuoteResult Failed(TQuoteFailure failure, const QString &detail) {
+    TQuoteResult result;
+    result.Failure = failure;
+    result.Detail = detail;
+    return result;
+}
+
+// Creates the answer file's folder, owner-only, with any missing parents.
+void CreateAnswerFolder(const QString &fileName) {
+    const QDir folder = QFileInfo(fileName).dir();
+    if (folder.exists())
+        return;
+    const QString parent = QFileInfo(folder.absolutePath()).path();
+    QDir().mkpath(parent);
+    QDir(parent).mkdir(folder.dirName(), OwnerOnlyFolder);
+}
+
+// Replaces the answer file's content with `body`. Returns the file's error text on failure.
+std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray &body) {
+    QFile file(fileName);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!file.open(mode, OwnerOnlyFile)) {
+        CreateAnswerFolder(fileName);
+        if (!file.open(mode, OwnerOnlyFile))
+            return file.errorString();
+    }
+    // A file left by an older run may be readable by others.
+    if (file.permissions() != OwnerOnlyFile)
+        file.setPermissions(OwnerOnlyFile);
+    if (file.write(body) != body.size() || !file.flush())
+        return file.errorString();
+    file.close();
+    if (file.error() != QFile::NoError)
+        return file.errorString();
+    return std::nullopt;
+}
+
+// The first line of an answer: up to its first CR or LF.
+QString FirstLine(const QString &text) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return text.left(end);
+}
+
+} // namespace
+
+TQuoteClient::TQuoteClient(const QString &QuoteServer, const QString &AnswerFile,
+                           TQuoteLimits Limits)
+    : m_server(QuoteServer), m_answerFile(AnswerFile), m_limits(Limits) {
+    while (m_server.endsWith(u'/'))
+        m_server.chop(1);
+}
+
+QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) const {
+    const QString query = QStringLiteral("?SYMBOLS=") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) +
+                          QStringLiteral("&&format=") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(FormatCode));
+    return QUrl(m_server + QLatin1String(QuotePath) + query);
+}
+
+TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    QNetworkRequest request(QuoteUrl(Symbol, FormatCode));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    // The size limit counts the bytes on the wire; no compressed answer may expand past it.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(m_limits.MaxRedirects);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    const std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    QByteArray body;
+    bool timedOut = false;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        if (reply->isFinished())
+            return;
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        body += reply->readAll();
+        if (body.size() > m_limits.MaxAnswerBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(m_limits.Timeout);
+    if (!reply->isFinished())
+        loop.exec();
+    deadline.stop();
+
+    if (timedOut)
+        return Failed(TQuoteFailure::Timeout, {});
+    if (tooLarge)
+        return Failed(TQuoteFailure::AnswerTooLarge, {});
+    if (reply->error() == QNetworkReply::TooManyRedirectsError)
+        return Failed(TQuoteFailure::TooManyRedirects, {});
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const QString reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return Failed(TQuoteFailure::HttpStatus,
+                      (QString::number(status.toInt()) + u' ' + reason).trimmed());
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        return Failed(TQuoteFailure::Unreachable, reply->errorString());
+    body += reply->readAll();
+    if (body.size() > m_limits.MaxAnswerBytes)
+        return Failed(TQuoteFailure::AnswerTooLarge, {});
+
+    if (const std::optional<QString> error = WriteAnswerFile(m_answerFile, body))
+        return Failed(TQuoteFailure::AnswerFile, *error);
+    QFile stored(m_answerFile);
+    if (!stored.open(QIODevice::ReadOnly))
+        return Failed(TQuoteFailure::AnswerFile, stored.errorString());
+    const QByteArray bytes = stored.readAll();
+    if (stored.error() != QFile::NoError)
+        return Failed(TQuoteFailure::AnswerFile, stored.errorString());
+    // The file is read as the list file's code page; a quote answer is plain ASCII.
+    QStringDecoder decode("GB18030");
+    TQuoteResult result;
+    result.HasAnswer = true;
+    result.Answer = decode(bytes);
+    const QString line = FirstLine(result.Answer);
+    if (const std::optional<double> price = TryStrToFloat(line)) {
+        result.Price = *price;
+    } else {
+        result.Failure = TQuoteFailure::NotANumber;
+        result.Detail = line.left(DetailLength);
+    }
+    return result;
+}

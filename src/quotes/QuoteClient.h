@@ -1,0 +1,47 @@
+#pragma once
+
+#include "QuoteLimits.h"
+#include "QuoteResult.h"
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+
+// Fetches last prices from one quote server, one HTTP GET per symbol, and keeps the last answer
+// in the answer file. All requests share one network access manager, so the connection to the
+// server stays open between them. A request blocks its caller but runs a local event loop while
+// it waits, so a window keeps repainting and taking input.
+// REQUIRES: a QCoreApplication exists; used from its thread only.
+class TQuoteClient {
+public:
+    // QuoteServer: scheme, host and optional port ("http://127.0.0.1:8765"); a trailing "/" is
+    // dropped. AnswerFile: where each answer is written (owner-only); its folder is created
+    // owner-only when missing.
+    TQuoteClient(const QString &QuoteServer, const QString &AnswerFile, TQuoteLimits Limits = {});
+
+    TQuoteClient(const TQuoteClient &) = delete;
+    TQuoteClient &operator=(const TQuoteClient &) = delete;
+
+    // QuoteServer + "/download/javasoft.beans?SYMBOLS=<Symbol>&&format=<FormatCode>", the two
+    // values percent-encoded where they hold anything but letters, digits and "-._~" (so
+    // "580000.ss" goes as it is); the doubled "&&" stays.
+    QUrl QuoteUrl(const QString &Symbol, const QString &FormatCode) const;
+
+    // One GET of QuoteUrl with the headers Accept "text/html, */*", User-Agent
+    // "Mozilla/3.0 (compatible; Indy Library)" and Content-Type
+    // "application/x-www-form-urlencoded"; redirects are followed within Limits. A 2xx answer is
+    // written to the answer file, replacing it, and read back; the first line of that text (up to
+    // CR or LF) read by the number syntax is the price. Any failure gives Price 0 and its reason;
+    // this never throws.
+    TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
+
+    const QString &QuoteServer() const { return m_server; }
+    const QString &AnswerFile() const { return m_answerFile; }
+    const TQuoteLimits &Limits() const { return m_limits; }
+
+private:
+    QString m_server;
+    QString m_answerFile;
+    TQuoteLimits m_limits;
+    QNetworkAccessManager m_network;
+};

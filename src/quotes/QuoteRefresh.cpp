@@ -1,0 +1,166 @@
+#include "QuoteRefresh.h"
+
+#include "ExchangeSymbol.h"
+#include "GridModel.h"
+#include "NumberText.h"
+#include "uXMLControl.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+constexpr auto FormatCode = "a";
+constexpr int WarrantPriceColumn = 2;
+constexpr int StockPriceColumn = 3;
+
+// Clears the running state and says Finished on every way out of a refresh.
+class RunningScope {
+public:
+    RunningScope(bool &running, std::function<void()> finished)
+        : m_running(running), m_finished(std::move(finished)) {
+        m_running = true;
+    }
+    ~RunningScope() {
+        m_running = false;
+        m_finished();
+    }
+    RunningScope(const RunningScope &) = delete;
+    RunningScope &operator=(const RunningScope &) = delete;
+
+private:
+    bool &m_running;
+    std::function<void()> m_finished;
+};
+
+} // namespace
+
+TQuoteRefresh::TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QString &QuoteServer,
+                             const QString &AnswerFile, TQuoteLimits Limits, QObject *parent)
+    : QObject(parent), m_store(Store), m_grid(Grid), m_client(QuoteServer, AnswerFile, Limits) {}
+
+bool TQuoteRefresh::RefreshRealPrices() {
+    if (m_running)
+        return false;
+    m_stopRequested = false;
+    m_requestCount = 0;
+    m_failureCount = 0;
+    m_firstFailedSymbol.clear();
+    m_firstFailure = {};
+    m_summary.clear();
+    const RunningScope scope(m_running, [this] { emit Finished(); });
+    emit Started();
+    try {
+        const TOutcome outcome = RefreshAll();
+        m_summary = Summary(outcome == TOutcome::Completed
+                                ? QStringLiteral("实盘数据已更新：")
+                                : QStringLiteral("实盘数据获取已停止："));
+    } catch (const std::exception &error) {
+        m_summary = Summary(QStringLiteral("实盘数据获取中止（%1）：")
+                                .arg(QString::fromUtf8(error.what())));
+        throw;
+    }
+    return true;
+}
+
+void TQuoteRefresh::Stop() {
+    if (m_running)
+        m_stopRequested = true;
+}
+
+TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
+    const int count = m_store.Count;
+    emit ProgressChanged(0);
+    if (count > 0) {
+        const int step = 100 / count;
+        int position = 0;
+        for (int i = 0; i < count && i < m_store.Count; ++i) {
+            const QString warrantCode = m_store.Stocks[i].QZCode;
+            const QString stockCode = m_store.Stocks[i].GPCode;
+            const double warrantPrice = FetchPrice(warrantCode);
+            if (m_stopRequested)
+                return TOutcome::Stopped;
+            const double stockPrice = FetchPrice(stockCode);
+            // The list may have changed while the requests ran (the CLI has no buttons to
+            // disable): stop at its end, and never give one warrant another one's prices.
+            if (i >= m_store.Count)
+                break;
+            TStockInfo &record = m_store.Stocks[i];
+            if (record.QZCode == warrantCode && record.GPCode == stockCode) {
+                record.ZXQZJG = warrantPrice;
+                record.ZXGPJG = stockPrice;
+                m_store.SavePrices(i);
+                if (m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
+                    m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(warrantPrice));
+                    m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(stockPrice));
+                }
+            }
+            position += step;
+            emit ProgressChanged(qMin(position, 100));
+            if (m_stopRequested)
+                return TOutcome::Stopped;
+            QCoreApplication::processEvents();
+            if (m_stopRequested)
+                return TOutcome::Stopped;
+        }
+    }
+    emit ProgressChanged(100);
+    return TOutcome::Completed;
+}
+
+double TQuoteRefresh::FetchPrice(const QString &Code) {
+    const QString symbol = ExchangeSymbol(Code);
+    const TQuoteResult result = m_client.FetchQuote(symbol, QString::fromLatin1(FormatCode));
+    ++m_requestCount;
+    if (result.HasAnswer)
+        emit AnswerReceived(result.Answer);
+    if (result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
+        m_firstFailedSymbol = symbol;
+        m_firstFailure = result;
+    }
+    return result.Price;
+}
+
+QString TQuoteRefresh::Summary(const QString &prefix) const {
+    const QString server = m_client.QuoteServer();
+    if (m_requestCount == 0)
+        return prefix + QStringLiteral("没有发送请求（行情服务器 %1）").arg(server);
+    if (m_failureCount == 0)
+        return prefix +
+               QStringLiteral("%1 次请求全部成功（行情服务器 %2）").arg(m_requestCount).arg(server);
+    return prefix + QStringLiteral("%1 次请求中 %2 次失败，第一次失败的是 %3：%4")
+                        .arg(m_requestCount)
+                        .arg(m_failureCount)
+                        .arg(m_firstFailedSymbol, FailureText());
+}
+
+QString TQuoteRefresh::FailureText() const {
+    const QString server = m_client.QuoteServer();
+    const TQuoteLimits &limits = m_client.Limits();
+    const QString detail = m_firstFailure.Detail;
+    switch (m_firstFailure.Failure) {
+    case TQuoteFailure::None:
+        break;
+    case TQuoteFailure::Unreachable:
+        return QStringLiteral("无法访问行情服务器 %1（%2）").arg(server, detail);
+    case TQuoteFailure::Timeout:
+        return QStringLiteral("行情服务器 %1 在 %2 秒内没有应答")
+            .arg(server, FloatToStr(limits.Timeout.count() / 1000.0));
+    case TQuoteFailure::HttpStatus:
+        return QStringLiteral("行情服务器 %1 返回 HTTP %2").arg(server, detail);
+    case TQuoteFailure::TooManyRedirects:
+        return QStringLiteral("行情服务器 %1 的重定向超过 %2 次").arg(server).arg(limits.MaxRedirects);
+    case TQuoteFailure::AnswerTooLarge:
+        return QStringLiteral("行情服务器 %1 的应答超过 %2 字节")
+            .arg(server)
+            .arg(limits.MaxAnswerBytes);
+    case TQuoteFailure::AnswerFile:
+        return QStringLiteral("行情服务器 %1 的应答无法存入应答文件 %2（%3）")
+            .arg(server, m_client.AnswerFile(), detail);
+    case TQuoteFailure::NotANumber:
+        return QStringLiteral("行情服务器 %1 的应答不是数字：“%2”").arg(server, detail);
+    }
+    return {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Why one quote request gave no price.
+enum class TQuoteFailure {
+    None,             // the price was read
+    Unreachable,      // no connection, name lookup failed, transfer broken, or another network error
+    Timeout,          // the request did not end within its overall deadline
+    HttpStatus,       // the final answer's status lies outside 200..299
+    TooManyRedirects, // the redirect chain was longer than allowed
+    AnswerTooLarge,   // the answer grew beyond the size allowed
+    AnswerFile,       // the answer file could not be written or read back
+    NotANumber,       // the answer's first line is not a number (an empty answer too)
+};
+
+// The outcome of one quote request. Price is 0 whenever Failure is not None.
+struct TQuoteResult {
+    double Price = 0;
+    TQuoteFailure Failure = TQuoteFailure::None;
+    // What went wrong, for the user: the network's error text, "404 Not Found", the answer
+    // file's error, or the first line that is not a number. Empty on success.
+    QString Detail;
+    // True when the answer was stored in the answer file; Answer then holds its whole text.
+    bool HasAnswer = false;
+    QString Answer;
+};
