@@ -1,0 +1,113 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A real HTTP server on loopback for the quote tests and benchmark: cpp-httplib on a free port,
+// listening in a thread of its own. It records every request it receives and answers through
+// a handler the test chooses (by default "1.234").
+class LoopbackQuoteServer {
+public:
+    struct Received {
+        std::string method;
+        std::string path;
+        std::string target; // path and query exactly as sent
+        std::string symbol; // the SYMBOLS parameter, decoded
+        std::string format; // the format parameter, decoded
+        httplib::Headers headers;
+        std::string body;
+    };
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+
+    LoopbackQuoteServer() {
+        // Without it each answer waits for the client's delayed acknowledgement (40 ms).
+        m_server.set_tcp_nodelay(true);
+        m_server.set_keep_alive_max_count(100000);
+        m_server.set_keep_alive_timeout(1);
+        m_server.Get(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
+            Handler handler;
+            {
+                const std::lock_guard lock(m_mutex);
+                m_received.push_back({request.method, request.path, request.target,
+                                      request.get_param_value("SYMBOLS"),
+                                      request.get_param_value("format"), request.headers,
+                                      request.body});
+                handler = m_handler;
+            }
+            handler(request, response);
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~LoopbackQuoteServer() {
+        ReleaseWaiting();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    LoopbackQuoteServer(const LoopbackQuoteServer &) = delete;
+    LoopbackQuoteServer &operator=(const LoopbackQuoteServer &) = delete;
+
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    void SetHandler(Handler handler) {
+        const std::lock_guard lock(m_mutex);
+        m_handler = std::move(handler);
+    }
+    // Answers every request with status 200 and `body`.
+    void AnswerAlways(const std::string &body) {
+        SetHandler([body](const httplib::Request &, httplib::Response &response) {
+            response.set_content(body, "text/plain");
+        });
+    }
+    // Holds every request without an answer until ReleaseWaiting() (or the server goes down).
+    void NeverAnswer() {
+        SetHandler([this](const httplib::Request &, httplib::Response &response) {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return m_release; });
+            response.set_content("1.234", "text/plain");
+        });
+    }
+    void ReleaseWaiting() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+    }
+
+    std::vector<Received> Requests() const {
+        const std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+    std::vector<std::string> Symbols() const {
+        std::vector<std::string> symbols;
+        for (const Received &request : Requests())
+            symbols.push_back(request.symbol);
+        return symbols;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    std::vector<Received> m_received;
+    Handler m_handler = [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("1.234", "text/plain");
+    };
+};

@@ -1,0 +1,305 @@
+#include "ImmutableFile.h"
+#include "LoopbackQuoteServer.h"
+#include "QtPrinters.h"
+#include "QuoteClient.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The permission bits of the owner, the group and others (not those of the user running this).
+constexpr QFile::Permissions OwnerGroupOther(0x7077);
+
+QByteArray ReadBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An address on loopback where nothing listens.
+QString ClosedAddress() {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+class QuoteClientTest : public ::testing::Test {
+protected:
+    // The answer file's folder does not exist before the first request.
+    QString AnswerFile() const { return m_dir.path() + QStringLiteral("/cache/velmora/kemo.htm"); }
+
+    TQuoteResult Fetch(TQuoteLimits limits = {}, const QString &symbol = QStringLiteral("580000.ss")) {
+        TQuoteClient client(m_server.Address(), AnswerFile(), limits);
+        return client.FetchQuote(symbol, QStringLiteral("a"));
+    }
+
+    QTemporaryDir m_dir;
+    LoopbackQuoteServer m_server;
+};
+
+TEST_F(QuoteClientTest, shouldSendTheExactPathQueryAndHeaders) {
+    Fetch();
+
+    const auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto &request = requests[0];
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target, "/download/javasoft.beans?SYMBOLS=580000.ss&&format=a");
+    EXPECT_EQ(request.symbol, "580000.ss");
+    EXPECT_EQ(request.format, "a");
+    auto header = [&](const char *name) {
+        const auto found = request.headers.find(name);
+        return found == request.headers.end() ? std::string("<none>") : found->second;
+    };
+    EXPECT_EQ(header("Accept"), "text/html, */*");
+    EXPECT_EQ(header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body, "");
+}
+
+TEST_F(QuoteClientTest, shouldSendToTheServerAddressWithoutItsTrailingSlash) {
+    TQuoteClient client(m_server.Address() + QStringLiteral("/"), AnswerFile());
+    client.FetchQuote(QStringLiteral("000002.sz"), QStringLiteral("a"));
+
+    ASSERT_EQ(m_server.Requests().size(), 1u);
+    EXPECT_EQ(m_server.Requests()[0].target, "/download/javasoft.beans?SYMBOLS=000002.sz&&format=a");
+}
+
+struct EncodingRow {
+    const char *name;
+    const char *symbol;
+    const char *query; // as the server receives it
+};
+
+class QuoteSymbolEncodingTest : public QuoteClientTest,
+                                public ::testing::WithParamInterface<EncodingRow> {};
+
+TEST_P(QuoteSymbolEncodingTest, shouldEncodeWhatWouldChangeTheUrlAndKeepTheDoubledAmpersand) {
+    const EncodingRow &row = GetParam();
+    Fetch({}, QString::fromUtf8(row.symbol));
+
+    const auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, std::string("/download/javasoft.beans?") + row.query);
+    EXPECT_EQ(requests[0].path, "/download/javasoft.beans");
+    EXPECT_EQ(requests[0].symbol, row.symbol);
+    EXPECT_EQ(requests[0].format, "a");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, QuoteSymbolEncodingTest,
+    ::testing::Values(
+        EncodingRow{"LettersDigitsAndDot", "580000.ss", "SYMBOLS=580000.ss&&format=a"},
+        EncodingRow{"Blank", "60 0.ss", "SYMBOLS=60%200.ss&&format=a"},
+        EncodingRow{"SecondParameter", "600000.ss&format=b",
+                    "SYMBOLS=600000.ss%26format%3Db&&format=a"},
+        EncodingRow{"Fragment", "600000#x.ss", "SYMBOLS=600000%23x.ss&&format=a"},
+        EncodingRow{"PathAndQuery", "../x?y.ss", "SYMBOLS=..%2Fx%3Fy.ss&&format=a"},
+        EncodingRow{"Percent", "6%41.ss", "SYMBOLS=6%2541.ss&&format=a"},
+        EncodingRow{"Chinese", "宝钢.ss", "SYMBOLS=%E5%AE%9D%E9%92%A2.ss&&format=a"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct AnswerRow {
+    const char *name;
+    int status;
+    const char *body;
+    double price;
+    TQuoteFailure failure;
+    const char *detail;
+};
+
+class QuoteAnswerTest : public QuoteClientTest, public ::testing::WithParamInterface<AnswerRow> {};
+
+TEST_P(QuoteAnswerTest, shouldReadTheFirstLineOrGiveZeroWithTheReason) {
+    const AnswerRow &row = GetParam();
+    m_server.SetHandler([row](const httplib::Request &, httplib::Response &response) {
+        response.status = row.status;
+        response.set_content(row.body, "text/html");
+    });
+
+    const TQuoteResult result = Fetch();
+
+    EXPECT_DOUBLE_EQ(result.Price, row.price);
+    EXPECT_EQ(result.Failure, row.failure);
+    EXPECT_EQ(result.Detail, QString::fromUtf8(row.detail));
+    const bool stored = row.status >= 200 && row.status <= 299;
+    EXPECT_EQ(result.HasAnswer, stored);
+    if (stored) {
+        EXPECT_EQ(result.Answer, QString::fromUtf8(row.body));
+        EXPECT_EQ(ReadBytes(AnswerFile()), QByteArray(row.body));
+    } else {
+        EXPECT_FALSE(QFile::exists(AnswerFile()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuoteAnswerTest,
+    ::testing::Values(
+        AnswerRow{"FirstOfSeveralCrLfLines", 200, "1.234\r\n2.5\r\n", 1.234, TQuoteFailure::None, ""},
+        AnswerRow{"FirstOfSeveralLfLines", 200, "1.234\nN/A\n", 1.234, TQuoteFailure::None, ""},
+        AnswerRow{"CrAlone", 200, "7.5\r8", 7.5, TQuoteFailure::None, ""},
+        AnswerRow{"BlanksAndSign", 200, " -2.5 \n", -2.5, TQuoteFailure::None, ""},
+        AnswerRow{"NoLineEnd", 200, "12.5", 12.5, TQuoteFailure::None, ""},
+        AnswerRow{"Exponent", 200, "1.5E2\n", 150, TQuoteFailure::None, ""},
+        AnswerRow{"Word", 200, "N/A\n1.234\n", 0, TQuoteFailure::NotANumber, "N/A"},
+        AnswerRow{"HtmlPage", 200, "<html><body>1.234</body></html>\n", 0,
+                  TQuoteFailure::NotANumber, "<html><body>1.234</body></html>"},
+        AnswerRow{"Empty", 200, "", 0, TQuoteFailure::NotANumber, ""},
+        AnswerRow{"EmptyFirstLine", 200, "\n1.234\n", 0, TQuoteFailure::NotANumber, ""},
+        AnswerRow{"ThousandsSeparator", 200, "1,234.5\n", 0, TQuoteFailure::NotANumber, "1,234.5"},
+        AnswerRow{"NoContent", 204, "", 0, TQuoteFailure::NotANumber, ""},
+        AnswerRow{"NotFound", 404, "1.234", 0, TQuoteFailure::HttpStatus, "404 Not Found"},
+        AnswerRow{"ServerError", 500, "1.234", 0, TQuoteFailure::HttpStatus,
+                  "500 Internal Server Error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteClientTest, shouldGiveZeroWhenTheConnectionIsRefused) {
+    TQuoteClient client(ClosedAddress(), AnswerFile());
+    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::Unreachable);
+    EXPECT_EQ(result.Detail, QStringLiteral("Connection refused"));
+    EXPECT_FALSE(result.HasAnswer);
+}
+
+TEST_F(QuoteClientTest, shouldEndAtTheDeadlineWhenTheServerNeverAnswers) {
+    m_server.NeverAnswer();
+
+    const TQuoteResult result = Fetch({.Timeout = 200ms});
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::Timeout);
+}
+
+TEST_F(QuoteClientTest, shouldEndAtTheDeadlineWhenTheServerTricklesItsAnswer) {
+    // A byte every 20 ms keeps the connection active, so only an overall deadline ends it.
+    m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
+        response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
+            std::this_thread::sleep_for(20ms);
+            return sink.write("1", 1);
+        });
+    });
+
+    const TQuoteResult result = Fetch({.Timeout = 300ms});
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::Timeout);
+}
+
+TEST_F(QuoteClientTest, shouldAbortAnEndlessAnswerBeyondOneMebibyte) {
+    m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
+        response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
+            static const std::string chunk(64 * 1024, '1');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+
+    const TQuoteResult result = Fetch();
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::AnswerTooLarge);
+    EXPECT_FALSE(QFile::exists(AnswerFile()));
+}
+
+TEST_F(QuoteClientTest, shouldAcceptAnAnswerOfExactlyTheLimitAndRefuseOneByteMore) {
+    const std::string atLimit = "2.5\n" + std::string(996, 'x');
+    m_server.AnswerAlways(atLimit);
+    const TQuoteResult accepted = Fetch({.MaxAnswerBytes = 1000});
+    m_server.AnswerAlways(atLimit + "x");
+    const TQuoteResult refused = Fetch({.MaxAnswerBytes = 1000});
+
+    EXPECT_EQ(accepted.Failure, TQuoteFailure::None);
+    EXPECT_DOUBLE_EQ(accepted.Price, 2.5);
+    EXPECT_EQ(refused.Failure, TQuoteFailure::AnswerTooLarge);
+    EXPECT_EQ(refused.Price, 0);
+}
+
+TEST_F(QuoteClientTest, shouldFollowARedirect) {
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        if (request.path == "/moved")
+            response.set_content("2.5\n", "text/plain");
+        else
+            response.set_redirect("/moved");
+    });
+
+    const TQuoteResult result = Fetch();
+
+    EXPECT_EQ(result.Failure, TQuoteFailure::None);
+    EXPECT_DOUBLE_EQ(result.Price, 2.5);
+    EXPECT_EQ(ReadBytes(AnswerFile()), "2.5\n");
+    EXPECT_EQ(m_server.Requests().size(), 2u);
+}
+
+TEST_F(QuoteClientTest, shouldGiveZeroAfterFifteenRedirectsOfALoop) {
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        response.set_redirect(request.target);
+    });
+
+    const TQuoteResult result = Fetch();
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::TooManyRedirects);
+    for (auto &r : m_server.Requests()) std::cerr << r.target << " " << r.headers.size() << "\n";
+    EXPECT_EQ(m_server.Requests().size(), 16u); // the first request and 15 redirects followed
+}
+
+TEST_F(QuoteClientTest, shouldKeepOnlyTheLastAnswerOwnerOnly) {
+    TQuoteClient client(m_server.Address(), AnswerFile());
+    m_server.AnswerAlways("1.5\nfirst answer, the longer one\n");
+    client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    m_server.AnswerAlways("2.5\n");
+    client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+
+    EXPECT_EQ(ReadBytes(AnswerFile()), "2.5\n");
+    EXPECT_EQ(QFileInfo(AnswerFile()).permissions() & OwnerGroupOther,
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(QFileInfo(AnswerFile()).path()).permissions() & OwnerGroupOther,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(QuoteClientTest, shouldMakeAnAnswerFileLeftReadableByOthersOwnerOnly) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(AnswerFile()).path()));
+    QFile old(AnswerFile());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther));
+
+    Fetch();
+
+    EXPECT_EQ(QFileInfo(AnswerFile()).permissions() & OwnerGroupOther,
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(QuoteClientTest, shouldGiveZeroWhenTheAnswerFileCannotBeWritten) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(AnswerFile()).path()));
+    QFile old(AnswerFile());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old answer");
+    old.close();
+    ImmutableFile readOnly(AnswerFile());
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "chattr +i is not available here";
+
+    const TQuoteResult result = Fetch();
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::AnswerFile);
+    EXPECT_FALSE(result.Detail.isEmpty());
+    EXPECT_EQ(ReadBytes(AnswerFile()), "old answer");
+}
+
+} // namespace
