@@ -1,0 +1,477 @@
+#include "GridModel.h"
+#include "ImmutableFile.h"
+#include "LoopbackQuoteServer.h"
+#include "QtPrinters.h"
+#include "QuoteRefresh.h"
+#include "uXMLControl.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Codes = std::vector<std::pair<QString, QString>>; // warrant code, stock code
+
+QByteArray ReadBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A store over a list file in a temporary folder, a grid and a loopback quote server. Every
+// warrant starts with the prices 9 and 19, so a price of 0 shows that a failure replaced it.
+class QuoteRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetStoreMessageHandler([this](const QString &message) { m_storeMessages << message; });
+        m_store = std::make_unique<TLocalSetInfo>(ListFile());
+        m_store->LoadAll();
+    }
+    void TearDown() override { SetStoreMessageHandler({}); }
+
+    QString ListFile() const { return m_dir.path() + QStringLiteral("/QZ_Info.XML"); }
+    QString AnswerFile() const { return m_dir.path() + QStringLiteral("/cache/kemo.htm"); }
+
+    void UseWarrants(const Codes &codes) {
+        const int count = static_cast<int>(codes.size());
+        for (int i = 0; i < count; ++i) {
+            TStockInfo &record = m_store->Stocks[i];
+            record.QZCode = codes[i].first;
+            record.QZName = QStringLiteral("权证%1").arg(i + 1);
+            record.GPCode = codes[i].second;
+            record.GPName = QStringLiteral("正股%1").arg(i + 1);
+            record.ZXQZJG = 9;
+            record.ZXGPJG = 19;
+        }
+        m_store->Count = count;
+        m_store->SaveAllStocks();
+        m_grid.SetColCount(16);
+        m_grid.SetRowCount(count + 1);
+        for (int row = 1; row <= count; ++row) {
+            m_grid.SetCell(2, row, QStringLiteral("9.000"));
+            m_grid.SetCell(3, row, QStringLiteral("19.000"));
+        }
+    }
+    void UseWarrants(int count) {
+        Codes codes;
+        for (int i = 0; i < count; ++i)
+            codes.emplace_back(QStringLiteral("58%1").arg(i, 4, 10, QChar(u'0')),
+                               QStringLiteral("600000"));
+        UseWarrants(codes);
+    }
+
+    std::unique_ptr<TQuoteRefresh> MakeRefresh(TQuoteLimits limits = {},
+                                               std::optional<QString> server = std::nullopt) {
+        auto refresh = std::make_unique<TQuoteRefresh>(
+            *m_store, m_grid, server.value_or(m_server.Address()), AnswerFile(), limits);
+        QObject::connect(refresh.get(), &TQuoteRefresh::ProgressChanged,
+                         [this](int position) { m_progress.push_back(position); });
+        QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived,
+                         [this](const QString &text) { m_answers << text; });
+        QObject::connect(refresh.get(), &TQuoteRefresh::Finished, [this] { ++m_finished; });
+        return refresh;
+    }
+
+    // An attribute of warrant `index` as the list file holds it now.
+    QString FileValue(int index, const char *attribute) {
+        TLocalSetInfo reader(ListFile());
+        QVariant value;
+        reader.ReadValue(QStringLiteral("StockInfo"), QStringLiteral("Stock%1").arg(index + 1),
+                         QString::fromLatin1(attribute), value);
+        return value.toString();
+    }
+
+    QTemporaryDir m_dir;
+    LoopbackQuoteServer m_server;
+    std::unique_ptr<TLocalSetInfo> m_store;
+    TGridModel m_grid;
+    QStringList m_storeMessages;
+    std::vector<int> m_progress;
+    QStringList m_answers;
+    int m_finished = 0;
+};
+
+TEST_F(QuoteRefreshTest, shouldAskForEachWarrantBeforeItsStockWithTheExchangeSuffix) {
+    UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
+
+    MakeRefresh()->RefreshRealPrices();
+
+    EXPECT_EQ(m_server.Symbols(),
+              (std::vector<std::string>{"580000.ss", "600000.ss", "030002.sz", "000002.sz"}));
+    for (const auto &request : m_server.Requests()) {
+        EXPECT_EQ(request.target,
+                  "/download/javasoft.beans?SYMBOLS=" + request.symbol + "&&format=a");
+        EXPECT_EQ(request.headers.find("Accept")->second, "text/html, */*");
+        EXPECT_EQ(request.headers.find("User-Agent")->second,
+                  "Mozilla/3.0 (compatible; Indy Library)");
+        EXPECT_EQ(request.headers.find("Content-Type")->second,
+                  "application/x-www-form-urlencoded");
+    }
+}
+
+TEST_F(QuoteRefreshTest, shouldPutBothPricesIntoTheRecordTheListFileAndTheGrid) {
+    UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const std::string symbol = request.get_param_value("SYMBOLS");
+        if (symbol == "580000.ss")
+            response.set_content("1.234\r\n2007-1-5,580000.ss\r\n", "text/plain");
+        else if (symbol == "600000.ss")
+            response.set_content("N/A\n", "text/plain");
+        else if (symbol == "030002.sz")
+            response.status = 404;
+        else
+            response.set_content("25.5\n", "text/plain");
+    });
+    auto refresh = MakeRefresh();
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXQZJG, 1.234);
+    EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXGPJG, 0);
+    EXPECT_DOUBLE_EQ(m_store->Stocks[1].ZXQZJG, 0);
+    EXPECT_DOUBLE_EQ(m_store->Stocks[1].ZXGPJG, 25.5);
+    EXPECT_EQ(m_grid.Cell(2, 1), "1.234");
+    EXPECT_EQ(m_grid.Cell(3, 1), "0.000");
+    EXPECT_EQ(m_grid.Cell(2, 2), "0.000");
+    EXPECT_EQ(m_grid.Cell(3, 2), "25.500");
+    EXPECT_EQ(FileValue(0, "ZXQZJG"), "1.234");
+    EXPECT_EQ(FileValue(0, "ZXGPJG"), "0");
+    EXPECT_EQ(FileValue(1, "ZXQZJG"), "0");
+    EXPECT_EQ(FileValue(1, "ZXGPJG"), "25.5");
+    EXPECT_TRUE(m_storeMessages.isEmpty());
+    EXPECT_EQ(refresh->RequestCount(), 4);
+    EXPECT_EQ(refresh->FailureCount(), 2);
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据已更新：4 次请求中 2 次失败，第一次失败的是 600000.ss：行情服务器 "
+                             "%1 的应答不是数字：“N/A”")
+                  .arg(m_server.Address()));
+}
+
+TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
+    UseWarrants(2);
+    auto refresh = MakeRefresh();
+
+    refresh->RefreshRealPrices();
+
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据已更新：4 次请求全部成功（行情服务器 %1）").arg(m_server.Address()));
+    EXPECT_EQ(refresh->FailureCount(), 0);
+}
+
+enum class Fault { Word, HtmlPage, Empty, NotFound, ServerError, Refused, NeverAnswers, RedirectLoop, EndlessAnswer };
+
+struct FaultRow {
+    const char *name;
+    Fault fault;
+    const char *reason; // %1 is the quote server
+};
+
+class QuoteRefreshFaultTest : public QuoteRefreshTest,
+                              public ::testing::WithParamInterface<FaultRow> {
+protected:
+    // Sets the server up to fail every request; returns the address to ask.
+    QString Arrange(Fault fault) {
+        auto answer = [this](int status, std::string body) {
+            m_server.SetHandler([status, body](const httplib::Request &, httplib::Response &response) {
+                response.status = status;
+                response.set_content(body, "text/html");
+            });
+        };
+        switch (fault) {
+        case Fault::Word: answer(200, "N/A\n"); break;
+        case Fault::HtmlPage: answer(200, "<html><body>no quote</body></html>\n"); break;
+        case Fault::Empty: answer(200, ""); break;
+        case Fault::NotFound: answer(404, "1.234"); break;
+        case Fault::ServerError: answer(500, "1.234"); break;
+        case Fault::Refused: {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost);
+            const quint16 port = closed.serverPort();
+            closed.close();
+            return QStringLiteral("http://127.0.0.1:%1").arg(port);
+        }
+        case Fault::NeverAnswers: m_server.NeverAnswer(); break;
+        case Fault::RedirectLoop:
+            m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+                response.set_redirect(request.target);
+            });
+            break;
+        case Fault::EndlessAnswer:
+            m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
+                response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
+                    static const std::string chunk(64 * 1024, '1');
+                    return sink.write(chunk.data(), chunk.size());
+                });
+            });
+            break;
+        }
+        return m_server.Address();
+    }
+};
+
+TEST_P(QuoteRefreshFaultTest, shouldGiveZeroGoOnAndCountTheFailures) {
+    UseWarrants(2);
+    const Fault fault = GetParam().fault;
+    const QString server = Arrange(fault);
+    TQuoteLimits limits;
+    if (fault == Fault::NeverAnswers)
+        limits.Timeout = 200ms;
+    auto refresh = MakeRefresh(limits, server);
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, 0);
+        EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 0);
+        EXPECT_EQ(m_grid.Cell(2, i + 1), "0.000");
+        EXPECT_EQ(m_grid.Cell(3, i + 1), "0.000");
+        EXPECT_EQ(FileValue(i, "ZXQZJG"), "0");
+        EXPECT_EQ(FileValue(i, "ZXGPJG"), "0");
+    }
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 50, 100, 100}));
+    EXPECT_TRUE(m_storeMessages.isEmpty());
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据已更新：4 次请求中 4 次失败，第一次失败的是 580000.ss：") +
+                  QString::fromUtf8(GetParam().reason).arg(server));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, QuoteRefreshFaultTest,
+    ::testing::Values(
+        FaultRow{"Word", Fault::Word, "行情服务器 %1 的应答不是数字：“N/A”"},
+        FaultRow{"HtmlPage", Fault::HtmlPage,
+                 "行情服务器 %1 的应答不是数字：“<html><body>no quote</body></html>”"},
+        FaultRow{"Empty", Fault::Empty, "行情服务器 %1 的应答不是数字：“”"},
+        FaultRow{"NotFound", Fault::NotFound, "行情服务器 %1 返回 HTTP 404 Not Found"},
+        FaultRow{"ServerError", Fault::ServerError,
+                 "行情服务器 %1 返回 HTTP 500 Internal Server Error"},
+        FaultRow{"Refused", Fault::Refused, "无法访问行情服务器 %1（Connection refused）"},
+        FaultRow{"NeverAnswers", Fault::NeverAnswers, "行情服务器 %1 在 0.2 秒内没有应答"},
+        FaultRow{"RedirectLoop", Fault::RedirectLoop, "行情服务器 %1 的重定向超过 15 次"},
+        FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ProgressRow {
+    const char *name;
+    int warrants;
+    std::vector<int> positions;
+};
+
+// 0, then first..last, then 100.
+std::vector<int> Positions(int first, int last) {
+    std::vector<int> positions{0};
+    for (int p = first; p <= last; ++p)
+        positions.push_back(p);
+    positions.push_back(100);
+    return positions;
+}
+
+class QuoteRefreshProgressTest : public QuoteRefreshTest,
+                                 public ::testing::WithParamInterface<ProgressRow> {};
+
+TEST_P(QuoteRefreshProgressTest, shouldStepByHundredDivNFromZeroAndEndAtHundred) {
+    UseWarrants(GetParam().warrants);
+    auto refresh = MakeRefresh();
+
+    refresh->RefreshRealPrices();
+    const std::vector<int> first = std::exchange(m_progress, {});
+    refresh->RefreshRealPrices();
+
+    EXPECT_EQ(first, GetParam().positions);
+    EXPECT_EQ(m_progress, GetParam().positions); // a second refresh starts from 0 again
+    EXPECT_EQ(m_server.Requests().size(), 4u * GetParam().warrants);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warrants, QuoteRefreshProgressTest,
+    ::testing::Values(ProgressRow{"None", 0, {0, 100}},
+                      ProgressRow{"One", 1, {0, 100, 100}},
+                      ProgressRow{"Three", 3, {0, 33, 66, 99, 100}},
+                      ProgressRow{"Sixty", 60, Positions(1, 60)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteRefreshTest, shouldSendNothingWithoutWarrants) {
+    UseWarrants(0);
+    auto refresh = MakeRefresh();
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    EXPECT_TRUE(m_server.Requests().empty());
+    EXPECT_EQ(refresh->RequestCount(), 0);
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据已更新：没有发送请求（行情服务器 %1）").arg(m_server.Address()));
+}
+
+TEST_F(QuoteRefreshTest, shouldReportEachStoredAnswerAndLeaveTheLastInTheAnswerFile) {
+    UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const std::string symbol = request.get_param_value("SYMBOLS");
+        if (symbol == "030002.sz")
+            response.status = 500;
+        else
+            response.set_content("1.5\r\n" + symbol + "\r\n", "text/plain");
+    });
+
+    MakeRefresh()->RefreshRealPrices();
+
+    EXPECT_EQ(m_answers, (QStringList{"1.5\r\n580000.ss\r\n", "1.5\r\n600000.ss\r\n",
+                                      "1.5\r\n000002.sz\r\n"}));
+    EXPECT_EQ(ReadBytes(AnswerFile()), "1.5\r\n000002.sz\r\n");
+}
+
+TEST_F(QuoteRefreshTest, shouldHandleEventsWhileARequestRuns) {
+    UseWarrants(1);
+    std::optional<qsizetype> answersWhenTimerFired;
+    QTimer::singleShot(0, [&] { answersWhenTimerFired = m_answers.size(); });
+
+    MakeRefresh()->RefreshRealPrices();
+
+    ASSERT_TRUE(answersWhenTimerFired.has_value());
+    EXPECT_EQ(*answersWhenTimerFired, 0);
+}
+
+TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasDone) {
+    UseWarrants(3);
+    m_server.AnswerAlways("1.5\n");
+    auto refresh = MakeRefresh();
+    std::optional<ImmutableFile> readOnly;
+    // The list file turns read-only while the second warrant's requests run.
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
+        if (m_answers.size() == 3)
+            readOnly.emplace(ListFile());
+    });
+
+    QString message;
+    try {
+        refresh->RefreshRealPrices();
+        ADD_FAILURE() << "the refresh went on past a failed write";
+    } catch (const std::exception &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    if (!readOnly || !readOnly->Ok())
+        GTEST_SKIP() << "chattr +i is not available here";
+
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(m_server.Requests().size(), 4u);
+    // The first warrant is complete everywhere.
+    EXPECT_EQ(FileValue(0, "ZXQZJG"), "1.5");
+    EXPECT_EQ(m_grid.Cell(2, 1), "1.500");
+    // The second keeps its new prices in memory only.
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
+    EXPECT_EQ(m_store->Stocks[1].ZXGPJG, 1.5);
+    EXPECT_EQ(FileValue(1, "ZXQZJG"), "9");
+    EXPECT_EQ(FileValue(1, "ZXGPJG"), "19");
+    EXPECT_EQ(m_grid.Cell(2, 2), "9.000");
+    // The third was not asked for.
+    EXPECT_EQ(m_store->Stocks[2].ZXQZJG, 9);
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 33}));
+    EXPECT_FALSE(refresh->IsRunning());
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）")
+                  .arg(message, m_server.Address()));
+}
+
+struct StopRow {
+    const char *name;
+    int stopAfterAnswer;
+    size_t requests;
+    double firstWarrantPrice; // in memory and the list file afterwards
+    std::vector<int> progress;
+};
+
+class QuoteRefreshStopTest : public QuoteRefreshTest,
+                             public ::testing::WithParamInterface<StopRow> {};
+
+TEST_P(QuoteRefreshStopTest, shouldEndAfterTheRequestUnderWay) {
+    UseWarrants(3);
+    m_server.AnswerAlways("1.5\n");
+    auto refresh = MakeRefresh();
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
+        if (m_answers.size() == GetParam().stopAfterAnswer)
+            refresh->Stop();
+    });
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    EXPECT_EQ(m_server.Requests().size(), GetParam().requests);
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, GetParam().firstWarrantPrice);
+    EXPECT_EQ(FileValue(0, "ZXQZJG").toDouble(), GetParam().firstWarrantPrice);
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(m_progress, GetParam().progress);
+    EXPECT_FALSE(refresh->IsRunning());
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_TRUE(refresh->SummaryText().startsWith(QStringLiteral("实盘数据获取已停止：")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, QuoteRefreshStopTest,
+    ::testing::Values(StopRow{"DuringTheWarrantRequest", 1, 1, 9, {0}},
+                      StopRow{"DuringTheStockRequest", 2, 2, 1.5, {0, 33}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteRefreshTest, shouldRefuseASecondRefreshWhileOneRuns) {
+    UseWarrants(2);
+    auto refresh = MakeRefresh();
+    std::optional<bool> secondStarted;
+    bool runningMeanwhile = false;
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
+        if (!secondStarted) {
+            runningMeanwhile = refresh->IsRunning();
+            secondStarted = refresh->RefreshRealPrices();
+        }
+    });
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    EXPECT_EQ(secondStarted, false);
+    EXPECT_TRUE(runningMeanwhile);
+    EXPECT_EQ(m_server.Requests().size(), 4u);
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_FALSE(refresh->IsRunning());
+}
+
+TEST_F(QuoteRefreshTest, shouldStopAtTheListsCurrentEndWhenItShrinks) {
+    UseWarrants(3);
+    m_server.AnswerAlways("1.5\n");
+    auto refresh = MakeRefresh();
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] { m_store->Count = 1; });
+
+    refresh->RefreshRealPrices();
+
+    EXPECT_EQ(m_server.Requests().size(), 2u);
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 1.5);
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 33, 100}));
+}
+
+TEST_F(QuoteRefreshTest, shouldNotGiveAWarrantReplacedMeanwhileTheOldOnesPrices) {
+    UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
+    m_server.AnswerAlways("1.5\n");
+    auto refresh = MakeRefresh();
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
+        if (m_answers.size() == 1)
+            m_store->Stocks[0].QZCode = QStringLiteral("580999");
+    });
+
+    refresh->RefreshRealPrices();
+
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 9);
+    EXPECT_EQ(FileValue(0, "ZXQZJG"), "9");
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
+    EXPECT_EQ(m_server.Requests().size(), 4u);
+}
+
+} // namespace
