@@ -1,0 +1,33 @@
+#include "StockEditing.h"
+
+#include "uXMLControl.h"
+
+#include <QMessageBox>
+
+#include <algorithm>
+#include <memory>
+
+QString ListFullMessage() {
+    return QStringLiteral("权证列表已满：最多可保存%1支权证。请先删除一支权证，再新增。").arg(MaxStocks);
+}
+
+bool EditStock(QWidget *parent, TEditMode mode, int selectedRow) {
+    if (!LocalSetInfo)
+        return false;
+    int row = -1; // the empty add form
+    if (mode == emAdd) {
+        if (LocalSetInfo->Count >= MaxStocks) {
+            QMessageBox::information(parent, QStringLiteral("Velmora"), ListFullMessage());
+            return false;
+        }
+    } else {
+        if (LocalSetInfo->Count < 1)
+            return false;
+        row = std::clamp(selectedRow, 1, LocalSetInfo->Count);
+    }
+    // Released when this call ends, whatever happens while it is open.
+    const auto dialog = std::make_unique<TfrmSetStockInfo>(parent);
+    dialog->SetEditMode(mode);
+    dialog->ShowStock(row);
+    return dialog->exec() == QDialog::Accepted;
+}

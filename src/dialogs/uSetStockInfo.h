@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+#include <QtGlobal>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TNumberEdit;
+struct TStockInfo;
+
+// What one use of the warrant editing dialog does to the list.
+enum TEditMode : quint8 {
+    emAdd = 0,         // "新增": an empty form, appended with AddStock
+    emUpdate = 1,      // "修改": every field of one warrant, written with SaveStock
+    emDelete = 2,      // "删除": removes one warrant, no input checks
+    emManualPrice = 3, // "手工改价格": volatility, cost and the two prices of one warrant
+};
+
+// The modal dialog that adds, changes, deletes or re-prices one warrant of the store
+// LocalSetInfo. One use: construct, SetEditMode, ShowStock, exec(). Every successful save goes
+// through one store operation, which writes the list file at once; the dialog then closes with
+// QDialog::Accepted. "退出操作" closes it with QDialog::Rejected and stores nothing. Every other
+// way of closing (the window manager's close command, Escape) is refused.
+//
+// Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
+// edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
+// lblNote, Button1, Button2, lblMsg) as object names.
+class TfrmSetStockInfo final : public QDialog {
+    Q_OBJECT
+
+public:
+    // REQUIRES: LocalSetInfo exists while the dialog does.
+    explicit TfrmSetStockInfo(QWidget *parent = nullptr);
+
+    // Sets the mode, the text of lblEditState, and disables the nine fields that the mode leaves
+    // alone (delete and manual price). Call once, before the dialog is shown.
+    void SetEditMode(TEditMode Mode);
+    // Fills the fields from the warrant in grid row Row (1-based), or with a new warrant's
+    // defaults when Row <= 0. A row beyond the store's Count leaves the fields as they are.
+    // StockIndex becomes Row - 1 in every case.
+    void ShowStock(int Row);
+    // The input checks of "保存变动", in order; the first that fails sets `Message` and makes the
+    // result false. Reading an empty numeric field leaves "0" in it.
+    bool CheckInput(QString &Message);
+
+    TEditMode EditMode() const { return m_editMode; }
+    // The table index of the warrant shown; negative on the add form.
+    int StockIndex() const { return m_stockIndex; }
+    // Whether a request to close is granted: true after a successful save or "退出操作".
+    bool AllowClose() const { return m_allowClose; }
+
+    // Refuses to close while AllowClose is false. accept(), reject(), Escape and the window's
+    // close command all end here.
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    bool FormCloseQuery() const { return m_allowClose; }
+    // Stores the input by mode and returns the store operation's result. A write that throws
+    // shows its message and gives false; a delete then leaves the table as it was, so that a
+    // retry deletes the same warrant and no other.
+    bool SaveByMode();
+    void ReadControlsInto(TStockInfo &Stock) const;
+
+    QTabWidget *PageControl1;
+    QLabel *lblEditState;
+    QLineEdit *edtQZName;
+    QLineEdit *edtQZCode;
+    QComboBox *cbQZLX;
+    QLineEdit *edtGPName;
+    QLineEdit *edtGPCode;
+    TNumberEdit *neXQBL;
+    TNumberEdit *neXQJG;
+    QDateEdit *dtpkXQRQ;
+    QComboBox *cbSFLX;
+    TNumberEdit *neJGBDL;
+    TNumberEdit *neCBJ;
+    TNumberEdit *neZXQZJG;
+    TNumberEdit *neZXGPJG;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QLabel *lblMsg;
+
+    TEditMode m_editMode = emAdd;
+    int m_stockIndex = -1;
+    bool m_allowClose = false;
+};
