@@ -1,0 +1,87 @@
+#include "ListFileError.h"
+#include "StoreTestSupport.h"
+#include "uXMLControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Names as the user or a Windows program may write them, and the bytes the rewritten file must
+// hold for them: GB2312 where it has the character, a character reference where it has not.
+struct NameCase {
+    const char *name;
+    QString qzName;
+    QByteArray stored;
+};
+
+class ListFileEncodingTest : public StoreFixture, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ListFileEncodingTest, aNameShouldSurviveASaveAndAReload) {
+    const NameCase &c = GetParam();
+    auto store = LoadedStore();
+    store->Stocks[1].QZName = c.qzName;
+
+    store->SaveStock(1);
+
+    const QByteArray bytes = ReadBytes(m_path);
+    EXPECT_TRUE(bytes.contains("QZName=\"" + c.stored + "\"")) << bytes.left(400).toStdString();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"));
+    EXPECT_TRUE(bytes.contains("\xB1\xA6\xB8\xD6JTB1")); // 宝钢JTB1 still GB2312
+    EXPECT_TRUE(PassesXmllint(m_path));
+    auto restarted = LoadedStore();
+    EXPECT_EQ(restarted->Stocks[1].QZName, c.qzName);
+    EXPECT_EQ(restarted->Stocks[0].QZName, QStringLiteral("宝钢JTB1"));
+    EXPECT_EQ(restarted->Stocks[12].GPName, QStringLiteral("Ｇ万科Ａ"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListFileEncodingTest,
+    ::testing::Values(
+        NameCase{"Gb2312", QStringLiteral("武钢JTB1"), "\xCE\xE4\xB8\xD6JTB1"},
+        NameCase{"EuroSign", QStringLiteral("欧元€"), "\xC5\xB7\xD4\xAA&#8364;"},
+        NameCase{"GbkOnlyCharacter", QStringLiteral("朱镕基"), "\xD6\xEC&#38229;\xBB\xF9"},
+        NameCase{"BeyondTheBasicPlane", QStringLiteral("笑😀"), "\xD0\xA6&#128512;"},
+        NameCase{"MiddleDot", QStringLiteral("A·B"), "A\xA1\xA4" "B"},
+        NameCase{"EmDash", QStringLiteral("A—B"), "A\xA1\xAA" "B"},
+        NameCase{"Markup", QStringLiteral("<&\">"), "&lt;&amp;&quot;>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+using ListFileDeclarationTest = StoreFixture;
+
+TEST_F(ListFileDeclarationTest, aFileFromWindowsInGbkShouldBeReadAndWrittenBackAsGb2312) {
+    // GIVEN a file written elsewhere under another declaration, holding a GBK-only character
+    WriteGbFile(m_path, DefaultTextWith(QStringLiteral("encoding=\"gb2312\""), QStringLiteral("encoding=\"GBK\""))
+                            .replace(QStringLiteral("Ｇ鞍钢"), QStringLiteral("Ｇ镕钢")));
+    auto store = LoadedStore();
+    EXPECT_EQ(store->Stocks[9].GPName, QStringLiteral("Ｇ镕钢"));
+
+    store->SetRiskFreeRate(0.02);
+
+    const QByteArray bytes = ReadBytes(m_path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"));
+    EXPECT_TRUE(bytes.contains("GPName=\"\xA3\xC7&#38229;\xB8\xD6\""));
+    EXPECT_TRUE(PassesXmllint(m_path));
+    EXPECT_EQ(LoadedStore()->Stocks[9].GPName, QStringLiteral("Ｇ镕钢"));
+}
+
+TEST_F(ListFileDeclarationTest, aFileWithoutDeclarationShouldGetOne) {
+    WriteGbFile(m_path, QStringLiteral("<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"));
+    TLocalSetInfo store(m_path);
+    store.SetRiskFreeRate(0.5);
+    EXPECT_TRUE(ReadBytes(m_path).startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<c>"));
+    EXPECT_TRUE(PassesXmllint(m_path));
+}
+
+TEST_F(ListFileDeclarationTest, aNameGb2312CannotWriteShouldRefuseTheWrite) {
+    WriteGbFile(m_path, DefaultTextWith(QStringLiteral("    </StockInfo>"),
+                                        QStringLiteral("      <镕 a=\"1\"/>\r\n    </StockInfo>")));
+    const QByteArray before = ReadBytes(m_path);
+    TLocalSetInfo store(m_path);
+    EXPECT_DOUBLE_EQ(store.GetRiskFreeRate(), 0.018);
+
+    EXPECT_THROW(store.SetRiskFreeRate(0.02), EListFileError);
+
+    EXPECT_EQ(ReadBytes(m_path), before);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ListDocument.h"
+#include "StoreTestSupport.h"
+#include "uXMLControl.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// List files the store must refuse to read, each with the store's message and nothing changed.
+struct BadFileCase {
+    const char *name;
+    QByteArray bytes; // empty name: no file at all
+    bool exists = true;
+};
+
+QByteArray Declared(const QByteArray &body) {
+    return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n" + body;
+}
+
+QByteArray EntityBomb() {
+    QByteArray dtd = "<!DOCTYPE configuration1 [\r\n<!ENTITY a0 \"lol\">\r\n";
+    for (int i = 1; i <= 12; ++i)
+        dtd += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\r\n")
+                   .arg(i)
+                   .arg(i - 1)
+                   .toLatin1();
+    return Declared(dtd + "]>\r\n<configuration1><StockInfo><PubInfo StockCount=\"1\" wfxll=\"&a12;\"/>"
+                          "<Stock1 QZName=\"&a12;\"/></StockInfo></configuration1>\r\n");
+}
+
+QByteArray Oversized() {
+    return Declared("<configuration1><!--" + QByteArray(TListDocument::MaxFileSize, 'x') +
+                    "--><StockInfo><PubInfo StockCount=\"0\" wfxll=\"0.018\"/></StockInfo></configuration1>");
+}
+
+QByteArray WithNul() {
+    static const char text[] = "<c><StockInfo><PubInfo StockCount=\"0\"/>\0</StockInfo></c>";
+    return QByteArray(text, sizeof(text) - 1);
+}
+
+class ListFileReadFailureTest : public StoreFixture,
+                                public ::testing::WithParamInterface<BadFileCase> {
+protected:
+    // Puts the bad file in place of the list file of a store that is in use.
+    void Spoil() {
+        if (GetParam().exists)
+            WriteBytes(GetParam().bytes);
+        else
+            ASSERT_TRUE(QFile::remove(m_path));
+    }
+    void WriteBytes(const QByteArray &bytes) {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+};
+
+TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
+    TLocalSetInfo listStore(m_path);
+    Spoil();
+    const QByteArray before = ReadBytes(m_path);
+    QElapsedTimer timer;
+    timer.start();
+
+    listStore.Count = 7;
+    listStore.LoadAll();
+    const double rate = listStore.GetRiskFreeRate();
+    QVariant value = QStringLiteral("kept");
+    listStore.ReadValue(QStringLiteral("StockInfo"), QStringLiteral("Stock1"), QStringLiteral("QZName"), value);
+    listStore.SetRiskFreeRate(0.02);
+    listStore.SaveAllStocks();
+
+    EXPECT_EQ(listStore.Count, 0);
+    EXPECT_DOUBLE_EQ(rate, 0);
+    EXPECT_EQ(value, QVariant(QStringLiteral("kept")));
+    const QString read = QStringLiteral("读取失败：") + m_path;
+    const QString save = QStringLiteral("保存失败：") + m_path;
+    EXPECT_EQ(m_messages, QStringList({read, read, read, save, save}));
+    EXPECT_EQ(QFile::exists(m_path), GetParam().exists);
+    EXPECT_EQ(ReadBytes(m_path), before);
+    EXPECT_LT(timer.elapsed(), 5000); // nothing expanded, nothing fetched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, ListFileReadFailureTest,
+    ::testing::Values(
+        BadFileCase{"Missing", {}, false},
+        BadFileCase{"Empty", ""},
+        BadFileCase{"NotWellFormed", Declared("<configuration1><StockInfo></configuration1>")},
+        BadFileCase{"Truncated", Declared("<configuration1><StockInfo><PubInfo StockCount=\"1")},
+        BadFileCase{"NoRootElement", Declared("<!-- nothing -->\r\n")},
+        BadFileCase{"EntityBomb", EntityBomb()},
+        BadFileCase{"ExternalEntity",
+                    Declared("<!DOCTYPE c [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\r\n"
+                             "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"&x;\"/></StockInfo></c>")},
+        BadFileCase{"ExternalDtd",
+                    Declared("<!DOCTYPE c SYSTEM \"http://127.0.0.1:9/velmora.dtd\">\r\n"
+                             "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>")},
+        BadFileCase{"DoctypeInsideRoot",
+                    Declared("<c><!DOCTYPE c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>")},
+        BadFileCase{"InvalidByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xFF\"/></StockInfo></c>")},
+        BadFileCase{"BrokenDoubleByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\"/></StockInfo></c>")},
+        BadFileCase{"NulByte", Declared(WithNul())},
+        BadFileCase{"OverOneMebibyte", Oversized()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
