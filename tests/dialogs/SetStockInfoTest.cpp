@@ -1,0 +1,518 @@
+// The editing dialog itself, shown without a modal loop: its form, its modes, its input checks,
+// its saves and its refusal to close.
+
+#include "EditingForm.h"
+#include "StoreFixture.h"
+#include "../support/ModalAnswerer.h"
+
+#include "DateText.h"
+#include "uNumberEdit.h"
+#include "uSetStockInfo.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const QString NameMessage = QStringLiteral("请正确填写权证名称...");
+const QString CodeMessage = QStringLiteral("请正确填写权证代码...");
+const QString StockNameMessage = QStringLiteral("请正确填写股票名称...");
+const QString RatioMessage = QStringLiteral("行权比例不能小于等于0...");
+const QString Saved = QStringLiteral("保存成功!");
+const QString SaveFailed = QStringLiteral("保存失败!");
+
+class SetStockInfoTest : public StoreFixture {
+protected:
+    // Opens the dialog as the main window's buttons do, but without a modal loop.
+    void Open(TEditMode mode, int row) {
+        m_dialog = std::make_unique<TfrmSetStockInfo>();
+        m_dialog->SetEditMode(mode);
+        m_dialog->ShowStock(row);
+        m_dialog->show();
+        m_form = std::make_unique<EditingForm>(*m_dialog);
+    }
+
+    void ClickSave() { QTest::mouseClick(m_form->save, Qt::LeftButton); }
+
+    // THEN the dialog is still open, shows `message`, showed no box and stored nothing.
+    void ExpectRefused(const QString &message, const QByteArray &fileBefore, int countBefore) {
+        EXPECT_EQ(m_form->msg->text(), message);
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_TRUE(m_answerer.texts().isEmpty()) << m_answerer.texts().join(u'|').toStdString();
+        EXPECT_EQ(LocalSetInfo->Count, countBefore);
+        EXPECT_EQ(ListBytes(), fileBefore);
+    }
+
+    // THEN the save succeeded and closed the dialog with OK.
+    void ExpectSaved() {
+        EXPECT_EQ(m_answerer.texts(), QStringList{Saved});
+        EXPECT_FALSE(m_dialog->isVisible());
+        EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    }
+
+    ModalAnswerer m_answerer;
+    std::unique_ptr<TfrmSetStockInfo> m_dialog;
+    std::unique_ptr<EditingForm> m_form;
+};
+
+TEST_F(SetStockInfoTest, AddFormShowsANewWarrant) {
+    Open(emAdd, -1);
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("修改权证信息"));
+    EXPECT_EQ(m_dialog->size(), QSize(377, 496));
+    EXPECT_EQ(m_dialog->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(m_dialog->font().pixelSize(), 12);
+    auto *pages = m_dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("权证基本内容"));
+    EXPECT_EQ(m_form->editState->text(), QStringLiteral("新增一支权证"));
+    EXPECT_EQ(m_dialog->StockIndex(), -1);
+
+    EXPECT_EQ(m_form->qzName->text(), QString());
+    EXPECT_EQ(m_form->qzCode->text(), QString());
+    EXPECT_EQ(m_form->qzlx->currentText(), QStringLiteral("认购证"));
+    EXPECT_EQ(m_form->gpName->text(), QString());
+    EXPECT_EQ(m_form->gpCode->text(), QString());
+    EXPECT_EQ(m_form->xqbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(m_form->xqjg->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_form->xqrq->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(m_form->xqrq->displayFormat(), QStringLiteral("yyyy年M月d日"));
+    EXPECT_TRUE(m_form->xqrq->calendarPopup());
+    EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("上交所算法"));
+    EXPECT_EQ(m_form->jgbdl->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_form->cbj->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_form->zxqzjg->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_form->zxgpjg->text(), QStringLiteral("0"));
+    EXPECT_EQ(m_form->msg->text(), QString());
+    EXPECT_EQ(m_form->save->text(), QStringLiteral("保存变动"));
+    EXPECT_EQ(m_form->leave->text(), QStringLiteral("退出操作"));
+    EXPECT_FALSE(m_form->save->isDefault() || m_form->save->autoDefault());
+    EXPECT_FALSE(m_form->leave->isDefault() || m_form->leave->autoDefault());
+    auto *note = m_dialog->findChild<QLabel *>(QStringLiteral("lblNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"));
+
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             m_form->qzName, m_form->qzCode, m_form->gpName, m_form->gpCode, m_form->xqbl,
+             m_form->xqjg, m_form->xqrq, m_form->sflx, m_form->qzlx, m_form->jgbdl, m_form->cbj,
+             m_form->zxqzjg, m_form->zxgpjg})
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+    for (TNumberEdit *edit : m_dialog->findChildren<TNumberEdit *>())
+        EXPECT_FALSE(edit->Button()->isVisible()) << edit->objectName().toStdString();
+}
+
+TEST_F(SetStockInfoTest, LabelsStandLeftOfTheirFieldsTopToBottom) {
+    Open(emAdd, -1);
+    // Each caption with the field on its line, in the order a reader meets them.
+    const std::vector<std::pair<QString, QString>> lines = {
+        {QStringLiteral("权证名称："), QStringLiteral("edtQZName")},
+        {QStringLiteral("权证代码："), QStringLiteral("edtQZCode")},
+        {QStringLiteral("权证类型："), QStringLiteral("cbQZLX")},
+        {QStringLiteral("正股名称："), QStringLiteral("edtGPName")},
+        {QStringLiteral("正股代码："), QStringLiteral("edtGPCode")},
+        {QStringLiteral("行权比例："), QStringLiteral("neXQBL")},
+        {QStringLiteral("行权价格："), QStringLiteral("neXQJG")},
+        {QStringLiteral("行权日期："), QStringLiteral("dtpkXQRQ")},
+        {QStringLiteral("价格算法依据："), QStringLiteral("cbSFLX")},
+        {QStringLiteral("价格的波动率："), QStringLiteral("neJGBDL")},
+        {QStringLiteral("持仓平均成本："), QStringLiteral("neCBJ")},
+        {QStringLiteral("权证昨收价格："), QStringLiteral("neZXQZJG")},
+        {QStringLiteral("股票昨收价格："), QStringLiteral("neZXGPJG")},
+    };
+    const QList<QLabel *> labels = m_dialog->findChildren<QLabel *>();
+    int previousTop = -1;
+    for (const auto &[caption, fieldName] : lines) {
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [&](QLabel *l) { return l->text() == caption; });
+        ASSERT_NE(label, labels.end()) << caption.toStdString();
+        auto *field = m_dialog->findChild<QWidget *>(fieldName);
+        ASSERT_NE(field, nullptr) << fieldName.toStdString();
+        EXPECT_LE((*label)->geometry().right(), field->geometry().left()) << fieldName.toStdString();
+        EXPECT_LT((*label)->geometry().top(), field->geometry().bottom()) << fieldName.toStdString();
+        EXPECT_GT((*label)->geometry().bottom(), field->geometry().top()) << fieldName.toStdString();
+        EXPECT_GE(field->geometry().top(), previousTop) << fieldName.toStdString();
+        previousTop = field->geometry().top();
+    }
+}
+
+struct ModeRow {
+    const char *name;
+    TEditMode mode;
+    const char *stateText;
+    bool termsEnabled;
+};
+
+class SetStockInfoModeTest : public SetStockInfoTest, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(SetStockInfoModeTest, LabelAndEnabledFieldsFollowTheMode) {
+    const ModeRow &row = GetParam();
+    Open(row.mode, row.mode == emAdd ? -1 : 1);
+    EXPECT_EQ(m_dialog->EditMode(), row.mode);
+    EXPECT_EQ(m_form->editState->text(), QString::fromUtf8(row.stateText));
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             m_form->qzName, m_form->qzCode, m_form->gpName, m_form->gpCode, m_form->xqbl,
+             m_form->xqjg, m_form->xqrq, m_form->sflx, m_form->qzlx})
+        EXPECT_EQ(field->isEnabled(), row.termsEnabled) << field->objectName().toStdString();
+    for (QWidget *field : std::initializer_list<QWidget *>{m_form->jgbdl, m_form->cbj,
+                                                           m_form->zxqzjg, m_form->zxgpjg,
+                                                           m_form->save, m_form->leave})
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SetStockInfoModeTest,
+                         ::testing::Values(ModeRow{"Add", emAdd, "新增一支权证", true},
+                                           ModeRow{"Update", emUpdate, "修改这支权证", true},
+                                           ModeRow{"Delete", emDelete, "删除这支权证", false},
+                                           ModeRow{"ManualPrice", emManualPrice, "手工修改权证价格", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SetStockInfoTest, UpdateFormShowsTheWarrantOfTheRow) {
+    Open(emUpdate, 1);
+    EXPECT_EQ(m_dialog->StockIndex(), 0);
+    EXPECT_EQ(m_form->qzName->text(), QStringLiteral("宝钢JTB1"));
+    EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("580000"));
+    EXPECT_EQ(m_form->gpName->text(), LocalSetInfo->Stocks[0].GPName);
+    EXPECT_EQ(m_form->gpCode->text(), LocalSetInfo->Stocks[0].GPCode);
+    EXPECT_EQ(m_form->xqjg->text(), QStringLiteral("4.5"));
+    EXPECT_EQ(m_form->xqbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(m_form->jgbdl->text(), QStringLiteral("0.2936"));
+    EXPECT_EQ(m_form->xqrq->date(), QDate(2006, 1, 1));
+    EXPECT_EQ(m_form->sflx->currentIndex(), 0);
+    EXPECT_EQ(m_form->qzlx->currentIndex(), LocalSetInfo->Stocks[0].QZLX);
+
+    Open(emUpdate, 10);
+    EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("030001"));
+    EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("深交所算法"));
+}
+
+TEST_F(SetStockInfoTest, ShowsPutWarrantAndPrices) {
+    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    stock.QZLX = 1;
+    stock.CBJ = 0.75;
+    stock.ZXQZJG = 1.25;
+    stock.ZXGPJG = 13.6;
+    ASSERT_TRUE(LocalSetInfo->AddStock(stock));
+    Open(emManualPrice, 16);
+    EXPECT_EQ(m_form->qzlx->currentText(), QStringLiteral("认沽证"));
+    EXPECT_EQ(m_form->cbj->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(m_form->zxqzjg->text(), QStringLiteral("1.25"));
+    EXPECT_EQ(m_form->zxgpjg->text(), QStringLiteral("13.6"));
+    EXPECT_EQ(m_form->jgbdl->text(), QStringLiteral("0.3"));
+}
+
+TEST_F(SetStockInfoTest, RowBeyondTheListLeavesTheFieldsAsTheyAre) {
+    Open(emUpdate, 16);
+    EXPECT_EQ(m_dialog->StockIndex(), 15);
+    EXPECT_EQ(m_form->qzName->text(), QString());
+    EXPECT_EQ(m_form->xqbl->text(), QStringLiteral("0"));
+}
+
+// The name of the dialog widget that holds `widget` (the tab bar, a field, a button).
+QString FocusOwner(QWidget *widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QTabBar *>(widget))
+            return QStringLiteral("tab");
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+            return widget->objectName();
+    }
+    return QStringLiteral("(none)");
+}
+
+TEST_F(SetStockInfoTest, TabWalksTheFieldsInTheirFocusOrder) {
+    Open(emAdd, -1);
+    QApplication::setActiveWindow(m_dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    m_dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabBar()->setFocus();
+
+    QStringList order{FocusOwner(QApplication::focusWidget())};
+    for (int press = 0; press < 40 && order.size() < 17; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString owner = FocusOwner(QApplication::focusWidget());
+        if (owner != order.last()) // the date picker takes a Tab per date part
+            order.append(owner);
+    }
+    EXPECT_EQ(order.join(u' '),
+              QStringLiteral("tab edtQZName edtQZCode edtGPName edtGPCode neXQBL neXQJG dtpkXQRQ "
+                             "neJGBDL neZXQZJG neZXGPJG cbSFLX cbQZLX neCBJ Button1 Button2 tab"));
+}
+
+TEST_F(SetStockInfoTest, SavingTheEmptyAddFormAsksForTheName) {
+    const QByteArray fileBefore = ListBytes();
+    Open(emAdd, -1);
+    ClickSave();
+    ExpectRefused(NameMessage, fileBefore, 15);
+    EXPECT_FALSE(m_dialog->AllowClose());
+}
+
+// One row of the input checks: what the user typed on the add form and the message expected,
+// empty when every check passes.
+struct CheckRow {
+    const char *name;
+    const char *qzName;
+    const char *qzCode;
+    const char *gpName;
+    const char *gpCode;
+    const char *xqbl;
+    const char *xqjg;
+    const char *message;
+};
+
+class SetStockInfoCheckTest : public SetStockInfoTest, public ::testing::WithParamInterface<CheckRow> {
+protected:
+    // Control characters cannot be typed: they arrive by pasting.
+    static void Enter(QLineEdit *edit, const char *utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 32; }))
+            edit->setText(text);
+        else
+            EditingForm::Type(edit, text);
+        ASSERT_EQ(edit->text(), text) << edit->objectName().toStdString();
+    }
+};
+
+TEST_P(SetStockInfoCheckTest, SaveChecksTheInputInOrder) {
+    const CheckRow &row = GetParam();
+    const QByteArray fileBefore = ListBytes();
+    Open(emAdd, -1);
+    // GIVEN the add form filled in as the row says
+    Enter(m_form->qzName, row.qzName);
+    Enter(m_form->qzCode, row.qzCode);
+    Enter(m_form->gpName, row.gpName);
+    Enter(m_form->gpCode, row.gpCode);
+    Enter(m_form->xqbl, row.xqbl);
+    Enter(m_form->xqjg, row.xqjg);
+    // WHEN the user saves
+    ClickSave();
+    // THEN the first failing check speaks, or the warrant is added as typed
+    const QString message = QString::fromUtf8(row.message);
+    if (!message.isEmpty()) {
+        ExpectRefused(message, fileBefore, 15);
+        return;
+    }
+    ExpectSaved();
+    ASSERT_EQ(LocalSetInfo->Count, 16);
+    const TStockInfo &added = LocalSetInfo->Stocks[15];
+    EXPECT_EQ(added.QZName, QString::fromUtf8(row.qzName));
+    EXPECT_EQ(added.QZCode, QString::fromUtf8(row.qzCode));
+    EXPECT_EQ(added.GPName, QString::fromUtf8(row.gpName));
+    EXPECT_EQ(added.GPCode, QString::fromUtf8(row.gpCode));
+    EXPECT_EQ(Restart()->Stocks[15].QZCode, QString::fromUtf8(row.qzCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, SetStockInfoCheckTest,
+    ::testing::Values(
+        CheckRow{"AllValid", "宝钢JTB1", "580000", "宝钢股份", "600019", "1", "4.5", ""},
+        CheckRow{"EverythingEmptyAsksForTheNameFirst", "", "", "", "", "", "", "请正确填写权证名称..."},
+        CheckRow{"BlankName", "   ", "580000", "宝钢股份", "600019", "1", "4.5", "请正确填写权证名称..."},
+        CheckRow{"ControlCharacterName", "\t\x01", "580000", "宝钢股份", "600019", "1", "4.5",
+                 "请正确填写权证名称..."},
+        CheckRow{"NameKeepsItsBlanks", " 宝钢JTB1 ", "580000", "宝钢股份", "600019", "1", "4.5", ""},
+        CheckRow{"FiveDigitCode", "宝钢JTB1", "58000", "宝钢股份", "600019", "1", "4.5",
+                 "请正确填写权证代码..."},
+        CheckRow{"SevenDigitCode", "宝钢JTB1", "5800001", "宝钢股份", "600019", "1", "4.5",
+                 "请正确填写权证代码..."},
+        CheckRow{"CodeWithBlanksAroundPassesAndKeepsThem", "宝钢JTB1", " 580000 ", "宝钢股份",
+                 "600019", "1", "4.5", ""},
+        CheckRow{"SixLettersPassAsCode", "宝钢JTB1", "abcdef", "宝钢股份", "600019", "1", "4.5", ""},
+        CheckRow{"CodeCountsChineseAsTwoBytes", "宝钢JTB1", "宝钢JT", "宝钢股份", "600019", "1",
+                 "4.5", ""},
+        CheckRow{"CodeCheckedBeforeStockCode", "宝钢JTB1", "1", "", "1", "0", "0",
+                 "请正确填写权证代码..."},
+        CheckRow{"FiveDigitStockCode", "宝钢JTB1", "580000", "宝钢股份", "60001", "1", "4.5",
+                 "请正确填写股票代码..."},
+        CheckRow{"StockCodeCheckedBeforeStockName", "宝钢JTB1", "580000", "宝", "60001", "1", "4.5",
+                 "请正确填写股票代码..."},
+        CheckRow{"OneChineseCharacterStockName", "宝钢JTB1", "580000", "宝", "600019", "1", "4.5",
+                 "请正确填写股票名称..."},
+        CheckRow{"TwoChineseCharacterStockName", "宝钢JTB1", "580000", "宝钢", "600019", "1", "4.5", ""},
+        CheckRow{"ThreeLetterStockName", "宝钢JTB1", "580000", "abc", "600019", "1", "4.5",
+                 "请正确填写股票名称..."},
+        CheckRow{"FourLetterStockName", "宝钢JTB1", "580000", "abcd", "600019", "1", "4.5", ""},
+        CheckRow{"StockNameIsTrimmedBeforeCounting", "宝钢JTB1", "580000", "  宝  ", "600019", "1",
+                 "4.5", "请正确填写股票名称..."},
+        CheckRow{"ZeroRatio", "宝钢JTB1", "580000", "宝钢股份", "600019", "0", "4.5",
+                 "行权比例不能小于等于0..."},
+        CheckRow{"EmptyRatio", "宝钢JTB1", "580000", "宝钢股份", "600019", "", "4.5",
+                 "行权比例不能小于等于0..."},
+        CheckRow{"RatioCheckedBeforeStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "0", "0",
+                 "行权比例不能小于等于0..."},
+        CheckRow{"ZeroStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "1", "0",
+                 "行权价格不能小于等于0..."},
+        CheckRow{"EmptyStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "1", "",
+                 "行权价格不能小于等于0..."},
+        CheckRow{"FractionalRatioAndStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "0.5",
+                 "0.01", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SetStockInfoTest, EmptyRatioFailsAndThenShowsZero) {
+    Open(emAdd, -1);
+    EditingForm::Type(m_form->qzName, QStringLiteral("宝钢JTB1"));
+    EditingForm::Type(m_form->qzCode, QStringLiteral("580000"));
+    EditingForm::Type(m_form->gpName, QStringLiteral("宝钢股份"));
+    EditingForm::Type(m_form->gpCode, QStringLiteral("600019"));
+    m_form->xqbl->clear();
+    ClickSave();
+    EXPECT_EQ(m_form->msg->text(), RatioMessage);
+    EXPECT_EQ(m_form->xqbl->text(), QStringLiteral("0"));
+}
+
+TEST_F(SetStockInfoTest, LaterFailureReplacesTheEarlierMessage) {
+    Open(emAdd, -1);
+    ClickSave();
+    ASSERT_EQ(m_form->msg->text(), NameMessage);
+    EditingForm::Type(m_form->qzName, QStringLiteral("宝钢JTB1"));
+    ClickSave();
+    EXPECT_EQ(m_form->msg->text(), CodeMessage);
+}
+
+TEST_F(SetStockInfoTest, OnlyLeaveClosesTheDialogBeforeASave) {
+    const QByteArray fileBefore = ListBytes();
+    Open(emUpdate, 2);
+    EditingForm::Type(m_form->qzName, QStringLiteral("改过的名字"));
+    EditingForm::Type(m_form->qzCode, QStringLiteral("123"));
+
+    // The window's close command, Escape and Enter neither close nor save.
+    EXPECT_FALSE(m_dialog->close());
+    EXPECT_TRUE(m_dialog->isVisible());
+    QTest::keyClick(m_form->qzName, Qt::Key_Escape);
+    EXPECT_TRUE(m_dialog->isVisible());
+    QTest::keyClick(m_form->qzName, Qt::Key_Return);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_form->msg->text(), QString()) << "Enter must not press 保存变动";
+
+    ClickSave();
+    ExpectRefused(CodeMessage, fileBefore, 15);
+    EXPECT_FALSE(m_dialog->close());
+
+    QTest::mouseClick(m_form->leave, Qt::LeftButton);
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(m_dialog->AllowClose());
+    EXPECT_EQ(LocalSetInfo->Stocks[1].QZName, Restart()->Stocks[1].QZName);
+    EXPECT_EQ(ListBytes(), fileBefore);
+    EXPECT_TRUE(m_answerer.texts().isEmpty());
+}
+
+TEST_F(SetStockInfoTest, ManualPriceCannotSaveAWarrantWithAShortStockName) {
+    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    stock.GPName = QStringLiteral("宝");
+    ASSERT_TRUE(LocalSetInfo->AddStock(stock));
+    const QByteArray fileBefore = ListBytes();
+    Open(emManualPrice, 16);
+    EditingForm::Type(m_form->zxqzjg, QStringLiteral("1.5"));
+    ClickSave();
+    ExpectRefused(StockNameMessage, fileBefore, 16);
+    EXPECT_EQ(LocalSetInfo->Stocks[15].ZXQZJG, 0);
+}
+
+TEST_F(SetStockInfoTest, DeleteRunsNoCheck) {
+    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    stock.GPName = QStringLiteral("宝");
+    stock.XQBL = 0;
+    stock.XQJG = 0;
+    ASSERT_TRUE(LocalSetInfo->AddStock(stock));
+    Open(emDelete, 16);
+    ClickSave();
+    ExpectSaved();
+    EXPECT_EQ(m_form->msg->text(), QString());
+    EXPECT_EQ(LocalSetInfo->Count, 15);
+    EXPECT_EQ(Restart()->Count, 15);
+}
+
+TEST_F(SetStockInfoTest, UpdateWritesEveryFieldButThePricesAndMarksTheRecord) {
+    LocalSetInfo->Stocks[2].PriceValid = false; // as a calculation pass leaves a bad row
+    Open(emUpdate, 3);
+    EditingForm::Type(m_form->qzName, QStringLiteral("新名字"));
+    EditingForm::Type(m_form->xqjg, QStringLiteral("7.25"));
+    EditingForm::Type(m_form->cbj, QStringLiteral("0.5"));
+    EditingForm::Type(m_form->zxqzjg, QStringLiteral("2.5"));
+    m_form->qzlx->setCurrentIndex(1);
+    m_form->sflx->setCurrentIndex(1);
+    m_form->xqrq->setDate(QDate(2007, 3, 9));
+    ClickSave();
+    ExpectSaved();
+
+    const TStockInfo &changed = LocalSetInfo->Stocks[2];
+    EXPECT_EQ(changed.QZName, QStringLiteral("新名字"));
+    EXPECT_EQ(changed.ZXQZJG, 2.5);
+    EXPECT_TRUE(changed.PriceValid);
+    EXPECT_EQ(changed.RecState, 1);
+    const auto reread = Restart();
+    const TStockInfo &stored = reread->Stocks[2];
+    EXPECT_EQ(stored.QZName, QStringLiteral("新名字"));
+    EXPECT_EQ(stored.XQJG, 7.25);
+    EXPECT_EQ(stored.CBJ, 0.5);
+    EXPECT_EQ(stored.QZLX, 1);
+    EXPECT_EQ(stored.SFLX, 1);
+    EXPECT_EQ(FromDateTime(stored.XQRQ), QDateTime(QDate(2007, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(stored.ZXQZJG, 0) << "a hand-changed price stays out of the file";
+}
+
+// Writing fails (the file made immutable): the user sees why, the dialog stays open with its
+// input, and pressing the button again retries the same change.
+class SetStockInfoWriteFailureTest : public SetStockInfoTest {
+protected:
+    void SetUp() override {
+        SetStockInfoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!SetImmutable(true))
+            GTEST_SKIP() << "chattr +i is not possible here (needs root and a file system with "
+                            "the immutable flag)";
+    }
+    void TearDown() override {
+        SetImmutable(false);
+        SetStockInfoTest::TearDown();
+    }
+    bool SetImmutable(bool on) {
+        const QByteArray command = QByteArray("chattr ") + (on ? "+i '" : "-i '") +
+                                   ListPath().toLocal8Bit() + "' 2>/dev/null";
+        return std::system(command.constData()) == 0;
+    }
+};
+
+TEST_F(SetStockInfoWriteFailureTest, FailedUpdateKeepsTheDialogOpen) {
+    const QByteArray fileBefore = ListBytes();
+    Open(emUpdate, 1);
+    EditingForm::Type(m_form->qzName, QStringLiteral("新名字"));
+    ClickSave();
+    ASSERT_EQ(m_answerer.texts().size(), 2) << m_answerer.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_answerer.texts()[0].contains(ListPath())) << m_answerer.texts()[0].toStdString();
+    EXPECT_EQ(m_answerer.texts()[1], SaveFailed);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->AllowClose());
+    EXPECT_EQ(ListBytes(), fileBefore);
+
+    ASSERT_TRUE(SetImmutable(false));
+    ClickSave();
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(Restart()->Stocks[0].QZName, QStringLiteral("新名字"));
+}
+
+TEST_F(SetStockInfoWriteFailureTest, FailedDeleteRemovesNothingAndARetryRemovesOne) {
+    const QString first = LocalSetInfo->Stocks[0].QZCode;
+    const QString second = LocalSetInfo->Stocks[1].QZCode;
+    Open(emDelete, 1);
+    ClickSave();
+    ASSERT_FALSE(m_answerer.texts().isEmpty());
+    EXPECT_EQ(m_answerer.texts().last(), SaveFailed);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(LocalSetInfo->Count, 15);
+    EXPECT_EQ(LocalSetInfo->Stocks[0].QZCode, first);
+
+    ASSERT_TRUE(SetImmutable(false));
+    ClickSave();
+    EXPECT_FALSE(m_dialog->isVisible());
+    const auto reread = Restart();
+    EXPECT_EQ(reread->Count, 14);
+    EXPECT_EQ(reread->Stocks[0].QZCode, second);
+}
+
+} // namespace
