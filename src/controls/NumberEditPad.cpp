@@ -201,8 +201,10 @@ void TNumberEdit::CalculatorKeyDown(TTabForm *pad, int key) {
     }
 }
 
-void TNumberEdit::CalculatorDeactivate(QPoint globalPos) {
-    m_skipShow = m_button->isVisible() && m_button->rect().contains(m_button->mapFromGlobal(globalPos));
+void TNumberEdit::CalculatorDeactivate(QPoint globalPos, quint64 timestamp) {
+    m_skipShow =
+        m_button->isVisible() && m_button->rect().contains(m_button->mapFromGlobal(globalPos));
+    m_closingPressTime = timestamp;
 }
 
 void TNumberEdit::Evaluate() {

@@ -27,7 +27,8 @@ QChar TypedCharacter(const QKeyEvent &event) {
 
 } // namespace
 
-TTabForm::TTabForm(QWidget *parent) : QWidget(parent, Qt::Popup) {
+TTabForm::TTabForm(QWidget *parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TabForm"));
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -66,8 +67,9 @@ void TTabForm::keyPressEvent(QKeyEvent *event) {
 
 void TTabForm::mousePressEvent(QMouseEvent *event) {
     if (!rect().contains(event->position().toPoint()))
-        emit Deactivate(event->globalPosition().toPoint());
-    // Closes a pop-up on a press outside it; Qt then passes the press on to what lies there.
+        emit Deactivate(event->globalPosition().toPoint(), event->timestamp());
+    // Closes a pop-up on a press outside it. Where the platform grabs the mouse for pop-ups (X11),
+    // Qt then passes the press on to what lies there; elsewhere the press ends here.
     QWidget::mousePressEvent(event);
 }
 

@@ -30,8 +30,9 @@ signals:
     // '\x1b' for Escape, '\b' for Backspace, '\t' for Tab, else the key's text. Not emitted for
     // keys without a character (arrows, function keys).
     void KeyPress(QChar key);
-    // A mouse press at globalPos, outside the pad, is about to close it.
-    void Deactivate(QPoint globalPos);
+    // A mouse press at globalPos, outside the pad, is about to close it; timestamp is the
+    // press's, which Qt keeps when it passes the press on to what lies under the mouse.
+    void Deactivate(QPoint globalPos, quint64 timestamp);
 
 private:
     bool event(QEvent *event) override;

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -107,10 +108,23 @@ bool TNumberEdit::event(QEvent *event) {
 }
 
 bool TNumberEdit::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_button &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::ShowToParent ||
-         event->type() == QEvent::HideToParent))
+    if (watched != m_button)
+        return QLineEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
         SetEditRect();
+        break;
+    case QEvent::MouseButtonPress:
+        // Only the press that closed the pad, passed on by Qt, may skip opening it; where the
+        // platform swallowed that press, the next one must open the pad again.
+        if (static_cast<QMouseEvent *>(event)->timestamp() != m_closingPressTime)
+            m_skipShow = false;
+        break;
+    default:
+        break;
+    }
     return QLineEdit::eventFilter(watched, event);
 }
 
@@ -190,6 +204,8 @@ void TNumberEdit::EditText(const QString &text) {
 }
 
 void TNumberEdit::focusInEvent(QFocusEvent *event) {
+    const int caret = cursorPosition();
+    const bool hadSelection = hasSelectedText();
     QLineEdit::focusInEvent(event);
     // Focus coming back from the pad or from another window returns to the same field; it
     // does not enter it anew.
@@ -197,6 +213,8 @@ void TNumberEdit::focusInEvent(QFocusEvent *event) {
     if (m_autoSelect && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason)
         selectAll();
+    else if (!m_autoSelect && !hadSelection && hasSelectedText())
+        setCursorPosition(caret);  // the line edit selects all on Tab by itself
 }
 
 void TNumberEdit::resizeEvent(QResizeEvent *event) {
@@ -218,9 +236,10 @@ void TNumberEdit::changeEvent(QEvent *event) {
 void TNumberEdit::contextMenuEvent(QContextMenuEvent *event) {
     QMenu *menu = createStandardContextMenu();
     if (!m_editorEnabled) {
+        // The standard menu's actions are known only by their (translated) captions.
+        const QStringList clipboardEdits = {QLineEdit::tr("&Paste"), QLineEdit::tr("Cu&t")};
         for (QAction *action : menu->actions()) {
-            if (action->objectName() == QStringLiteral("edit-paste") ||
-                action->objectName() == QStringLiteral("edit-cut"))
+            if (clipboardEdits.contains(action->text().section(u'\t', 0, 0)))
                 action->setEnabled(false);
         }
     }

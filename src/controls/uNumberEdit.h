@@ -137,7 +137,7 @@ private:
     void ExtraButtonClick(int idx);
     void CalculatorKeyPress(TTabForm *pad, QChar key);
     void CalculatorKeyDown(TTabForm *pad, int key);
-    void CalculatorDeactivate(QPoint globalPos);
+    void CalculatorDeactivate(QPoint globalPos, quint64 timestamp);
     static void RequestClose(TTabForm *pad);
     static void ReportError(const std::exception &error);
 
@@ -145,8 +145,10 @@ private:
     bool m_editorEnabled = true;
     bool m_autoSelect = true;
     // Set by a mouse press on the drop-down button that closed the pad, so that the click it
-    // becomes does not open the pad again.
+    // becomes (where Qt passes the press on) does not open the pad again. Any later press on
+    // the button clears it; Qt passes the press on with its own timestamp, m_closingPressTime.
     bool m_skipShow = false;
+    quint64 m_closingPressTime = 0;
     // The next digit replaces the whole text instead of extending it.
     bool m_newEntry = false;
     TCalculatorLook m_calculatorLook;
