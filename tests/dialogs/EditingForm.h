@@ -3,8 +3,10 @@
 #include "uNumberEdit.h"
 #include "uSetStockInfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,10 +27,19 @@ struct EditingForm {
           msg(find<QLabel>(dialog, "lblMsg")), save(find<QPushButton>(dialog, "Button1")),
           leave(find<QPushButton>(dialog, "Button2")) {}
 
-    // Replaces a field's text by typing, as a user who cleared it first.
+    // Replaces a field's text by typing, as a user who cleared it first: ASCII on the keyboard,
+    // Chinese characters committed by an input method.
     static void Type(QLineEdit *edit, const QString &text) {
         edit->clear();
-        QTest::keyClicks(edit, text);
+        for (QChar character : text) {
+            if (character.unicode() < 128) {
+                QTest::keyClick(edit, character.toLatin1());
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(character));
+                QApplication::sendEvent(edit, &commit);
+            }
+        }
     }
 
     QLineEdit *qzName, *qzCode, *gpName, *gpCode;

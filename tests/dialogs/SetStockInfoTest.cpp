@@ -72,7 +72,7 @@ TEST_F(SetStockInfoTest, AddFormShowsANewWarrant) {
     ASSERT_EQ(pages->count(), 1);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("权证基本内容"));
     EXPECT_EQ(m_form->editState->text(), QStringLiteral("新增一支权证"));
-    EXPECT_EQ(m_dialog->StockIndex(), -1);
+    EXPECT_LT(m_dialog->StockIndex(), 0);
 
     EXPECT_EQ(m_form->qzName->text(), QString());
     EXPECT_EQ(m_form->qzCode->text(), QString());

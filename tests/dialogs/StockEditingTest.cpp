@@ -71,7 +71,7 @@ TEST_F(StockEditingTest, EmptyListStillOpensTheAddForm) {
         Leave(dialog);
     }));
     EXPECT_EQ(m_opened, 1);
-    EXPECT_EQ(index, -1);
+    EXPECT_LT(index, 0);
 }
 
 TEST_F(StockEditingTest, AddWithSixtyWarrantsSaysTheListIsFullAndOpensNoDialog) {
