@@ -41,9 +41,12 @@ void CreateAnswerFolder(const QString &fileName) {
 }
 
 // Replaces the answer file's content with `body`. Returns the file's error text on failure.
+// The file is overwritten in place and then cut to the body's length, not truncated first:
+// ext4 flushes a file that was truncated to zero and rewritten when it is closed, which made
+// each request wait for the disk.
 std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray &body) {
     QFile file(fileName);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite;
     if (!file.open(mode, OwnerOnlyFile)) {
         CreateAnswerFolder(fileName);
         if (!file.open(mode, OwnerOnlyFile))
@@ -52,7 +55,7 @@ std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray
     // A file left by an older run may be readable by others.
     if (file.permissions() != OwnerOnlyFile)
         file.setPermissions(OwnerOnlyFile);
-    if (file.write(body) != body.size() || !file.flush())
+    if (file.write(body) != body.size() || !file.flush() || !file.resize(body.size()))
         return file.errorString();
     file.close();
     if (file.error() != QFile::NoError)

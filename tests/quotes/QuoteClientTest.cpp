@@ -270,8 +270,12 @@ TEST_F(QuoteClientTest, shouldKeepOnlyTheLastAnswerOwnerOnly) {
     client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
     m_server.AnswerAlways("2.5\n");
     client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+    const QByteArray second = ReadBytes(AnswerFile());
+    m_server.AnswerAlways("");
+    client.FetchQuote(QStringLiteral("000002.sz"), QStringLiteral("a"));
 
-    EXPECT_EQ(ReadBytes(AnswerFile()), "2.5\n");
+    EXPECT_EQ(second, "2.5\n");
+    EXPECT_EQ(ReadBytes(AnswerFile()), "");
     EXPECT_EQ(QFileInfo(AnswerFile()).permissions() & OwnerGroupOther,
               QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(QFileInfo(QFileInfo(AnswerFile()).path()).permissions() & OwnerGroupOther,
