@@ -148,6 +148,8 @@ struct ModeRow {
     bool termsEnabled;
 };
 
+void PrintTo(const ModeRow &row, std::ostream *os) { *os << row.name; }
+
 class SetStockInfoModeTest : public SetStockInfoTest, public ::testing::WithParamInterface<ModeRow> {};
 
 TEST_P(SetStockInfoModeTest, LabelAndEnabledFieldsFollowTheMode) {
@@ -262,6 +264,8 @@ struct CheckRow {
     const char *xqjg;
     const char *message;
 };
+
+void PrintTo(const CheckRow &row, std::ostream *os) { *os << row.name; }
 
 class SetStockInfoCheckTest : public SetStockInfoTest, public ::testing::WithParamInterface<CheckRow> {
 protected:
