@@ -1,0 +1,13 @@
+#include "RunVelmora.h"
+
+#include "uNewMain.h"
+
+#include <QApplication>
+
+int RunVelmora() {
+    TfrmNewMain frmNewMain;
+    if (!frmNewMain.StoreCreated())
+        return 1;
+    frmNewMain.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+
+// Velmora's application object. It sets the application title "Velmora", shows the store's
+// messages in message boxes, and is the default error handler: an exception that reaches the
+// event loop is shown in a message box titled "Velmora", and the application goes on.
+class TVelmoraApplication final : public QApplication {
+    Q_OBJECT
+
+public:
+    TVelmoraApplication(int &argc, char **argv);
+    ~TVelmoraApplication() override;
+
+    // Delivers the event; an exception thrown while it is handled ends up in ShowException.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The default error handler: a modal message box titled "Velmora" with the error's message.
+    // Usable with any QApplication, also before the main window is shown.
+    static void ShowException(const std::exception &error);
+    // For an exception that carries no message.
+    static void ShowUnknownException();
+};
+
+// Runs `handler` and hands any exception it throws to the default error handler, so that no
+// exception unwinds through Qt's own code.
+template <typename Handler>
+void RunGuarded(Handler &&handler) {
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        TVelmoraApplication::ShowException(error);
+    } catch (...) {
+        TVelmoraApplication::ShowUnknownException();
+    }
+}

@@ -1,0 +1,7 @@
+#include "RunVelmora.h"
+#include "VelmoraApplication.h"
+
+int main(int argc, char **argv) {
+    TVelmoraApplication app(argc, argv);
+    return RunVelmora();
+}

@@ -1,0 +1,422 @@
+#include "uNewMain.h"
+
+#include "AboutText.h"
+#include "CalculateGrid.h"
+#include "FixedHeaderView.h"
+#include "FormatSettings.h"
+#include "StockGrid.h"
+#include "VelmoraApplication.h"
+#include "uNumberEdit.h"
+#include "uXMLControl.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr int ClientWidth = 741;
+constexpr int ClientHeight = 521;
+constexpr int GridRowHeight = 19;
+constexpr int IndexColumnWidth = 23;
+// Widths of grid columns 1 to 15; column 0 is the index column.
+constexpr std::array<int, StockGridColumns - 1> DataColumnWidths = {
+    130, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 68, 126, 56};
+
+// "宋体" 12 pixels; machines without it show the CJK fonts that are there.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(12);
+    return font;
+}
+
+// A panel of the window: a plain widget with the button-face background and no bevel.
+QWidget *NewPanel(const QString &name, QWidget *parent) {
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QLabel *NewLabel(const QString &name, const QString &text, QWidget *parent, QPoint at) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+// A label that keeps its size whatever its text; longer texts are cut off at its edge.
+QLabel *NewFixedLabel(const QString &name, const QString &text, QWidget *parent,
+                      const QRect &geometry) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *NewButton(const QString &name, const QString &text, QWidget *parent,
+                       const QRect &geometry) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void SetTextColor(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmNewMain"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setFont(WindowFont());
+    setFixedSize(ClientWidth, ClientHeight);
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+    sgStockList->setFocus();
+}
+
+TfrmNewMain::~TfrmNewMain() {
+    // A window destroyed without being closed still frees the store it created.
+    if (m_storeCreated)
+        FormClose();
+}
+
+void TfrmNewMain::CreateControls() {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CreateTopPanel();
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel1")));
+
+    QWidget *panel2 = NewPanel(QStringLiteral("Panel2"), this);
+    auto *panel2Layout = new QVBoxLayout(panel2);
+    panel2Layout->setContentsMargins(4, 4, 4, 4);
+    PageControl1 = new QTabWidget(panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    panel2Layout->addWidget(PageControl1);
+    layout->addWidget(panel2, 1);
+
+    CreatePriceSheet();
+    CreateAboutSheet();
+    PageControl1->setCurrentIndex(0);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(16);
+    layout->addWidget(StatusBar1);
+}
+
+void TfrmNewMain::CreateTopPanel() {
+    QWidget *panel1 = NewPanel(QStringLiteral("Panel1"), this);
+    panel1->setFixedHeight(25);
+    NewLabel(QStringLiteral("Label7"), QStringLiteral("所选日期："), panel1, {6, 7});
+
+    DateTimePicker1 = new QDateEdit(QDate::currentDate(), panel1);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setGeometry(72, 2, 122, 20);
+
+    lblInfo = NewFixedLabel(QStringLiteral("lblInfo"), QString(), panel1, {208, 8, 513, 12});
+    QFont underlined = lblInfo->font();
+    underlined.setUnderline(true);
+    lblInfo->setFont(underlined);
+    SetTextColor(lblInfo, Qt::red);
+}
+
+void TfrmNewMain::CreatePriceSheet() {
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(sheet, QStringLiteral("最新价格信息"));
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QWidget *panel4 = NewPanel(QStringLiteral("Panel4"), sheet);
+    panel4->setFixedHeight(25);
+    NewLabel(QStringLiteral("Label1"), QStringLiteral("无风险利率："), panel4, {2, 6});
+    nedtfxll = new TNumberEdit(panel4);
+    nedtfxll->setObjectName(QStringLiteral("nedtfxll"));
+    nedtfxll->setGeometry(74, 2, 69, 20);
+    QLabel *label2 = NewFixedLabel(QStringLiteral("Label2"),
+                                   QStringLiteral("(参见：税后一年期银行存款利率)"), panel4,
+                                   {143, 6, 244, 12});
+    QFont italic = label2->font();
+    italic.setItalic(true);
+    label2->setFont(italic);
+    SetTextColor(label2, QColor(0, 0, 128));
+    QLabel *label3 = NewFixedLabel(QStringLiteral("Label3"), QStringLiteral("当前版本：1.5"),
+                                   panel4, {392, 5, 113, 14});
+    QFont bold = label3->font();
+    bold.setBold(true);
+    bold.setPixelSize(14);
+    label3->setFont(bold);
+
+    // Panel5 keeps the three editing buttons at the right edge of Panel4.
+    auto *panel4Layout = new QHBoxLayout(panel4);
+    panel4Layout->setContentsMargins(0, 0, 0, 0);
+    panel4Layout->addStretch(1);
+    QWidget *panel5 = NewPanel(QStringLiteral("Panel5"), panel4);
+    panel5->setFixedWidth(189);
+    panel4Layout->addWidget(panel5);
+    btnAdd = NewButton(QStringLiteral("btnAdd"), QStringLiteral("新增"), panel5, {24, 2, 45, 20});
+    btnUpdate =
+        NewButton(QStringLiteral("btnUpdate"), QStringLiteral("修改"), panel5, {80, 2, 45, 20});
+    btnDelete =
+        NewButton(QStringLiteral("btnDelete"), QStringLiteral("删除"), panel5, {136, 2, 45, 20});
+    layout->addWidget(panel4);
+
+    CreateGrid(sheet);
+    layout->addWidget(sgStockList, 1);
+
+    ProgressBar1 = new QProgressBar(sheet);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedHeight(16);
+    ProgressBar1->hide();
+    layout->addWidget(ProgressBar1);
+
+    QWidget *panel3 = NewPanel(QStringLiteral("Panel3"), sheet);
+    panel3->setFixedHeight(34);
+    btnOther = NewButton(QStringLiteral("btnOther"), QStringLiteral("手工改价格"), panel3,
+                         {4, 6, 126, 25});
+    btnGetRealPrice = NewButton(QStringLiteral("btnGetRealPrice"), QStringLiteral("获取实盘数据"),
+                                panel3, {201, 6, 126, 25});
+    btnRefresh = NewButton(QStringLiteral("btnRefresh"), QStringLiteral("计算结果"), panel3,
+                           {398, 6, 126, 25});
+    btnClose =
+        NewButton(QStringLiteral("btnClose"), QStringLiteral("退出"), panel3, {595, 6, 118, 25});
+    layout->addWidget(panel3);
+
+    // Holds the last quote answer; never shown.
+    mmhtml = new QPlainTextEdit(QStringLiteral("mmhtml"), sheet);
+    mmhtml->setObjectName(QStringLiteral("mmhtml"));
+    mmhtml->setGeometry(488, 224, 185, 89);
+    mmhtml->hide();
+}
+
+void TfrmNewMain::CreateGrid(QWidget *parent) {
+    sgStockList = new QTableView(parent);
+    sgStockList->setObjectName(QStringLiteral("sgStockList"));
+    auto *headerRow = new TFixedHeaderView(Qt::Horizontal, GridRowHeight, sgStockList);
+    headerRow->setObjectName(QStringLiteral("sgStockListHeader"));
+    headerRow->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headerRow->setDefaultSectionSize(56);
+    sgStockList->setHorizontalHeader(headerRow);
+    sgStockListIndex = new TFixedHeaderView(Qt::Vertical, IndexColumnWidth, sgStockList);
+    sgStockListIndex->setObjectName(QStringLiteral("sgStockListIndex"));
+    sgStockListIndex->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sgStockListIndex->setMinimumSectionSize(1);
+    sgStockListIndex->setDefaultSectionSize(GridRowHeight);
+    sgStockList->setVerticalHeader(sgStockListIndex);
+    sgStockList->setModel(&m_grid);
+
+    sgStockList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgStockList->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sgStockList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgStockList->setShowGrid(true);
+    sgStockList->setWordWrap(false);
+    sgStockList->setTextElideMode(Qt::ElideNone);
+    sgStockList->setCornerButtonEnabled(false);
+    sgStockList->setFrameShape(QFrame::Box);
+    sgStockList->setFrameShadow(QFrame::Plain);
+    ApplyColumnWidths();
+}
+
+void TfrmNewMain::CreateAboutSheet() {
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(sheet, QStringLiteral("软件说明"));
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(sheet);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setReadOnly(true);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    Memo1->setPalette(palette);
+    Memo1->setPlainText(AboutTextLines().join(u'\n'));
+    layout->addWidget(Memo1);
+}
+
+void TfrmNewMain::ConnectHandlers() {
+    sgStockListIndex->SetDrawSection([this](QPainter &canvas, const QRect &rect, int row) {
+        return sgStockListDrawCell(0, row, rect, canvas);
+    });
+    connect(sgStockList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    sgStockListSelectCell(current.column() + 1, current.row() + 1);
+            });
+    connect(&m_grid, &QAbstractItemModel::modelReset, this, &TfrmNewMain::ApplyColumnWidths);
+    connect(nedtfxll, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { nedtfxllChange(); }); });
+
+    const auto onClick = [this](QPushButton *button, void (TfrmNewMain::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(btnAdd, &TfrmNewMain::btnAddClick);
+    onClick(btnUpdate, &TfrmNewMain::btnUpdateClick);
+    onClick(btnDelete, &TfrmNewMain::btnDeleteClick);
+    onClick(btnOther, &TfrmNewMain::btnOtherClick);
+    onClick(btnGetRealPrice, &TfrmNewMain::btnGetRealPriceClick);
+    onClick(btnRefresh, &TfrmNewMain::btnRefreshClick);
+    onClick(btnClose, &TfrmNewMain::btnCloseClick);
+}
+
+void TfrmNewMain::ApplyColumnWidths() {
+    QHeaderView *headerRow = sgStockList->horizontalHeader();
+    for (int col = 0; col < static_cast<int>(DataColumnWidths.size()); ++col)
+        headerRow->resizeSection(col, DataColumnWidths[col]);
+}
+
+void TfrmNewMain::FormCreate() {
+    // The rate field is a plain entry field here: no calculator button (F4 still opens the pad).
+    const QList<TNumberEdit *> numberEdits = findChildren<TNumberEdit *>();
+    for (TNumberEdit *edit : numberEdits) {
+        edit->Button()->setFixedWidth(0);
+        edit->Button()->hide();
+    }
+
+    Q_ASSERT(!LocalSetInfo);
+    RunGuarded([] { LocalSetInfo = new TLocalSetInfo(); });
+    m_storeCreated = LocalSetInfo != nullptr;
+    if (!m_storeCreated)
+        return;
+
+    // A warrant that cannot be read ends the start-up here; the window opens unfilled.
+    RunGuarded([this] {
+        LocalSetInfo->LoadAll();
+        DateTimePicker1->setDate(QDateTime::currentDateTime().addDays(1).date());
+        FillGrid(m_grid, LocalSetInfo->Count);
+    });
+}
+
+void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
+    FillStockGrid(grid, *LocalSetInfo, count);
+    // The grid starts with its first data row current, as no selection by the user.
+    if (&grid == &m_grid && !sgStockList->currentIndex().isValid() && grid.RowCount() > 1) {
+        m_settingCurrentRow = true;
+        sgStockList->selectionModel()->setCurrentIndex(
+            m_grid.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_settingCurrentRow = false;
+    }
+    // A warrant saved by the dialog is valid again: repaint its index cell.
+    sgStockListIndex->viewport()->update();
+    nedtfxll->SetValue(LocalSetInfo->GetRiskFreeRate());
+}
+
+bool TfrmNewMain::sgStockListDrawCell(int col, int row, const QRect &rect, QPainter &canvas) {
+    if (!LocalSetInfo || LocalSetInfo->Count < 1 || row < 1 || row > MaxStocks || col != 0)
+        return false;
+    const bool priceValid = LocalSetInfo->Stocks[row - 1].PriceValid;
+    canvas.fillRect(rect, priceValid ? palette().color(QPalette::Button) : QColor(Qt::red));
+
+    // The lines between the index cells, as the grid draws them between its other cells.
+    QStyleOptionViewItem option;
+    option.initFrom(sgStockList);
+    const auto gridColor = static_cast<QRgb>(
+        style()->styleHint(QStyle::SH_Table_GridLineColor, &option, sgStockList));
+    canvas.setPen(QColor::fromRgba(gridColor));
+    canvas.drawLine(rect.topRight(), rect.bottomRight());
+    canvas.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    // The number's top-left corner at the middle of the cell less 4 pixels each way.
+    const int right = rect.left() + rect.width();
+    const int bottom = rect.top() + rect.height();
+    const int x = (rect.left() + right - 8) / 2;
+    const int y = (rect.top() + bottom - 8) / 2;
+    canvas.setFont(sgStockList->font());
+    canvas.setPen(palette().color(QPalette::ButtonText));
+    canvas.setClipRect(rect);
+    canvas.drawText(QRect(x, y, right - x, bottom - y), Qt::AlignLeft | Qt::AlignTop,
+                    QString::number(row));
+    return true;
+}
+
+void TfrmNewMain::sgStockListSelectCell(int /*col*/, int row) {
+    if (m_settingCurrentRow)
+        return;
+    if (row >= 1)
+        m_selectedRow = row;
+}
+
+void TfrmNewMain::nedtfxllChange() {
+    if (!LocalSetInfo)
+        return;
+    LocalSetInfo->SetRiskFreeRate(nedtfxll->GetValue());
+}
+
+void TfrmNewMain::btnAddClick() {
+    // Opens the editing dialog in its add mode, then refills the grid (the editing dialog's part).
+}
+
+void TfrmNewMain::btnUpdateClick() {
+    // Opens the editing dialog for the selected warrant, then refills the grid.
+}
+
+void TfrmNewMain::btnDeleteClick() {
+    // Opens the editing dialog to delete the selected warrant, then refills the grid.
+}
+
+void TfrmNewMain::btnOtherClick() {
+    // Opens the editing dialog to change the selected warrant's prices, then refills the grid.
+}
+
+void TfrmNewMain::btnGetRealPriceClick() {
+    // Runs the quote refresh over all warrants (the quotes layer's refresh object).
+}
+
+void TfrmNewMain::btnRefreshClick() {
+    ProgressBar1->hide();
+    if (!LocalSetInfo)
+        return;
+    const int count = LocalSetInfo->Count;
+    // After a start-up whose load failed the grid was never filled: fill it for the pass.
+    if (m_grid.RowCount() < count + 1)
+        FillGrid(m_grid, count);
+    if (CalculateGrid(m_grid, *LocalSetInfo, count))
+        lblInfo->setText(QString::fromUtf8(PriceWarning));
+    sgStockListIndex->viewport()->update();
+}
+
+void TfrmNewMain::btnCloseClick() {
+    close();
+}
+
+void TfrmNewMain::closeEvent(QCloseEvent *event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmNewMain::FormClose() {
+    delete LocalSetInfo;
+    LocalSetInfo = nullptr;
+}

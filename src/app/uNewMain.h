@@ -1,0 +1,99 @@
+#pragma once
+
+#include "GridModel.h"
+
+#include <QWidget>
+
+class QCloseEvent;
+class QDateEdit;
+class QLabel;
+class QPainter;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTabWidget;
+class TFixedHeaderView;
+class TNumberEdit;
+
+// Velmora's main window: the warrant grid sgStockList with its coloured index column, the
+// risk-free rate field nedtfxll, the buttons, and the page "软件说明". Creating it runs FormCreate,
+// which creates the one store LocalSetInfo; closing it frees the store.
+//
+// Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
+// PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
+// btnDelete, sgStockList, ProgressBar1, Panel3, btnOther, btnGetRealPrice, btnRefresh, btnClose,
+// mmhtml, TabSheet3, Memo1, StatusBar1.
+class TfrmNewMain final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmNewMain(QWidget *parent = nullptr);
+    ~TfrmNewMain() override;
+
+    // False when FormCreate could not create the store; its message has been shown, and the
+    // application ends with status 1 instead of showing the window.
+    bool StoreCreated() const { return m_storeCreated; }
+
+    // The grid row (1-based) selected last; 0 until the user selects one.
+    int SelectedRow() const { return m_selectedRow; }
+
+    // The texts of sgStockList.
+    TGridModel &Grid() { return m_grid; }
+
+    // Rebuilds the header row and the static columns of `count` rows from LocalSetInfo (the
+    // computed columns keep their texts), then shows the stored risk-free rate in nedtfxll,
+    // which writes it back through nedtfxllChange.
+    // REQUIRES: LocalSetInfo exists.
+    void FillGrid(TGridModel &grid, int count);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateTopPanel();
+    void CreatePriceSheet();
+    void CreateGrid(QWidget *parent);
+    void CreateAboutSheet();
+    void ConnectHandlers();
+    void ApplyColumnWidths();
+
+    void FormCreate();
+    void FormClose();
+    bool sgStockListDrawCell(int col, int row, const QRect &rect, QPainter &canvas);
+    void sgStockListSelectCell(int col, int row);
+    void nedtfxllChange();
+    void btnAddClick();
+    void btnUpdateClick();
+    void btnDeleteClick();
+    void btnOtherClick();
+    void btnGetRealPriceClick();
+    void btnRefreshClick();
+    void btnCloseClick();
+
+    TGridModel m_grid;
+    bool m_storeCreated = false;
+    int m_selectedRow = 0;
+    // Set while FillGrid makes the first data row current, which is no selection by the user.
+    bool m_settingCurrentRow = false;
+
+    QDateEdit *DateTimePicker1 = nullptr;
+    QLabel *lblInfo = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    TNumberEdit *nedtfxll = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnUpdate = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QTableView *sgStockList = nullptr;
+    TFixedHeaderView *sgStockListIndex = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QPushButton *btnOther = nullptr;
+    QPushButton *btnGetRealPrice = nullptr;
+    QPushButton *btnRefresh = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPlainTextEdit *mmhtml = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+};

@@ -1,0 +1,133 @@
+#include "MainWindowFixture.h"
+
+#include "CalculateGrid.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const int ComputedColumns[] = {4, 5, 6, 8, 9, 10, 11, 12, 13};
+
+void SetPrices(int index, double warrant, double stock) {
+    LocalSetInfo->Stocks[index].ZXQZJG = warrant;
+    LocalSetInfo->Stocks[index].ZXGPJG = stock;
+}
+
+} // namespace
+
+class CalculationTest : public MainWindowFixture {
+protected:
+    void ClickCalculate() { QTest::mouseClick(Child<QPushButton>("btnRefresh"), Qt::LeftButton); }
+};
+
+TEST_F(CalculationTest, zeroPricePaintsItsIndexCellRedAndShowsTheWarning) {
+    TfrmNewMain &window = OpenWindow();
+    for (int i = 0; i < LocalSetInfo->Count; ++i)
+        SetPrices(i, 0.75, 4.5);
+    SetPrices(2, 0, 4.5);
+
+    ClickCalculate();
+
+    EXPECT_EQ(IndexCellColor(3), QColor(Qt::red));
+    EXPECT_EQ(IndexCellColor(2), ButtonFace());
+    EXPECT_EQ(IndexCellColor(4), ButtonFace());
+    EXPECT_EQ(Child<QLabel>("lblInfo")->text(), QString::fromUtf8(PriceWarning));
+    for (int row = 1; row <= 15; ++row)
+        for (int col : ComputedColumns)
+            EXPECT_FALSE(window.Grid().Cell(col, row).isEmpty()) << "row " << row << " col " << col;
+    EXPECT_EQ(window.Grid().Cell(4, 3), "0.00%");
+    EXPECT_EQ(window.Grid().Cell(2, 1), "0.750");
+    EXPECT_TRUE(m_answerer.texts().isEmpty());
+}
+
+TEST_F(CalculationTest, laterPassWithGoodPricesClearsTheRedButKeepsTheWarning) {
+    OpenWindow();
+    ClickCalculate();
+    ASSERT_EQ(IndexCellColor(1), QColor(Qt::red)) << "the built-in list has no prices";
+    ASSERT_EQ(IndexCellColor(15), QColor(Qt::red));
+
+    for (int i = 0; i < LocalSetInfo->Count; ++i)
+        SetPrices(i, 0.75, 4.5);
+    ClickCalculate();
+
+    for (int row = 1; row <= 15; ++row)
+        EXPECT_EQ(IndexCellColor(row), ButtonFace()) << "row " << row;
+    EXPECT_EQ(Child<QLabel>("lblInfo")->text(), QString::fromUtf8(PriceWarning));
+}
+
+TEST_F(CalculationTest, indexNumberSitsSevenRightAndFiveBelowTheCellCorner) {
+    OpenWindow();
+    ClickCalculate();
+    QHeaderView *index = Grid()->verticalHeader();
+    const QImage image = index->viewport()->grab().toImage();
+
+    // The number "1" is drawn dark on red inside the cell (the grid lines lie at x = 22 and
+    // y = 18); none of it lies left of x = 7 or above y = 5.
+    bool inked = false;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel == QColor(Qt::red) || pixel.lightness() >= 128)
+                continue;
+            inked = true;
+            EXPECT_GE(x, 7) << "ink at " << x << "," << y;
+            EXPECT_GE(y, 5) << "ink at " << x << "," << y;
+        }
+    EXPECT_TRUE(inked) << "the row number is drawn";
+}
+
+TEST_F(CalculationTest, passHidesTheProgressBar) {
+    OpenWindow();
+    auto *bar = Child<QProgressBar>("ProgressBar1");
+    bar->show();
+
+    ClickCalculate();
+
+    EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(CalculationTest, emptyListOnlyHidesTheProgressBar) {
+    WriteList(0);
+    OpenWindow();
+    auto *bar = Child<QProgressBar>("ProgressBar1");
+    bar->show();
+
+    ClickCalculate();
+
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(Child<QLabel>("lblInfo")->text(), "");
+    EXPECT_EQ(m_window->Grid().RowCount(), 1);
+}
+
+TEST_F(CalculationTest, refillAfterAPassKeepsTheComputedColumns) {
+    TfrmNewMain &window = OpenWindow();
+    ClickCalculate();
+    const QString rise = window.Grid().Cell(4, 1);
+    ASSERT_FALSE(rise.isEmpty());
+
+    TStockInfo added = LocalSetInfo->Stocks[0];
+    added.QZCode = QStringLiteral("580010");
+    LocalSetInfo->AddStock(added);
+    window.FillGrid(window.Grid(), LocalSetInfo->Count);
+
+    EXPECT_EQ(window.Grid().Cell(4, 1), rise);
+    EXPECT_EQ(window.Grid().Cell(1, 16), "580010-宝钢JTB1");
+    EXPECT_EQ(window.Grid().Cell(4, 16), "") << "the new row has no results until the next pass";
+}
+
+TEST_F(CalculationTest, savedWarrantLosesItsRedMarkWhenTheGridIsRefilled) {
+    TfrmNewMain &window = OpenWindow();
+    ClickCalculate();
+    ASSERT_EQ(IndexCellColor(1), QColor(Qt::red));
+
+    // What the editing dialog does when it saves a warrant.
+    SetPrices(0, 0.75, 4.5);
+    LocalSetInfo->Stocks[0].PriceValid = true;
+    LocalSetInfo->SaveStock(0);
+    window.FillGrid(window.Grid(), LocalSetInfo->Count);
+
+    EXPECT_EQ(IndexCellColor(1), ButtonFace());
+    EXPECT_EQ(IndexCellColor(2), QColor(Qt::red));
+}

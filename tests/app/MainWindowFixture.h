@@ -1,0 +1,88 @@
+#pragma once
+
+// ModalAnswerer.h uses QPushButton without including it.
+#include <QPushButton>
+
+#include "ModalAnswerer.h"
+#include "uNewMain.h"
+#include "uXMLControl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Each test gets its own data folder ($XDG_DATA_HOME), so the window finds or creates its list
+// file there, and every message box is answered and recorded.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dataHome.isValid());
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        ASSERT_EQ(LocalSetInfo, nullptr);
+    }
+
+    QString ListFile() const { return m_dataHome.path() + QStringLiteral("/velmora/QZ_Info.XML"); }
+
+    // The list file as a store that is not the window's sees it; writes the default file first
+    // when there is none yet.
+    std::unique_ptr<TLocalSetInfo> OpenList() const {
+        QDir().mkpath(QFileInfo(ListFile()).path());
+        auto store = std::make_unique<TLocalSetInfo>(ListFile());
+        store->LoadAll();
+        return store;
+    }
+
+    // Writes a list of `count` warrants (copies of the built-in ones) before the window starts.
+    void WriteList(int count) const {
+        auto store = OpenList();
+        const TStockInfo first = store->Stocks[0];
+        while (store->Count > count)
+            store->RemoveStock(store->Count - 1);
+        store->SaveAllStocks();
+        while (store->Count < count)
+            store->AddStock(first);
+    }
+
+    TfrmNewMain &OpenWindow() {
+        m_window = std::make_unique<TfrmNewMain>();
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_window;
+    }
+
+    template <typename T>
+    T *Child(const char *name) const {
+        T *child = m_window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QTableView *Grid() const { return Child<QTableView>("sgStockList"); }
+
+    // The colour painted in the middle-left of the index cell of grid row `row`, away from
+    // its number and from the grid lines.
+    QColor IndexCellColor(int row) const {
+        QHeaderView *index = Grid()->verticalHeader();
+        const QImage image = index->viewport()->grab().toImage();
+        const int top = index->sectionViewportPosition(row - 1);
+        return image.pixelColor(2, top + index->sectionSize(row - 1) / 2);
+    }
+
+    QColor ButtonFace() const { return m_window->palette().color(QPalette::Button); }
+
+    QTemporaryDir m_dataHome;
+    ModalAnswerer m_answerer;
+    std::unique_ptr<TfrmNewMain> m_window;
+};
