@@ -500,6 +500,28 @@ TEST_F(SetStockInfoWriteFailureTest, FailedUpdateKeepsTheDialogOpen) {
     EXPECT_EQ(Restart()->Stocks[0].QZName, QStringLiteral("新名字"));
 }
 
+TEST_F(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {
+    Open(emAdd, -1);
+    EditingForm::Type(m_form->qzName, QStringLiteral("宝钢JTB2"));
+    EditingForm::Type(m_form->qzCode, QStringLiteral("580099"));
+    EditingForm::Type(m_form->gpName, QStringLiteral("宝钢股份"));
+    EditingForm::Type(m_form->gpCode, QStringLiteral("600019"));
+    EditingForm::Type(m_form->xqjg, QStringLiteral("4"));
+    ClickSave();
+    ASSERT_FALSE(m_answerer.texts().isEmpty());
+    EXPECT_EQ(m_answerer.texts().last(), SaveFailed);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(LocalSetInfo->Count, 15);
+
+    ASSERT_TRUE(SetImmutable(false));
+    ClickSave();
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(LocalSetInfo->Count, 16);
+    const auto reread = Restart();
+    EXPECT_EQ(reread->Count, 16);
+    EXPECT_EQ(reread->Stocks[15].QZCode, QStringLiteral("580099"));
+}
+
 TEST_F(SetStockInfoWriteFailureTest, FailedDeleteRemovesNothingAndARetryRemovesOne) {
     const QString first = LocalSetInfo->Stocks[0].QZCode;
     const QString second = LocalSetInfo->Stocks[1].QZCode;
