@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 

@@ -156,6 +156,21 @@ TEST_F(PadFixture, keysTakeTheLooksFontFlatnessAndColour) {
     EXPECT_EQ(key->palette().color(QPalette::Button), QColor(Qt::red));
 }
 
+TEST_F(PadFixture, backgroundPictureIsDrawnUnderEachCaption) {
+    TCalculatorLook look;
+    QPixmap picture(10, 10);
+    picture.fill(Qt::red);
+    look.ButtonBkg = picture;
+    field->SetCalculatorLook(look);
+    TTabForm *pad = OpenPad();
+    ASSERT_NE(pad, nullptr);
+    // With a picture, the keys' face takes the pad's colour instead of the key colour.
+    EXPECT_EQ(pad->ButtonColor(), look.Color);
+    const QImage key = Key(pad, 8)->grab().toImage();
+    EXPECT_EQ(QColor(key.pixel(2, 12)), QColor(Qt::red));
+    EXPECT_NE(QColor(key.pixel(20, 3)), QColor(Qt::red));
+}
+
 // ---- Placement ----------------------------------------------------------------------------
 
 struct PlacementCase {
