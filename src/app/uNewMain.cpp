@@ -4,6 +4,7 @@
 #include "CalculateGrid.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "StockEditing.h"
 #include "StockGrid.h"
 #include "VelmoraApplication.h"
 #include "uNumberEdit.h"
@@ -374,20 +375,25 @@ void TfrmNewMain::nedtfxllChange() {
     LocalSetInfo->SetRiskFreeRate(nedtfxll->GetValue());
 }
 
+void TfrmNewMain::EditSelectedStock(TEditMode mode) {
+    if (EditStock(this, mode, m_selectedRow))
+        FillGrid(m_grid, LocalSetInfo->Count);
+}
+
 void TfrmNewMain::btnAddClick() {
-    // Opens the editing dialog in its add mode, then refills the grid (the editing dialog's part).
+    EditSelectedStock(emAdd);
 }
 
 void TfrmNewMain::btnUpdateClick() {
-    // Opens the editing dialog for the selected warrant, then refills the grid.
+    EditSelectedStock(emUpdate);
 }
 
 void TfrmNewMain::btnDeleteClick() {
-    // Opens the editing dialog to delete the selected warrant, then refills the grid.
+    EditSelectedStock(emDelete);
 }
 
 void TfrmNewMain::btnOtherClick() {
-    // Opens the editing dialog to change the selected warrant's prices, then refills the grid.
+    EditSelectedStock(emManualPrice);
 }
 
 void TfrmNewMain::btnGetRealPriceClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridModel.h"
+#include "uSetStockInfo.h"
 
 #include <QWidget>
 
@@ -65,6 +66,8 @@ private:
     bool sgStockListDrawCell(int col, int row, const QRect &rect, QPainter &canvas);
     void sgStockListSelectCell(int col, int row);
     void nedtfxllChange();
+    // Opens the editing dialog in `mode` for the selected row; refills the grid after a save.
+    void EditSelectedStock(TEditMode mode);
     void btnAddClick();
     void btnUpdateClick();
     void btnDeleteClick();
