@@ -79,6 +79,12 @@ QPushButton *NewButton(const QString &name, const QString &text, QWidget *parent
     return button;
 }
 
+// A fixed-size label's height is that of one line of 宋体 12 px; a fallback font with a taller
+// line gets the room it needs, so that no glyph or underline is cut off.
+void FitLineHeight(QLabel *label) {
+    label->resize(label->width(), qMax(label->height(), label->fontMetrics().height()));
+}
+
 void SetTextColor(QWidget *widget, const QColor &color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -146,6 +152,7 @@ void TfrmNewMain::CreateTopPanel() {
     QFont underlined = lblInfo->font();
     underlined.setUnderline(true);
     lblInfo->setFont(underlined);
+    FitLineHeight(lblInfo);
     SetTextColor(lblInfo, Qt::red);
 }
 
@@ -169,6 +176,7 @@ void TfrmNewMain::CreatePriceSheet() {
     QFont italic = label2->font();
     italic.setItalic(true);
     label2->setFont(italic);
+    FitLineHeight(label2);
     SetTextColor(label2, QColor(0, 0, 128));
     QLabel *label3 = NewFixedLabel(QStringLiteral("Label3"), QStringLiteral("当前版本：1.5"),
                                    panel4, {392, 5, 113, 14});
@@ -176,6 +184,7 @@ void TfrmNewMain::CreatePriceSheet() {
     bold.setBold(true);
     bold.setPixelSize(14);
     label3->setFont(bold);
+    FitLineHeight(label3);
 
     // Panel5 keeps the three editing buttons at the right edge of Panel4.
     auto *panel4Layout = new QHBoxLayout(panel4);

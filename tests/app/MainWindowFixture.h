@@ -1,8 +1,5 @@
 #pragma once
 
-// ModalAnswerer.h uses QPushButton without including it.
-#include <QPushButton>
-
 #include "ModalAnswerer.h"
 #include "uNewMain.h"
 #include "uXMLControl.h"
@@ -11,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>

@@ -88,15 +88,15 @@ TEST_P(ControlPlaceTest, sitsAtItsPlaceWithItsText) {
     const ControlPlace &place = GetParam();
     QWidget *control = Child<QWidget>(place.name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), place.geometry);
-    QString text;
-    if (auto *label = qobject_cast<QLabel *>(control))
-        text = label->text();
-    else if (auto *button = qobject_cast<QPushButton *>(control))
-        text = button->text();
-    else
-        return;
-    EXPECT_EQ(text, QString::fromUtf8(place.text));
+    QRect expected = place.geometry;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        // A fallback font with a taller line than 宋体's makes a fixed-size label that much taller.
+        expected.setHeight(qMax(expected.height(), label->fontMetrics().height()));
+        EXPECT_EQ(label->text(), QString::fromUtf8(place.text));
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+        EXPECT_EQ(button->text(), QString::fromUtf8(place.text));
+    }
+    EXPECT_EQ(control->geometry(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
