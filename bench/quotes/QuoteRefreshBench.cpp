@@ -1,16 +1,20 @@
 // The quote refresh of 60 warrants (120 requests, 60 list-file writes, 120 answer-file writes)
 // against a loopback quote server, beside its floor: 120 bare HTTP round trips to the same server
-// over one kept-alive connection. Prints the refresh's time as a ratio to the floor after the
-// usual Google Benchmark table, and also to the floor plus the store's 60 list-file rewrites,
-// which show what the refresh adds of its own.
+// over one kept-alive connection. The ratio to the floor is measured with the floor and the
+// refresh run in turn within each iteration, so that a change in the machine's load meets both,
+// and printed as the median of the iterations after the usual Google Benchmark table. It is also
+// given to the floor plus the store's 60 list-file rewrites, which shows what the refresh adds
+// of its own.
 // Run: build/bin/bench_quotes
 
 #include "GridModel.h"
 #include "LoopbackQuoteServer.h"
+#include "QuoteClient.h"
 #include "QuoteRefresh.h"
 #include "uXMLControl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,11 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,13 +72,16 @@ public:
     TGridModel grid;
 };
 
-// 120 GETs of the quote URL, one after the other, over the manager's kept-alive connection.
+// The floor: 120 GETs of the quote URL, one after the other, over the manager's kept-alive
+// connection.
 void RoundTrips(QNetworkAccessManager &network) {
     const QUrl url(Server().Address() +
                    QStringLiteral("/download/javasoft.beans?SYMBOLS=580000.ss&&format=a"));
     for (int i = 0; i < Requests; ++i) {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        // As the quote client asks; otherwise the server would compress each answer.
+        request.setRawHeader("Accept-Encoding", "identity");
         const std::unique_ptr<QNetworkReply> reply(network.get(request));
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -82,77 +90,88 @@ void RoundTrips(QNetworkAccessManager &network) {
     }
 }
 
-// The floor: 120 bare HTTP round trips.
+void SavePrices(SixtyWarrants &warrants) {
+    for (int i = 0; i < Warrants; ++i)
+        warrants.store.SavePrices(i);
+}
+
+double Seconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void FloorRoundTrips(benchmark::State &state) {
-    Server().AnswerAlways("1.234\n");
     QNetworkAccessManager network;
     size_t first = 0;
     for (auto _ : state) {
         first = Server().Requests().size();
         RoundTrips(network);
     }
-    state.counters["requests"] = Requests;
     state.counters["connections"] = double(ConnectionsSince(first));
 }
 
-// The floor and the store's share of the refresh: 120 round trips and the 60 atomic list-file
-// rewrites of the prices (one per warrant).
-void FloorWithListWrites(benchmark::State &state) {
-    Server().AnswerAlways("1.234\n");
-    SixtyWarrants warrants;
-    QNetworkAccessManager network;
-    for (auto _ : state) {
-        RoundTrips(network);
-        for (int i = 0; i < Warrants; ++i)
-            warrants.store.SavePrices(i);
-    }
+// The requests of the refresh alone: 120 FetchQuote calls, each answer written to the answer
+// file and read back; no store, no grid.
+void FetchQuotes(benchmark::State &state) {
+    QTemporaryDir dir;
+    TQuoteClient client(Server().Address(), dir.filePath(QStringLiteral("kemo.htm")));
+    for (auto _ : state)
+        for (int i = 0; i < Requests; ++i)
+            benchmark::DoNotOptimize(
+                client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")));
 }
 
-void QuoteRefresh(benchmark::State &state) {
-    Server().AnswerAlways("1.234\n");
+// The store's share: the 60 atomic list-file rewrites of the prices, one per warrant.
+void ListFileWrites(benchmark::State &state) {
     SixtyWarrants warrants;
+    for (auto _ : state)
+        SavePrices(warrants);
+}
+
+// Each iteration runs the floor, the floor's list-file writes and the refresh in turn; the time
+// reported is the refresh's.
+struct Ratios {
+    double toFloor = 0;
+    double toFloorWithWrites = 0;
+};
+Ratios measured;
+
+void QuoteRefresh(benchmark::State &state) {
+    SixtyWarrants warrants;
+    QNetworkAccessManager network;
     TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile());
+    std::vector<double> toFloor;
+    std::vector<double> toFloorWithWrites;
     size_t first = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        RoundTrips(network);
+        const double floor = Seconds(timer);
+        timer.restart();
+        SavePrices(warrants);
+        const double writes = Seconds(timer);
         first = Server().Requests().size();
+        timer.restart();
         refresh.RefreshRealPrices();
+        const double seconds = Seconds(timer);
+        state.SetIterationTime(seconds);
+        toFloor.push_back(seconds / floor);
+        toFloorWithWrites.push_back(seconds / (floor + writes));
     }
+    measured = {Median(toFloor), Median(toFloorWithWrites)};
     state.counters["requests"] = refresh.RequestCount();
     state.counters["failures"] = refresh.FailureCount();
     state.counters["connections"] = double(ConnectionsSince(first));
+    state.counters["ratio"] = measured.toFloor;
 }
 
 BENCHMARK(FloorRoundTrips)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(FloorWithListWrites)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(QuoteRefresh)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// Keeps each benchmark's time per iteration besides printing the usual table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-
-    // goal 0: no goal, the ratio is for information.
-    void PrintRatio(const std::string &name, const std::string &floor, double goal) const {
-        const auto time = m_seconds.find(name);
-        const auto floorTime = m_seconds.find(floor);
-        if (time == m_seconds.end() || floorTime == m_seconds.end())
-            return;
-        const double ratio = time->second / floorTime->second;
-        std::printf("%-14s %6.2fx %-20s", name.c_str(), ratio, floor.c_str());
-        if (goal > 0)
-            std::printf(" goal %.1fx: %s", goal, ratio <= goal ? "met" : "MISSED");
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+BENCHMARK(FetchQuotes)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(ListFileWrites)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(QuoteRefresh)->Unit(benchmark::kMillisecond)->MinTime(4)->UseManualTime();
 
 } // namespace
 
@@ -164,11 +183,15 @@ int main(int argc, char **argv) {
     SetStoreMessageHandler([](const QString &message) {
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatio to the floor at 60 warrants (120 requests):\n");
-    reporter.PrintRatio("QuoteRefresh", "FloorRoundTrips", 1.5);
-    reporter.PrintRatio("QuoteRefresh", "FloorWithListWrites", 0);
+    Server().AnswerAlways("1.234\n");
+    benchmark::RunSpecifiedBenchmarks();
+    if (measured.toFloor > 0) {
+        std::printf("\nQuote refresh of 60 warrants (120 requests), median of the iterations:\n");
+        std::printf("%6.2fx  120 bare round trips over one kept-alive connection   goal 1.5x: %s\n",
+                    measured.toFloor, measured.toFloor <= 1.5 ? "met" : "MISSED");
+        std::printf("%6.2fx  the same plus the store's 60 list-file rewrites\n",
+                    measured.toFloorWithWrites);
+    }
     benchmark::Shutdown();
     return 0;
 }
