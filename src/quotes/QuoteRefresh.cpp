@@ -8,32 +8,12 @@
 #include <QCoreApplication>
 
 #include <exception>
-#include <functional>
 
 namespace {
 
 constexpr auto FormatCode = "a";
 constexpr int WarrantPriceColumn = 2;
 constexpr int StockPriceColumn = 3;
-
-// Clears the running state and says Finished on every way out of a refresh.
-class RunningScope {
-public:
-    RunningScope(bool &running, std::function<void()> finished)
-        : m_running(running), m_finished(std::move(finished)) {
-        m_running = true;
-    }
-    ~RunningScope() {
-        m_running = false;
-        m_finished();
-    }
-    RunningScope(const RunningScope &) = delete;
-    RunningScope &operator=(const RunningScope &) = delete;
-
-private:
-    bool &m_running;
-    std::function<void()> m_finished;
-};
 
 } // namespace
 
@@ -50,18 +30,26 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_firstFailedSymbol.clear();
     m_firstFailure = {};
     m_summary.clear();
-    const RunningScope scope(m_running, [this] { emit Finished(); });
-    emit Started();
+    m_running = true;
+    // Finished is said before the error goes on, so that no slot runs while the stack unwinds.
+    const auto finish = [this](const QString &summaryPrefix) {
+        m_summary = Summary(summaryPrefix);
+        m_running = false;
+        emit Finished();
+    };
+    TOutcome outcome;
     try {
-        const TOutcome outcome = RefreshAll();
-        m_summary = Summary(outcome == TOutcome::Completed
-                                ? QStringLiteral("实盘数据已更新：")
-                                : QStringLiteral("实盘数据获取已停止："));
+        emit Started();
+        outcome = RefreshAll();
     } catch (const std::exception &error) {
-        m_summary = Summary(QStringLiteral("实盘数据获取中止（%1）：")
-                                .arg(QString::fromUtf8(error.what())));
+        finish(QStringLiteral("实盘数据获取中止（%1）：").arg(QString::fromUtf8(error.what())));
+        throw;
+    } catch (...) {
+        finish(QStringLiteral("实盘数据获取中止："));
         throw;
     }
+    finish(outcome == TOutcome::Completed ? QStringLiteral("实盘数据已更新：")
+                                          : QStringLiteral("实盘数据获取已停止："));
     return true;
 }
 
