@@ -110,11 +110,17 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_nanoseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+        // With --benchmark_repetitions the fastest repetition counts: the one least disturbed
+        // by other work on the machine.
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const double nanoseconds = run.GetAdjustedRealTime() /
+                                       benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const auto [it, inserted] = m_nanoseconds.emplace(run.run_name.function_name, nanoseconds);
+            if (!inserted && nanoseconds < it->second)
+                it->second = nanoseconds;
+        }
     }
 
     void PrintRatio(const std::string &name, const std::string &floor, double goal) const {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,20 +52,21 @@ bool NamesAreGb2312(pugi::xml_node node) {
 
 bool TListDocument::Load(const QString &path) {
     m_document.reset();
+    m_text.clear();
     m_changed = false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
         return false;
-    const std::optional<QString> text = DecodeListFileText(bytes);
-    if (!text)
+    std::optional<QByteArray> utf8 = DecodeListFileToUtf8(bytes);
+    if (!utf8)
         return false;
-    const QByteArray utf8 = text->toUtf8();
-    const pugi::xml_parse_result result =
-        m_document.load_buffer(utf8.constData(), size_t(utf8.size()), ParseOptions,
-                               pugi::encoding_utf8);
+    // Parsed in place: the document's texts point into m_text, which lives as long as it.
+    m_text = std::move(*utf8);
+    const pugi::xml_parse_result result = m_document.load_buffer_inplace(
+        m_text.data(), size_t(m_text.size()), ParseOptions, pugi::encoding_utf8);
     if (!result || HasDoctype(m_document) || !m_document.document_element()) {
         m_document.reset();
         return false;
@@ -73,16 +75,15 @@ bool TListDocument::Load(const QString &path) {
 }
 
 pugi::xml_node TListDocument::Child(pugi::xml_node parent, const char *name) {
-    pugi::xml_node child = parent.child(name);
-    if (!child) {
-        child = parent.append_child(name);
-        m_changed = true;
-    }
-    return child;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
+            return child;
+    m_changed = true;
+    return parent.append_child(name);
 }
 
 pugi::xml_node TListDocument::Element(const char *section, const char *element) {
-    return Child(Child(m_document.document_element(), section), element);
+    return Child(Child(Root(), section), element);
 }
 
 std::optional<QString> TListDocument::Attribute(pugi::xml_node element, const char *name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -24,6 +25,8 @@ public:
     // ever expanded and nothing but the file is read.
     bool Load(const QString &path);
 
+    // The root element. REQUIRES: Load succeeded.
+    pugi::xml_node Root() const { return m_document.document_element(); }
     // The first child element of `parent` named `name`. When there is none, an empty one is
     // appended after the parent's other children and the document counts as changed.
     // REQUIRES: Load succeeded.
@@ -48,6 +51,7 @@ public:
 private:
     void EnsureDeclaration();
 
+    QByteArray m_text; // the file as UTF-8, which the document parsed in place
     pugi::xml_document m_document;
     bool m_changed = false;
 };

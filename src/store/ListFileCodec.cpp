@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -54,16 +55,100 @@ const Gb2312Table &Table() {
     return table;
 }
 
-} // namespace
+// The two-byte characters of GB18030 (first byte 0x81..0xFE, second 0x40..0x7E or 0x80..0xFE),
+// each as Qt's GB18030 decoder gives it; 0 where that decoder finds no character.
+class Gb18030Table {
+public:
+    static constexpr int FirstLead = 0x81;
+    static constexpr int Leads = 0xFE - FirstLead + 1;
+    static constexpr int Trails = 0x100;
 
-std::optional<QString> DecodeListFileText(QByteArrayView bytes) {
-    if (bytes.contains('\0'))
-        return std::nullopt;
+    Gb18030Table() : m_characters(std::make_unique<std::array<char16_t, Leads * Trails>>()) {
+        m_characters->fill(0);
+        for (int lead = FirstLead; lead <= 0xFE; ++lead) {
+            QByteArray row;
+            for (int trail = 0x40; trail <= 0xFE; ++trail)
+                if (trail != 0x7F)
+                    row.append(char(lead)).append(char(trail));
+            QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+            const QString decoded = decoder.decode(row);
+            if (decoder.hasError() || decoded.size() != row.size() / 2)
+                continue; // such a row is left to Qt's decoder
+            qsizetype i = 0;
+            for (int trail = 0x40; trail <= 0xFE; ++trail)
+                if (trail != 0x7F)
+                    (*m_characters)[(lead - FirstLead) * Trails + trail] = decoded[i++].unicode();
+        }
+    }
+
+    char16_t Character(uchar lead, uchar trail) const {
+        if (lead < FirstLead || lead > 0xFE)
+            return 0;
+        return (*m_characters)[(lead - FirstLead) * Trails + trail];
+    }
+
+private:
+    std::unique_ptr<std::array<char16_t, Leads * Trails>> m_characters;
+};
+
+const Gb18030Table &DecodeTable() {
+    static const Gb18030Table table;
+    return table;
+}
+
+char *PutUtf8(char *out, char16_t c) {
+    if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+    } else {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+    }
+    *out++ = char(0x80 | (c & 0x3F));
+    return out;
+}
+
+std::optional<QByteArray> DecodeWithQt(QByteArrayView bytes) {
     QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
-    return text;
+    return text.toUtf8();
+}
+
+} // namespace
+
+std::optional<QByteArray> DecodeListFileToUtf8(QByteArrayView bytes) {
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    const Gb18030Table &table = DecodeTable();
+    // An ASCII byte gives one byte, a two-byte character at most three.
+    QByteArray utf8(bytes.size() * 3 / 2 + 1, Qt::Uninitialized);
+    char *out = utf8.data();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            // Most of the file is ASCII markup: it is copied eight bytes at a time.
+            const uchar *run = p;
+            quint64 word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080) == 0))
+                p += 8;
+            while (p < end && *p < 0x80)
+                ++p;
+            std::memcpy(out, run, size_t(p - run));
+            out += p - run;
+            continue;
+        }
+        // Anything but a known two-byte character (a four-byte sequence, an invalid or
+        // truncated one) is rare: Qt's decoder then reads the whole file.
+        const char16_t c = end - p < 2 ? 0 : table.Character(p[0], p[1]);
+        if (c == 0)
+            return DecodeWithQt(bytes);
+        out = PutUtf8(out, c);
+        p += 2;
+    }
+    utf8.truncate(out - utf8.constData());
+    return utf8;
 }
 
 QByteArray EncodeListFileText(QStringView text) {

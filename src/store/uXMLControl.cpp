@@ -3,6 +3,7 @@
 #include "ConvertError.h"
 #include "DefaultListFile.h"
 #include "ListDocument.h"
+#include "StockElement.h"
 #include "ListFileWriter.h"
 #include "NumberText.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <string>
 
 TLocalSetInfo *LocalSetInfo = nullptr;
 
@@ -38,8 +38,6 @@ void ShowStoreMessage(const QString &message) {
 QString ReadFailedMessage(const QString &path) { return QStringLiteral("读取失败：") + path; }
 QString SaveFailedMessage(const QString &path) { return QStringLiteral("保存失败：") + path; }
 
-std::string StockElement(int number) { return "Stock" + std::to_string(number); }
-
 // A date-time for WriteValue, told apart from a plain double.
 struct TDateTimeValue {
     TDateTime value;
@@ -58,85 +56,9 @@ QString ValueText(const QVariant &value) {
     }
 }
 
-// Writes the attributes of `stock` to its element in the order the store always wrote them, so
-// that an element created here lists them in that order. The two prices are written last.
-void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
-                bool withPrices) {
-    document.SetAttribute(element, "QZCode", stock.QZCode);
-    document.SetAttribute(element, "QZName", stock.QZName);
-    document.SetAttribute(element, "GPCode", stock.GPCode);
-    document.SetAttribute(element, "GPName", stock.GPName);
-    document.SetAttribute(element, "QZLX", QString::number(stock.QZLX));
-    document.SetAttribute(element, "XQJG", FloatToStr(stock.XQJG));
-    document.SetAttribute(element, "XQBL", FloatToStr(stock.XQBL));
-    document.SetAttribute(element, "XQRQ", DateTimeToStr(stock.XQRQ));
-    document.SetAttribute(element, "JGBDL", FloatToStr(stock.JGBDL));
-    document.SetAttribute(element, "SFLX", QString::number(stock.SFLX));
-    document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
-    if (withPrices) {
-        document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
-        document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
-    }
-}
-
 void WriteStockCount(TListDocument &document, int count) {
     document.SetAttribute(document.Element(StockInfoSection, PubInfoElement), "StockCount",
                           QString::number(count));
-}
-
-// The reading forms of one warrant element's attributes. An absent attribute reads as null,
-// which no conversion accepts; an empty text is no number, integer or date.
-class StockReader {
-public:
-    explicit StockReader(pugi::xml_node element) : m_element(element) {}
-
-    QString Text(const char *name) const {
-        if (std::optional<QString> text = TListDocument::Attribute(m_element, name))
-            return *text;
-        throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
-    }
-    int Integer(const char *name) const {
-        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
-        if (!text)
-            throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
-        return StrToInt(*text);
-    }
-    int IntegerOr(const char *name, int fallback) const {
-        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
-        return text ? TryStrToInt(*text).value_or(fallback) : fallback;
-    }
-    double NumberOr(const char *name, double fallback) const {
-        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
-        return text ? TryStrToFloat(*text).value_or(fallback) : fallback;
-    }
-    TDateTime DateOr(const char *name, TDateTime fallback) const {
-        const std::optional<QString> text = TListDocument::Attribute(m_element, name);
-        return text ? TryStrToDateTime(*text).value_or(fallback) : fallback;
-    }
-
-private:
-    pugi::xml_node m_element;
-};
-
-// Fills `stock` field by field in the order the attributes were always read, so that a
-// conversion error leaves the fields read before it in place.
-void ReadStock(pugi::xml_node element, TStockInfo &stock) {
-    const StockReader reader(element);
-    stock.QZName = reader.Text("QZName");
-    stock.QZCode = reader.Text("QZCode");
-    stock.GPName = reader.Text("GPName");
-    stock.GPCode = reader.Text("GPCode");
-    stock.QZLX = reader.Integer("QZLX");
-    stock.XQJG = reader.NumberOr("XQJG", 0);
-    stock.XQRQ = reader.DateOr("XQRQ", Now() + 365);
-    stock.XQBL = reader.NumberOr("XQBL", 1);
-    stock.JGBDL = reader.NumberOr("JGBDL", 1);
-    stock.SFLX = reader.IntegerOr("SFLX", 1);
-    stock.CBJ = reader.NumberOr("CBJ", 0);
-    stock.ZXGPJG = reader.NumberOr("ZXGPJG", 0);
-    stock.ZXQZJG = reader.NumberOr("ZXQZJG", 0);
-    stock.PriceValid = true;
-    stock.RecState = 4;
 }
 
 } // namespace
@@ -219,13 +141,26 @@ void TLocalSetInfo::LoadAll() {
         Count = 0;
         return;
     }
-    const std::optional<QString> countText = TListDocument::Attribute(
-        document.Element(StockInfoSection, PubInfoElement), "StockCount");
+    const pugi::xml_node section =
+        document.Child(document.Root(), StockInfoSection);
+    const std::optional<QString> countText =
+        TListDocument::Attribute(document.Child(section, PubInfoElement), "StockCount");
     const int count = countText ? TryStrToInt(*countText).value_or(0) : 0;
     Count = std::clamp(count, 0, MaxStocks);
+
+    std::optional<TDateTime> yearFromNow;
+    const auto aYearFromNow = [&yearFromNow] {
+        if (!yearFromNow)
+            yearFromNow = Now() + 365;
+        return *yearFromNow;
+    };
+    const std::array<pugi::xml_node, MaxStocks> elements = FindStockElements(section, Count);
     try {
-        for (int i = 0; i < Count; ++i)
-            ReadStock(document.Element(StockInfoSection, StockElement(i + 1).c_str()), Stocks[i]);
+        for (int i = 0; i < Count; ++i) {
+            const pugi::xml_node element =
+                elements[i] ? elements[i] : document.Child(section, StockElementName(i + 1).c_str());
+            ReadStock(element, Stocks[i], aYearFromNow);
+        }
     } catch (const EConvertError &) {
         // An element created for the failing read is saved before the error goes on.
         if (document.Changed())
@@ -248,7 +183,7 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
     stock.RecState = 0;
     try {
         return Rewrite([&](TListDocument &document) {
-            WriteStock(document, document.Element(StockInfoSection, StockElement(Count).c_str()),
+            WriteStock(document, document.Element(StockInfoSection, StockElementName(Count).c_str()),
                        stock, true);
             WriteStockCount(document, Count);
         });
@@ -274,7 +209,7 @@ bool TLocalSetInfo::SaveStock(int Index) {
     CurrentIndex = Index;
     Stocks[Index].RecState = 1;
     return Rewrite([&](TListDocument &document) {
-        WriteStock(document, document.Element(StockInfoSection, StockElement(Index + 1).c_str()),
+        WriteStock(document, document.Element(StockInfoSection, StockElementName(Index + 1).c_str()),
                    Stocks[Index], false);
         WriteStockCount(document, Count);
     });
@@ -283,7 +218,7 @@ bool TLocalSetInfo::SaveStock(int Index) {
 bool TLocalSetInfo::SaveAllStocks() {
     return Rewrite([&](TListDocument &document) {
         for (int i = 0; i < Count; ++i)
-            WriteStock(document, document.Element(StockInfoSection, StockElement(i + 1).c_str()),
+            WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
                        Stocks[i], true);
         WriteStockCount(document, Count);
     });
@@ -293,7 +228,7 @@ bool TLocalSetInfo::SavePrices(int Index) {
     const TStockInfo &stock = Stocks[Index];
     return Rewrite([&](TListDocument &document) {
         const pugi::xml_node element =
-            document.Element(StockInfoSection, StockElement(Index + 1).c_str());
+            document.Element(StockInfoSection, StockElementName(Index + 1).c_str());
         document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
         document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
     });

@@ -99,12 +99,23 @@ QString OneLineReversedAttributes(QString text) {
     return result.remove(QStringLiteral("\r\n"));
 }
 
+// Nodes that look like warrant elements but are not, and a second Stock1 after the first.
+QString WithLookalikes(QString text) {
+    text.replace(QStringLiteral("      <PubInfo"),
+                 QStringLiteral("      <?Stock1 QZName=\"pi\"?><Stock01 QZName=\"x\"/><Stock1x/>"
+                                "<!-- <Stock1 QZName=\"comment\"/> -->\r\n      <PubInfo"));
+    return text.replace(QStringLiteral("      <Stock2 "),
+                        QStringLiteral("      <Stock1 QZName=\"second\" QZCode=\"1\" GPName=\"\" "
+                                       "GPCode=\"\" QZLX=\"1\"/>\r\n      <Stock2 "));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StoreLayoutTest,
     ::testing::Values(LayoutCase{"ElementsInReverseOrder", ReverseElementLines},
                       LayoutCase{"PubInfoAfterStock60", PubInfoLast},
                       LayoutCase{"AnotherRootName", RootRenamed},
-                      LayoutCase{"OneLineAttributesReversed", OneLineReversedAttributes}),
+                      LayoutCase{"OneLineAttributesReversed", OneLineReversedAttributes},
+                      LayoutCase{"LookalikesAndASecondStock1", WithLookalikes}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // "StockCount" as found in the file; the elements beyond it are never read or touched.

@@ -1,0 +1,157 @@
+#include "StockElement.h"
+
+#include "ConvertError.h"
+#include "ListValueText.h"
+#include "NumberText.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// The attributes LoadAll reads, in the order it reads them.
+enum StockAttribute {
+    QZName, QZCode, GPName, GPCode, QZLX, XQJG, XQRQ, XQBL, JGBDL, SFLX, CBJ, ZXGPJG, ZXQZJG,
+    StockAttributeCount
+};
+constexpr const char *StockAttributeNames[StockAttributeCount] = {
+    "QZName", "QZCode", "GPName", "GPCode", "QZLX", "XQJG", "XQRQ",
+    "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG"};
+
+// The attribute `name` names, or StockAttributeCount for any other name. The first and third
+// letters tell the thirteen apart, which spares LoadAll hundreds of string comparisons.
+StockAttribute StockAttributeOf(const char *name) {
+    if (name[0] == '\0' || name[1] == '\0')
+        return StockAttributeCount;
+    StockAttribute attribute = StockAttributeCount;
+    switch (name[0] << 8 | name[2]) {
+    case 'Q' << 8 | 'N': attribute = QZName; break;
+    case 'Q' << 8 | 'C': attribute = QZCode; break;
+    case 'Q' << 8 | 'L': attribute = QZLX; break;
+    case 'G' << 8 | 'N': attribute = GPName; break;
+    case 'G' << 8 | 'C': attribute = GPCode; break;
+    case 'X' << 8 | 'J': attribute = XQJG; break;
+    case 'X' << 8 | 'R': attribute = XQRQ; break;
+    case 'X' << 8 | 'B': attribute = XQBL; break;
+    case 'J' << 8 | 'B': attribute = JGBDL; break;
+    case 'S' << 8 | 'L': attribute = SFLX; break;
+    case 'C' << 8 | 'J': attribute = CBJ; break;
+    case 'Z' << 8 | 'G': attribute = ZXGPJG; break;
+    case 'Z' << 8 | 'Q': attribute = ZXQZJG; break;
+    default: return StockAttributeCount;
+    }
+    const char *expected = StockAttributeNames[attribute];
+    while (*name == *expected && *name != '\0') {
+        ++name;
+        ++expected;
+    }
+    return *name == *expected ? attribute : StockAttributeCount;
+}
+
+// One warrant element's attributes in their reading forms. An absent attribute reads as null,
+// which no conversion accepts; an empty text is no number, integer or date.
+class StockReader {
+public:
+    // Takes the element's attributes in one pass; the first of each name counts.
+    explicit StockReader(pugi::xml_node element) {
+        for (pugi::xml_attribute attribute : element.attributes()) {
+            const StockAttribute which = StockAttributeOf(attribute.name());
+            if (which != StockAttributeCount && !m_values[which])
+                m_values[which] = attribute.value();
+        }
+    }
+
+    QString Text(StockAttribute attribute) const {
+        if (const char *text = m_values[attribute])
+            return QString::fromUtf8(text);
+        throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
+    }
+    int Integer(StockAttribute attribute) const {
+        const char *text = m_values[attribute];
+        if (!text)
+            throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+        if (const std::optional<int> value = ReadListInteger(text))
+            return *value;
+        return StrToInt(QString::fromUtf8(text)); // throws the conversion error
+    }
+    int IntegerOr(StockAttribute attribute, int fallback) const {
+        const char *text = m_values[attribute];
+        return text ? ReadListInteger(text).value_or(fallback) : fallback;
+    }
+    double NumberOr(StockAttribute attribute, double fallback) const {
+        const char *text = m_values[attribute];
+        return text ? ReadListNumber(text).value_or(fallback) : fallback;
+    }
+    // The fallback is asked for only when needed: taking the time of day is costly.
+    TDateTime DateOr(StockAttribute attribute, const std::function<TDateTime()> &fallback) const {
+        const char *text = m_values[attribute];
+        const std::optional<TDateTime> date = text ? ReadListDate(text) : std::nullopt;
+        return date ? *date : fallback();
+    }
+
+private:
+    std::array<const char *, StockAttributeCount> m_values{};
+};
+
+} // namespace
+
+std::string StockElementName(int number) { return "Stock" + std::to_string(number); }
+
+void ReadStock(pugi::xml_node element, TStockInfo &stock,
+               const std::function<TDateTime()> &aYearFromNow) {
+    const StockReader reader(element);
+    stock.QZName = reader.Text(QZName);
+    stock.QZCode = reader.Text(QZCode);
+    stock.GPName = reader.Text(GPName);
+    stock.GPCode = reader.Text(GPCode);
+    stock.QZLX = reader.Integer(QZLX);
+    stock.XQJG = reader.NumberOr(XQJG, 0);
+    stock.XQRQ = reader.DateOr(XQRQ, aYearFromNow);
+    stock.XQBL = reader.NumberOr(XQBL, 1);
+    stock.JGBDL = reader.NumberOr(JGBDL, 1);
+    stock.SFLX = reader.IntegerOr(SFLX, 1);
+    stock.CBJ = reader.NumberOr(CBJ, 0);
+    stock.ZXGPJG = reader.NumberOr(ZXGPJG, 0);
+    stock.ZXQZJG = reader.NumberOr(ZXQZJG, 0);
+    stock.PriceValid = true;
+    stock.RecState = 4;
+}
+
+std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, int count) {
+    std::array<pugi::xml_node, MaxStocks> elements{};
+    for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling()) {
+        const std::string_view name = child.name();
+        if (child.type() != pugi::node_element || !name.starts_with("Stock"))
+            continue;
+        const std::string_view digits = name.substr(5);
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '0' ||
+            number < 1 || number > count)
+            continue;
+        if (!elements[number - 1])
+            elements[number - 1] = child;
+    }
+    return elements;
+}
+
+void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
+                bool withPrices) {
+    document.SetAttribute(element, "QZCode", stock.QZCode);
+    document.SetAttribute(element, "QZName", stock.QZName);
+    document.SetAttribute(element, "GPCode", stock.GPCode);
+    document.SetAttribute(element, "GPName", stock.GPName);
+    document.SetAttribute(element, "QZLX", QString::number(stock.QZLX));
+    document.SetAttribute(element, "XQJG", FloatToStr(stock.XQJG));
+    document.SetAttribute(element, "XQBL", FloatToStr(stock.XQBL));
+    document.SetAttribute(element, "XQRQ", DateTimeToStr(stock.XQRQ));
+    document.SetAttribute(element, "JGBDL", FloatToStr(stock.JGBDL));
+    document.SetAttribute(element, "SFLX", QString::number(stock.SFLX));
+    document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
+    if (withPrices) {
+        document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+        document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ListDocument.h"
+#include "uXMLControl.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <functional>
+#include <string>
+
+// A warrant's element in the list file: its name, and how a record is read from and written to
+// its attributes.
+
+// "Stock" followed by `number` in decimal without leading zeros.
+std::string StockElementName(int number);
+
+// The elements Stock1..Stock<count> among the section's children, found in one pass (the first
+// element of each name); a null node where the section has none of that name.
+std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, int count);
+
+// Fills `stock` from the element's attributes, field by field in the order the store always
+// read them, then sets PriceValid and RecState 4. A number, integer or date that is absent or
+// unreadable takes its fallback (an exercise date `aYearFromNow`, asked for only then); one of
+// the four texts or the type absent or unreadable throws EConvertError, leaving the fields read
+// before it in place.
+void ReadStock(pugi::xml_node element, TStockInfo &stock,
+               const std::function<TDateTime()> &aYearFromNow);
+
+// Writes the record's attributes in the order the store always wrote them, so that an element
+// created for it lists them in that order; the two prices last, and only `withPrices`.
+void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
+                bool withPrices);
