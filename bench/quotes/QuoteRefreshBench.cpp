@@ -40,7 +40,8 @@ LoopbackQuoteServer &Server() {
     return server;
 }
 
-// The connections the server saw for the requests from `first` on.
+// The connections the server saw for the requests from `first` on (this copies every request
+// recorded: call it after the timed loop).
 size_t ConnectionsSince(size_t first) {
     std::set<std::string> ports;
     const auto requests = Server().Requests();
@@ -106,7 +107,7 @@ void FloorRoundTrips(benchmark::State &state) {
     QNetworkAccessManager network;
     size_t first = 0;
     for (auto _ : state) {
-        first = Server().Requests().size();
+        first = Server().RequestCount();
         RoundTrips(network);
     }
     state.counters["connections"] = double(ConnectionsSince(first));
@@ -153,7 +154,7 @@ void QuoteRefresh(benchmark::State &state) {
         timer.restart();
         SavePrices(warrants);
         const double writes = Seconds(timer);
-        first = Server().Requests().size();
+        first = Server().RequestCount();
         timer.restart();
         refresh.RefreshRealPrices();
         const double seconds = Seconds(timer);

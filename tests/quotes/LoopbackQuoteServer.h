@@ -88,6 +88,10 @@ public:
         m_released.notify_all();
     }
 
+    size_t RequestCount() const {
+        const std::lock_guard lock(m_mutex);
+        return m_received.size();
+    }
     std::vector<Received> Requests() const {
         const std::lock_guard lock(m_mutex);
         return m_received;
