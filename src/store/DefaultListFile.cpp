@@ -86,5 +86,5 @@ QByteArray DefaultListFileBytes() {
         lines << EmptyLine(number);
     lines << QStringLiteral("    </StockInfo>") << QStringLiteral("</configuration1>");
     // Every character here is in GB2312, so the encoder writes no character reference.
-    return EncodeListFileText(lines.join(u'\n') + u'\n');
+    return EncodeListFileText((lines.join(u'\n') + u'\n').toUtf8());
 }

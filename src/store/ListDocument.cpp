@@ -22,7 +22,7 @@ public:
     void write(const void *data, size_t size) override {
         m_text.append(static_cast<const char *>(data), size);
     }
-    const std::string &Text() const { return m_text; }
+    QByteArrayView Text() const { return QByteArrayView(m_text.data(), qsizetype(m_text.size())); }
 
 private:
     std::string m_text;
@@ -119,10 +119,10 @@ void TListDocument::Save(const QString &path) {
     EnsureDeclaration();
     Utf8Writer writer;
     m_document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    const std::string &utf8 = writer.Text();
-    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (!IsGb2312Text(text) && !NamesAreGb2312(m_document))
+    bool referencesWritten = false;
+    const QByteArray bytes = EncodeListFileText(writer.Text(), &referencesWritten);
+    if (referencesWritten && !NamesAreGb2312(m_document))
         throw EListFileError(QStringLiteral("保存失败：%1（%2）")
                                  .arg(path, QStringLiteral("名称含 GB2312 以外的字符")));
-    WriteFileAtomically(path, EncodeListFileText(text));
+    WriteFileAtomically(path, bytes);
 }

@@ -151,25 +151,40 @@ std::optional<QByteArray> DecodeListFileToUtf8(QByteArrayView bytes) {
     return utf8;
 }
 
-QByteArray EncodeListFileText(QStringView text) {
+QByteArray EncodeListFileText(QByteArrayView utf8, bool *referencesWritten) {
     const Gb2312Table &table = Table();
-    QByteArray bytes;
-    bytes.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\n') {
-            bytes.append("\r\n", 2);
-        } else if (c < 0x80) {
-            bytes.append(char(c));
-        } else if (const quint16 code = table.Code(c); code != 0) {
-            bytes.append(char(code >> 8)).append(char(code & 0xFF));
+    bool references = false;
+    // A byte gives at most two (a line feed), a character at most one reference of 10 bytes.
+    QByteArray bytes(utf8.size() * 2 + 16, Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            if (*p == '\n')
+                *out++ = '\r';
+            *out++ = char(*p++);
+            continue;
+        }
+        // A UTF-8 sequence; the XML writer gives only well-formed ones.
+        const int length = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2;
+        char32_t c = *p & (0x3F >> (length - 1));
+        for (int i = 1; i < length && p + i < end; ++i)
+            c = c << 6 | (p[i] & 0x3F);
+        p += length;
+        if (const quint16 code = c < 0x10000 ? table.Code(char16_t(c)) : 0; code != 0) {
+            *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
         } else {
-            char32_t codePoint = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                codePoint = QChar::surrogateToUcs4(c, text[++i].unicode());
-            bytes.append("&#").append(QByteArray::number(uint(codePoint))).append(';');
+            const QByteArray reference = "&#" + QByteArray::number(uint(c)) + ';';
+            std::memcpy(out, reference.constData(), size_t(reference.size()));
+            out += reference.size();
+            references = true;
         }
     }
+    bytes.truncate(out - bytes.constData());
+    if (referencesWritten)
+        *referencesWritten = references;
     return bytes;
 }
 

@@ -16,10 +16,11 @@
 // gives, without its cost for the ASCII and two-byte characters that make up the file.
 std::optional<QByteArray> DecodeListFileToUtf8(QByteArrayView bytes);
 
-// `text` as GB2312 bytes: every character GB2312 lacks becomes a numeric character reference
-// (&#8364;), every line feed a CR LF. REQUIRES: the characters GB2312 lacks stand where XML
-// allows a character reference (attribute values, text).
-QByteArray EncodeListFileText(QStringView text);
+// The UTF-8 text `utf8` as GB2312 bytes: every character GB2312 lacks becomes a numeric
+// character reference (&#8364;), every line feed a CR LF; `referencesWritten`, when given, tells
+// whether any reference was written. REQUIRES: `utf8` is well-formed UTF-8, and the characters
+// GB2312 lacks stand where XML allows a character reference (attribute values, text).
+QByteArray EncodeListFileText(QByteArrayView utf8, bool *referencesWritten = nullptr);
 
 // Whether `text` can be written as GB2312 bytes without character references.
 bool IsGb2312Text(QStringView text);

@@ -59,8 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ListFileCodecTest, shouldWriteGb2312WithReferencesForTheRest) {
-    EXPECT_EQ(EncodeListFileText(QStringLiteral("<a b=\"宝钢€😀\"/>\n")),
-              QByteArray("<a b=\"\xB1\xA6\xB8\xD6&#8364;&#128512;\"/>\r\n"));
+    bool references = false;
+    EXPECT_EQ(EncodeListFileText(QStringLiteral("<a b=\"宝钢€😀é\"/>\n").toUtf8(), &references),
+              QByteArray("<a b=\"\xB1\xA6\xB8\xD6&#8364;&#128512;\xA8\xA6\"/>\r\n"));
+    EXPECT_TRUE(references);
+    EXPECT_EQ(EncodeListFileText(QStringLiteral("Ｇ宝钢·—").toUtf8(), &references),
+              QByteArray("\xA3\xC7\xB1\xA6\xB8\xD6\xA1\xA4\xA1\xAA"));
+    EXPECT_FALSE(references);
     EXPECT_TRUE(IsGb2312Text(QStringLiteral("Ｇ宝钢·—")));
     EXPECT_FALSE(IsGb2312Text(QStringLiteral("镕")));
 }
