@@ -198,6 +198,8 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
 }
 
 bool TLocalSetInfo::RemoveStock(int Index) {
+    if (Index < 0 || Index >= MaxStocks || Count <= 0)
+        return false; // outside the table: nothing to move
     --Count;
     for (int i = Index; i < MaxStocks - 1; ++i)
         Stocks[i] = Stocks[i + 1];
@@ -206,6 +208,8 @@ bool TLocalSetInfo::RemoveStock(int Index) {
 }
 
 bool TLocalSetInfo::SaveStock(int Index) {
+    if (Index < 0 || Index >= MaxStocks)
+        return false;
     CurrentIndex = Index;
     Stocks[Index].RecState = 1;
     return Rewrite([&](TListDocument &document) {
@@ -225,6 +229,8 @@ bool TLocalSetInfo::SaveAllStocks() {
 }
 
 bool TLocalSetInfo::SavePrices(int Index) {
+    if (Index < 0 || Index >= MaxStocks)
+        return false;
     const TStockInfo &stock = Stocks[Index];
     return Rewrite([&](TListDocument &document) {
         const pugi::xml_node element =

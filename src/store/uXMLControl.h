@@ -84,13 +84,16 @@ public:
     // nothing changed).
     bool AddStock(const TStockInfo &Stock);
     // Removes record Index from the table only; the caller writes the file with SaveAllStocks.
-    // REQUIRES: 0 <= Index < Count.
+    // REQUIRES: 0 <= Index < Count. An index outside the table, or an empty table, changes
+    // nothing and gives false.
     bool RemoveStock(int Index);
     // Writes record Index but its two prices, and the count. REQUIRES: 0 <= Index < Count.
+    // An index outside the table writes nothing and gives false.
     bool SaveStock(int Index);
     // Writes the Count records in use as Stock1..StockN, and the count.
     bool SaveAllStocks();
     // Writes the two last prices of record Index in one rewrite. REQUIRES: 0 <= Index < Count.
+    // An index outside the table writes nothing and gives false.
     bool SavePrices(int Index);
 
     double GetRiskFreeRate();

@@ -139,6 +139,23 @@ TEST_F(StoreWriteTest, RemoveStockShouldNotTouchTheFile) {
     EXPECT_EQ(ReadBytes(m_path), m_defaultBytes);
 }
 
+TEST_F(StoreWriteTest, anIndexOutsideTheTableShouldChangeNothing) {
+    auto store = LoadedStore();
+    const auto table = store->Stocks;
+    for (int index : {-1, MaxStocks}) {
+        EXPECT_FALSE(store->RemoveStock(index));
+        EXPECT_FALSE(store->SaveStock(index));
+        EXPECT_FALSE(store->SavePrices(index));
+    }
+    EXPECT_EQ(store->Count, 15);
+    EXPECT_EQ(store->Stocks[0].QZCode, table[0].QZCode);
+    EXPECT_EQ(ReadBytes(m_path), m_defaultBytes);
+
+    store->Count = 0;
+    EXPECT_FALSE(store->RemoveStock(0));
+    EXPECT_EQ(store->Count, 0);
+}
+
 TEST_F(StoreWriteTest, RemovingTheLastWarrantShouldKeepTheOthersInPlace) {
     auto store = LoadedStore();
     const auto before = store->Stocks;
