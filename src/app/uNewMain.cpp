@@ -4,6 +4,9 @@
 #include "CalculateGrid.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "QuoteClient.h"
+#include "QuoteRefresh.h"
+#include "QuoteSettings.h"
 #include "StockEditing.h"
 #include "StockGrid.h"
 #include "VelmoraApplication.h"
@@ -22,6 +25,7 @@
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -100,6 +104,7 @@ TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     ConnectHandlers();
+    m_quoteClient = std::make_unique<TQuoteClient>(QuoteServerSetting(), AnswerFilePath());
     FormCreate();
     sgStockList->setFocus();
 }
@@ -320,6 +325,7 @@ void TfrmNewMain::FormCreate() {
     m_storeCreated = LocalSetInfo != nullptr;
     if (!m_storeCreated)
         return;
+    CreateQuoteRefresh();
 
     // A warrant that cannot be read ends the start-up here; the window opens unfilled.
     RunGuarded([this] {
@@ -327,6 +333,20 @@ void TfrmNewMain::FormCreate() {
         DateTimePicker1->setDate(QDateTime::currentDateTime().addDays(1).date());
         FillGrid(m_grid, LocalSetInfo->Count);
     });
+}
+
+void TfrmNewMain::CreateQuoteRefresh() {
+    m_quoteRefresh = std::make_unique<TQuoteRefresh>(*LocalSetInfo, m_grid,
+                                                     m_quoteClient->QuoteServer(),
+                                                     m_quoteClient->AnswerFile());
+    connect(m_quoteRefresh.get(), &TQuoteRefresh::Started, this,
+            &TfrmNewMain::QuoteRefreshStarted);
+    connect(m_quoteRefresh.get(), &TQuoteRefresh::ProgressChanged, ProgressBar1,
+            &QProgressBar::setValue);
+    connect(m_quoteRefresh.get(), &TQuoteRefresh::AnswerReceived, mmhtml,
+            &QPlainTextEdit::setPlainText);
+    connect(m_quoteRefresh.get(), &TQuoteRefresh::Finished, this,
+            &TfrmNewMain::QuoteRefreshFinished);
 }
 
 void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
@@ -406,11 +426,48 @@ void TfrmNewMain::btnOtherClick() {
 }
 
 void TfrmNewMain::btnGetRealPriceClick() {
-    // Runs the quote refresh over all warrants (the quotes layer's refresh object).
+    ProgressBar1->show();
+    RefreshRealPrices();
+}
+
+double TfrmNewMain::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    const TQuoteResult result = m_quoteClient->FetchQuote(Symbol, FormatCode);
+    if (result.HasAnswer)
+        mmhtml->setPlainText(result.Answer);
+    return result.Price;
+}
+
+void TfrmNewMain::RefreshRealPrices() {
+    if (m_quoteRefresh)
+        m_quoteRefresh->RefreshRealPrices();
+}
+
+void TfrmNewMain::QuoteRefreshStarted() {
+    SetListButtonsEnabled(false);
+    StatusBar1->showMessage(QStringLiteral("正在获取实盘数据（行情服务器 %1）……")
+                                .arg(m_quoteClient->QuoteServer()));
+}
+
+void TfrmNewMain::QuoteRefreshFinished() {
+    StatusBar1->showMessage(m_quoteRefresh->SummaryText());
+    if (!m_closeAfterRefresh) {
+        SetListButtonsEnabled(true);
+        return;
+    }
+    // The refresh is still on the stack: close once it has returned. The buttons stay disabled
+    // meanwhile, so that no dialog opens on a store about to be freed.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TfrmNewMain::SetListButtonsEnabled(bool enabled) {
+    for (QPushButton *button : {btnAdd, btnUpdate, btnDelete, btnOther, btnGetRealPrice})
+        button->setEnabled(enabled);
 }
 
 void TfrmNewMain::btnRefreshClick() {
-    ProgressBar1->hide();
+    // During a quote refresh the bar is the refresh's: it stays until the refresh has ended.
+    if (!m_quoteRefresh || !m_quoteRefresh->IsRunning())
+        ProgressBar1->hide();
     if (!LocalSetInfo)
         return;
     const int count = LocalSetInfo->Count;
@@ -427,11 +484,23 @@ void TfrmNewMain::btnCloseClick() {
 }
 
 void TfrmNewMain::closeEvent(QCloseEvent *event) {
+    // A running refresh writes to the store once its request returns: the store is freed only
+    // after the refresh has stopped, and the window closes then.
+    if (m_quoteRefresh && m_quoteRefresh->IsRunning()) {
+        m_closeAfterRefresh = true;
+        m_quoteRefresh->Stop();
+        StatusBar1->showMessage(
+            QStringLiteral("正在停止获取实盘数据，当前请求结束后关闭窗口……"));
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }
 
 void TfrmNewMain::FormClose() {
+    Q_ASSERT(!m_quoteRefresh || !m_quoteRefresh->IsRunning());
+    m_quoteRefresh.reset();
     delete LocalSetInfo;
     LocalSetInfo = nullptr;
 }

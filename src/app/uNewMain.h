@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCloseEvent;
 class QDateEdit;
 class QLabel;
@@ -17,10 +19,16 @@ class QTableView;
 class QTabWidget;
 class TFixedHeaderView;
 class TNumberEdit;
+class TQuoteClient;
+class TQuoteRefresh;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
-// risk-free rate field nedtfxll, the buttons, and the page "软件说明". Creating it runs FormCreate,
-// which creates the one store LocalSetInfo; closing it frees the store.
+// risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", and the page
+// "软件说明". Creating it runs FormCreate, which creates the one store LocalSetInfo; closing it
+// frees the store, after a running quote refresh has stopped.
+//
+// The quote server and the answer file are read once, when the window is created:
+// QuoteServerSetting() ($XDG_CONFIG_HOME/velmora/velmora.ini) and AnswerFilePath().
 //
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
@@ -49,6 +57,20 @@ public:
     // REQUIRES: LocalSetInfo exists.
     void FillGrid(TGridModel &grid, int count);
 
+    // One quote request for Symbol with FormatCode: the number on the first line of the answer,
+    // or 0 on any failure. An answer stored in the answer file replaces the text of mmhtml.
+    // Never throws.
+    double FetchQuote(const QString &Symbol, const QString &FormatCode);
+
+    // Fetches the last price of every warrant and of its stock into the records, the list file
+    // and grid columns 2 and 3, moving ProgressBar1 from 0 to 100; mmhtml gets each stored
+    // answer. While it runs the window repaints and takes input, but "新增", "修改", "删除",
+    // "手工改价格" and "获取实盘数据" are disabled; afterwards StatusBar1 says how many requests
+    // failed and why the first did. Does nothing while a refresh runs or without a store.
+    // A list file that cannot be written ends the refresh there and its error is thrown, with
+    // the buttons enabled again and the prices fetched before it kept.
+    void RefreshRealPrices();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -60,6 +82,12 @@ private:
     void CreateAboutSheet();
     void ConnectHandlers();
     void ApplyColumnWidths();
+    void CreateQuoteRefresh();
+    // The handlers of the refresh's start and end.
+    void QuoteRefreshStarted();
+    void QuoteRefreshFinished();
+    // The buttons that could change the list or start a second refresh.
+    void SetListButtonsEnabled(bool enabled);
 
     void FormCreate();
     void FormClose();
@@ -81,6 +109,12 @@ private:
     int m_selectedRow = 0;
     // Set while FillGrid makes the first data row current, which is no selection by the user.
     bool m_settingCurrentRow = false;
+    // FetchQuote's requests.
+    std::unique_ptr<TQuoteClient> m_quoteClient;
+    // The refresh over the store; created with the store and freed before it.
+    std::unique_ptr<TQuoteRefresh> m_quoteRefresh;
+    // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
+    bool m_closeAfterRefresh = false;
 
     QDateEdit *DateTimePicker1 = nullptr;
     QLabel *lblInfo = nullptr;

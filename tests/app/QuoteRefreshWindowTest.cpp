@@ -1,0 +1,376 @@
+#include "MainWindowFixture.h"
+
+#include "DialogDriver.h"
+#include "ImmutableFile.h"
+#include "LoopbackQuoteServer.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Codes = std::vector<std::pair<QString, QString>>; // warrant code, stock code
+
+// Three warrants whose six symbols each have an answer of their own.
+const Codes ThreeWarrants = {{"580000", "600000"}, {"030002", "000002"}, {"031005", "000012"}};
+const std::map<std::string, std::string> Prices = {{"580000.ss", "1.5"},    {"600000.ss", "8.25"},
+                                                   {"030002.sz", "0.875"},  {"000002.sz", "6.5"},
+                                                   {"031005.sz", "2.0625"}, {"000012.sz", "12"}};
+
+// The answer for `symbol`: its price, then the symbol, in CR LF lines.
+std::string Answer(const std::string &symbol) {
+    return Prices.at(symbol) + "\r\n" + symbol + "\r\n";
+}
+
+QByteArray ReadBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets an environment variable while it lives and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv() {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+// Calls `onEvent` for each event of `type` that reaches `target`.
+class EventWatcher final : public QObject {
+public:
+    EventWatcher(QObject *target, QEvent::Type type, std::function<void(QObject *)> onEvent)
+        : m_target(target), m_type(type), m_onEvent(std::move(onEvent)) {
+        m_target->installEventFilter(this);
+    }
+    ~EventWatcher() override { m_target->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == m_type)
+            m_onEvent(watched);
+        return false;
+    }
+
+private:
+    QObject *m_target;
+    QEvent::Type m_type;
+    std::function<void(QObject *)> m_onEvent;
+};
+
+} // namespace
+
+// The window against a loopback quote server named in the settings file of a temporary
+// $XDG_CONFIG_HOME; the answer file lies in a temporary $XDG_CACHE_HOME. Every warrant starts
+// with the prices 9 and 19, so a new price shows where the refresh reached.
+class QuoteRefreshWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(m_home.isValid());
+        m_configHome.emplace("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")));
+        m_cacheHome.emplace("XDG_CACHE_HOME", m_home.filePath(QStringLiteral("cache")));
+        QDir().mkpath(m_home.filePath(QStringLiteral("config/velmora")));
+        QFile settings(m_home.filePath(QStringLiteral("config/velmora/velmora.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\n");
+        settings.close();
+        AnswerBySymbol({});
+        WriteWarrants(ThreeWarrants);
+    }
+
+    QString AnswerFile() const { return m_home.filePath(QStringLiteral("cache/velmora/kemo.htm")); }
+
+    // Each symbol gets Answer(symbol); `failing` gets 404.
+    void AnswerBySymbol(const std::string &failing) {
+        m_server.SetHandler(
+            [failing](const httplib::Request &request, httplib::Response &response) {
+                const std::string symbol = request.get_param_value("SYMBOLS");
+                if (symbol == failing || !Prices.count(symbol))
+                    response.status = 404;
+                else
+                    response.set_content(Answer(symbol), "text/plain");
+            });
+    }
+
+    void WriteWarrants(const Codes &codes) const {
+        auto list = OpenList();
+        const TStockInfo model = list->Stocks[0];
+        list->Count = static_cast<int>(codes.size());
+        for (int i = 0; i < list->Count; ++i) {
+            TStockInfo &record = list->Stocks[i];
+            record = model;
+            record.QZCode = codes[i].first;
+            record.GPCode = codes[i].second;
+            record.ZXQZJG = 9;
+            record.ZXGPJG = 19;
+        }
+        list->SaveAllStocks();
+    }
+
+    void Click(const char *button) {
+        QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+    }
+
+    void SelectRow(int row) {
+        QTableView *view = Grid();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row - 1, 0)).center());
+        ASSERT_EQ(m_window->SelectedRow(), row);
+    }
+
+    // Runs `action` once the refresh started by the next click is under way: inside the event
+    // processing of its first request.
+    static void DuringTheFirstRequest(std::function<void()> action) {
+        QTimer::singleShot(0, std::move(action));
+    }
+
+    // Texts come back as std::string, which GoogleTest prints readably.
+    std::vector<std::string> EnabledButtons() const {
+        std::vector<std::string> enabled;
+        for (const std::string &name : AllButtons)
+            if (Child<QPushButton>(name.c_str())->isEnabled())
+                enabled.push_back(name);
+        return enabled;
+    }
+    std::string Cell(int col, int row) const {
+        return m_window->Grid().Cell(col, row).toStdString();
+    }
+    std::string StatusText() const {
+        return Child<QStatusBar>("StatusBar1")->currentMessage().toStdString();
+    }
+    std::string AnswerMemo() const {
+        return Child<QPlainTextEdit>("mmhtml")->toPlainText().toStdString();
+    }
+    QProgressBar *ProgressBar() const { return Child<QProgressBar>("ProgressBar1"); }
+
+    const std::vector<std::string> AllButtons = {"btnAdd",   "btnUpdate",       "btnDelete",
+                                                 "btnOther", "btnGetRealPrice", "btnRefresh",
+                                                 "btnClose"};
+
+    QTemporaryDir m_home;
+    std::optional<ScopedEnv> m_configHome;
+    std::optional<ScopedEnv> m_cacheHome;
+    // Made immutable by a test from the server's thread; undone before the folders go.
+    std::mutex m_readOnlyMutex;
+    std::optional<ImmutableFile> m_readOnly;
+    LoopbackQuoteServer m_server;
+};
+
+struct RefreshRow {
+    const char *name;
+    const char *failingSymbol; // answered with 404
+    const char *secondStockCell;
+    double secondStockPrice;
+    const char *status; // %1 is the quote server
+};
+
+class QuoteRefreshWindowRefreshTest : public QuoteRefreshWindowTest,
+                                      public ::testing::WithParamInterface<RefreshRow> {};
+
+TEST_P(QuoteRefreshWindowRefreshTest, buttonFetchesEveryPriceAndTheStatusBarSumsUpTheFailures) {
+    AnswerBySymbol(GetParam().failingSymbol);
+    OpenWindow();
+    ASSERT_FALSE(ProgressBar()->isVisible());
+
+    Click("btnGetRealPrice");
+
+    EXPECT_EQ(m_server.Symbols(),
+              (std::vector<std::string>{"580000.ss", "600000.ss", "030002.sz", "000002.sz",
+                                        "031005.sz", "000012.sz"}));
+    const std::vector<std::string> warrantCells = {"1.500", "0.875", "2.063"};
+    const std::vector<std::string> stockCells = {"8.250", GetParam().secondStockCell, "12.000"};
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
+        EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
+    }
+    const auto list = OpenList();
+    EXPECT_EQ(list->Stocks[1].ZXQZJG, 0.875);
+    EXPECT_EQ(list->Stocks[1].ZXGPJG, GetParam().secondStockPrice);
+    EXPECT_EQ(list->Stocks[2].ZXGPJG, 12);
+    // The answer file and the hidden memo hold the last answer.
+    EXPECT_EQ(ReadBytes(AnswerFile()), QByteArray::fromStdString(Answer("000012.sz")));
+    EXPECT_EQ(AnswerMemo(), "12\n000012.sz\n");
+    EXPECT_TRUE(ProgressBar()->isVisible());
+    EXPECT_EQ(ProgressBar()->value(), 100);
+    EXPECT_EQ(StatusText(),
+              QString::fromUtf8(GetParam().status).arg(m_server.Address()).toStdString());
+    EXPECT_EQ(EnabledButtons(), AllButtons);
+    EXPECT_TRUE(m_answerer.texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuoteRefreshWindowRefreshTest,
+    ::testing::Values(
+        RefreshRow{"AllSucceed", "", "6.500", 6.5,
+                   "实盘数据已更新：6 次请求全部成功（行情服务器 %1）"},
+        RefreshRow{"OneFails", "000002.sz", "0.000", 0,
+                   "实盘数据已更新：6 次请求中 1 次失败，第一次失败的是 000002.sz：行情服务器 %1 "
+                   "返回 HTTP 404 Not Found"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteRefreshWindowTest,
+       progressBarMovesVisiblyFromZeroEachRefreshUntilTheCalculationHidesIt) {
+    OpenWindow();
+    QProgressBar *bar = ProgressBar();
+    std::vector<int> positions;
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [&](int value) { positions.push_back(value); });
+    std::vector<int> paintedMidway;
+    EventWatcher painted(bar, QEvent::Paint, [&](QObject *) {
+        if (bar->value() > 0 && bar->value() < 100)
+            paintedMidway.push_back(bar->value());
+    });
+
+    Click("btnGetRealPrice");
+    const std::vector<int> first = std::exchange(positions, {});
+    Click("btnGetRealPrice");
+
+    EXPECT_EQ(first, (std::vector<int>{33, 66, 99, 100}));
+    EXPECT_EQ(positions, (std::vector<int>{0, 33, 66, 99, 100})) << "the second starts from 0";
+    EXPECT_FALSE(paintedMidway.empty()) << "the bar was not repainted during the refresh";
+    EXPECT_TRUE(bar->isVisible());
+
+    Click("btnRefresh");
+
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(QuoteRefreshWindowTest, buttonsThatChangeTheListOrRefreshAgainDoNothingDuringARefresh) {
+    OpenWindow();
+    SelectRow(2); // so that each editing button would open its dialog
+    DialogDriver driver([](TfrmSetStockInfo &) {});
+    std::optional<std::vector<std::string>> enabledMeanwhile;
+    bool rateFieldEnabled = false;
+    DuringTheFirstRequest([&] {
+        enabledMeanwhile = EnabledButtons();
+        rateFieldEnabled = Child<QLineEdit>("nedtfxll")->isEnabled();
+        for (const char *name : {"btnAdd", "btnUpdate", "btnDelete", "btnOther", "btnGetRealPrice"})
+            Click(name);
+        // The calculation may run meanwhile; the bar stays, since it is the refresh's.
+        Click("btnRefresh");
+    });
+
+    Click("btnGetRealPrice");
+
+    ASSERT_TRUE(enabledMeanwhile.has_value()) << "nothing ran during the refresh";
+    EXPECT_EQ(*enabledMeanwhile, (std::vector<std::string>{"btnRefresh", "btnClose"}));
+    EXPECT_TRUE(rateFieldEnabled);
+    EXPECT_EQ(driver.opened(), 0);
+    EXPECT_EQ(m_server.RequestCount(), 6u) << "one refresh only";
+    EXPECT_EQ(OpenList()->Count, 3);
+    EXPECT_EQ(EnabledButtons(), AllButtons);
+    EXPECT_TRUE(ProgressBar()->isVisible());
+    EXPECT_EQ(Cell(2, 3), "2.063");
+    EXPECT_TRUE(m_answerer.texts().isEmpty());
+}
+
+TEST_F(QuoteRefreshWindowTest, closingDuringARefreshStopsItAfterTheRequestAndThenFreesTheStore) {
+    TfrmNewMain &window = OpenWindow();
+    std::optional<bool> visibleAfterClose;
+    bool storeAfterClose = false;
+    DuringTheFirstRequest([&] {
+        Click("btnClose");
+        visibleAfterClose = window.isVisible();
+        storeAfterClose = LocalSetInfo != nullptr;
+    });
+
+    Click("btnGetRealPrice");
+    const bool closed = QTest::qWaitFor([&] { return !window.isVisible(); });
+
+    ASSERT_TRUE(visibleAfterClose.has_value()) << "nothing ran during the refresh";
+    EXPECT_TRUE(*visibleAfterClose);
+    EXPECT_TRUE(storeAfterClose);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(LocalSetInfo, nullptr);
+    EXPECT_EQ(m_server.RequestCount(), 1u) << "the refresh went on after the close";
+    // The first warrant's stock was never asked for, so it keeps its old prices.
+    EXPECT_EQ(OpenList()->Stocks[0].ZXQZJG, 9);
+    EXPECT_EQ(StatusText().rfind("实盘数据获取已停止：", 0), 0u) << StatusText();
+    EXPECT_TRUE(m_answerer.texts().isEmpty());
+}
+
+TEST_F(QuoteRefreshWindowTest,
+       listFileTurningReadOnlyEndsTheRefreshWithTheErrorAndKeepsWhatWasDone) {
+    OpenWindow();
+    // The list file turns read-only when the second warrant's first request arrives, after the
+    // first warrant has been written.
+    m_server.SetHandler([this](const httplib::Request &request, httplib::Response &response) {
+        if (m_server.RequestCount() == 3) {
+            const std::lock_guard lock(m_readOnlyMutex);
+            m_readOnly.emplace(ListFile());
+        }
+        response.set_content(Answer(request.get_param_value("SYMBOLS")), "text/plain");
+    });
+    QList<std::pair<QString, QString>> boxes;
+    EventWatcher shown(qApp, QEvent::Show, [&](QObject *watched) {
+        if (auto *box = qobject_cast<QMessageBox *>(watched))
+            boxes.append({box->windowTitle(), box->text()});
+    });
+
+    Click("btnGetRealPrice");
+
+    {
+        const std::lock_guard lock(m_readOnlyMutex);
+        if (!m_readOnly || !m_readOnly->Ok())
+            GTEST_SKIP() << "chattr +i is not available here";
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    const QString message = boxes[0].second;
+    EXPECT_EQ(boxes[0].first.toStdString(), "Velmora");
+    EXPECT_TRUE(message.startsWith(QStringLiteral("保存失败：") + ListFile()))
+        << message.toStdString();
+    EXPECT_EQ(m_server.RequestCount(), 4u);
+    // The first warrant is complete everywhere; the second keeps its new prices in memory only.
+    const auto list = OpenList();
+    EXPECT_EQ(list->Stocks[0].ZXQZJG, 1.5);
+    EXPECT_EQ(list->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(Cell(2, 1), "1.500");
+    EXPECT_EQ(Cell(2, 2), "9.000");
+    EXPECT_EQ(LocalSetInfo->Stocks[1].ZXQZJG, 0.875);
+    EXPECT_EQ(LocalSetInfo->Stocks[2].ZXQZJG, 9);
+    EXPECT_EQ(ProgressBar()->value(), 33);
+    EXPECT_EQ(StatusText(),
+              QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）")
+                  .arg(message, m_server.Address())
+                  .toStdString());
+    EXPECT_EQ(EnabledButtons(), AllButtons);
+}
+
+TEST_F(QuoteRefreshWindowTest, fetchQuoteGivesThePriceAndKeepsTheLastStoredAnswerInTheMemo) {
+    TfrmNewMain &window = OpenWindow();
+    ASSERT_EQ(AnswerMemo(), "mmhtml");
+
+    EXPECT_EQ(window.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")), 1.5);
+    EXPECT_EQ(AnswerMemo(), "1.5\n580000.ss\n");
+    EXPECT_EQ(window.FetchQuote(QStringLiteral("999999.ss"), QStringLiteral("a")), 0);
+    EXPECT_EQ(AnswerMemo(), "1.5\n580000.ss\n") << "an error status stores no answer";
+    EXPECT_EQ(ReadBytes(AnswerFile()), "1.5\r\n580000.ss\r\n");
+}
