@@ -5,8 +5,12 @@
 #include "GridModel.h"
 #include "GridText.h"
 #include "ListFileError.h"
+#include "QuoteRefresh.h"
+#include "QuoteSettings.h"
 #include "StockGrid.h"
 #include "uXMLControl.h"
+
+#include <QObject>
 
 #include <memory>
 
@@ -16,15 +20,42 @@ void PrintLine(std::FILE *stream, const QString &line) {
     std::fputs((line + u'\n').toUtf8().constData(), stream);
 }
 
+// Runs one quote refresh over the loaded store, its progress and summary on `err`.
+// `storeMessages` counts the store's messages as they are shown. Returns whether every save of
+// the prices reached the list file; a file that cannot be written throws EListFileError as the
+// store does.
+bool RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server,
+                   const int &storeMessages, std::FILE *err) {
+    TQuoteRefresh refresh(store, grid, server, AnswerFilePath());
+    QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
+        PrintLine(err, QStringLiteral("获取实盘数据：%1%").arg(position));
+    });
+    // The refresh writes the list file only through SavePrices, whose one message is
+    // "保存失败：<path>" when the file cannot be read; the refresh then goes on.
+    const int messagesBefore = storeMessages;
+    refresh.RefreshRealPrices();
+    PrintLine(err, refresh.SummaryText());
+    return storeMessages == messagesBefore;
+}
+
 } // namespace
 
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) {
-    SetStoreMessageHandler([err](const QString &message) { PrintLine(err, message); });
+    const auto storeMessages = std::make_shared<int>(0);
+    SetStoreMessageHandler([err, storeMessages](const QString &message) {
+        ++*storeMessages;
+        PrintLine(err, message);
+    });
+    bool pricesSaved = true;
     try {
         TLocalSetInfo store(options.FileName);
         store.LoadAll();
         TGridModel grid;
         FillStockGrid(grid, store, store.Count);
+        if (options.Refresh)
+            pricesSaved = RefreshPrices(
+                store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
+                *storeMessages, err);
         if (options.Calculate && CalculateGrid(grid, store, store.Count))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
@@ -40,5 +71,5 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         return 1;
     }
     std::fflush(out);
-    return 0;
+    return pricesSaved ? 0 : 1;
 }

@@ -7,12 +7,22 @@
 // What `velmora-cli grid` was asked to do.
 struct TGridOptions {
     QString FileName; // the list file; found or created like the window's, in the data folder
-    bool Calculate = false; // run the calculation pass before printing
+    bool Refresh = false; // fetch every warrant's and stock's last price before anything else
+    QString QuoteServer;  // the quote server to ask; empty: the QuoteServer setting
+    bool Calculate = false; // run the calculation pass before printing (after the refresh)
 };
 
-// Finds or creates the list file, loads it, fills the grid (and calculates it when asked) and
-// prints it to `out` as UTF-8: the header line (its 16 cells, then "PriceValid"), then one line
-// per warrant (its 16 cells, then PriceValid as 1 or 0), fields separated by tabs. The store's
-// messages and the calculation's warning go to `err`. Returns the exit status: 0, or 1 with the
-// error's message on `err` when the file cannot be created or a warrant cannot be read.
+// Finds or creates the list file, loads it, fills the grid, refreshes the prices and calculates
+// the grid when asked, and prints the grid to `out` as UTF-8: the header line (its 16 cells,
+// then "PriceValid"), then one line per warrant (its 16 cells, then PriceValid as 1 or 0),
+// fields separated by tabs. The store's messages, the refresh's progress and summary and the
+// calculation's warning go to `err`.
+//
+// Returns the exit status: 0; or 1 with the error's message on `err` and nothing on `out` when
+// the file cannot be created, a warrant cannot be read, or the list file cannot be written
+// during the refresh. A failed quote request is no error (its price is 0, the summary says why).
+// When the list file cannot be read while the refresh saves the prices, the store's message
+// shows it, the refresh goes on, the grid is printed with the new prices and the result is 1:
+// they were not saved.
+// REQUIRES: a QCoreApplication exists when options.Refresh is set.
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err);

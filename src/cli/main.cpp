@@ -1,4 +1,5 @@
 #include "GridCommand.h"
+#include "QuoteSettings.h"
 #include "uXMLControl.h"
 
 #include <QCommandLineParser>
@@ -24,8 +25,20 @@ int main(int argc, char *argv[]) {
         QStringLiteral("PATH"));
     const QCommandLineOption calcOption(
         QStringLiteral("calc"), QStringLiteral("Run the calculation pass before printing."));
+    const QCommandLineOption refreshOption(
+        QStringLiteral("refresh"),
+        QStringLiteral("Fetch every warrant's and stock's last price from the quote server and save "
+                       "them before printing (and before --calc); progress on standard error."));
+    const QCommandLineOption quoteServerOption(
+        QStringLiteral("quote-server"),
+        QStringLiteral("The quote server for --refresh, scheme, host and optional port (default: the "
+                       "QuoteServer setting of %1, else %2).")
+            .arg(QuoteSettingsFilePath(), QString::fromLatin1(DefaultQuoteServer)),
+        QStringLiteral("URL"));
     parser.addOption(fileOption);
     parser.addOption(calcOption);
+    parser.addOption(refreshOption);
+    parser.addOption(quoteServerOption);
     parser.process(app);
 
     const QStringList commands = parser.positionalArguments();
@@ -34,8 +47,14 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption)) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --quote-server needs --refresh\n")), stderr);
+        return 1;
+    }
     TGridOptions options;
     options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
+    options.Refresh = parser.isSet(refreshOption);
+    options.QuoteServer = parser.value(quoteServerOption).trimmed();
     options.Calculate = parser.isSet(calcOption);
     return RunGridCommand(options, stdout, stderr);
 }

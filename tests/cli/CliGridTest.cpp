@@ -1,63 +1,12 @@
+#include "CliFixture.h"
+
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// What one run of velmora-cli did.
-struct CliRun {
-    int exitCode = -1;
-    QStringList out; // lines of standard output
-    QString err;
-};
-
-class CliGridTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    CliRun Cli(const QStringList &arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VELMORA_CLI), arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        CliRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        QString out = QString::fromUtf8(process.readAllStandardOutput());
-        if (out.endsWith(u'\n'))
-            out.chop(1);
-        run.out = out.isEmpty() ? QStringList() : out.split(u'\n');
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
-    QString DataFile() const { return m_dir.filePath(QStringLiteral("data/velmora/QZ_Info.XML")); }
-
-    void WriteFile(const QString &path, const QString &text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QStringEncoder encoder("GB18030");
-        file.write(encoder.encode(text));
-    }
-
-    QString DefaultText() {
-        EXPECT_EQ(Cli({QStringLiteral("grid")}).exitCode, 0);
-        QFile file(DataFile());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringDecoder decoder("GB18030");
-        return decoder.decode(file.readAll());
-    }
-
-    QTemporaryDir m_dir;
-};
-
-QStringList Fields(const QString &line) { return line.split(u'\t'); }
+using CliGridTest = CliFixture;
 
 TEST_F(CliGridTest, shouldCreateTheDefaultFileAndPrintFifteenWarrants) {
     const CliRun run = Cli({QStringLiteral("grid")});
@@ -161,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"Version", {"--version"}, 0, "velmora-cli 1.5.0"},
                       UsageCase{"NoCommand", {}, 1, ""},
                       UsageCase{"UnknownCommand", {"list"}, 1, ""},
-                      UsageCase{"UnknownOption", {"grid", "--nope"}, 1, ""}),
+                      UsageCase{"UnknownOption", {"grid", "--nope"}, 1, ""},
+                      UsageCase{"HelpNamesTheRefresh", {"--help"}, 0, "--quote-server <URL>"},
+                      UsageCase{"QuoteServerWithoutRefresh",
+                                {"grid", "--quote-server", "http://127.0.0.1:9"}, 1, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,228 @@
+#include "CliFixture.h"
+#include "ImmutableFile.h"
+#include "LoopbackQuoteServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// `velmora-cli grid --refresh` against a quote server on loopback that answers 1.5 for every
+// warrant (codes starting 58 or 03) and 12.25 for every stock.
+class CliRefreshTest : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+            const std::string symbol = request.get_param_value("SYMBOLS");
+            const bool warrant = symbol.rfind("58", 0) == 0 || symbol.rfind("03", 0) == 0;
+            response.set_content(warrant ? "1.5\n" : "12.25\n", "text/plain");
+        });
+    }
+
+    // A list file of two warrants whose prices are 9 and 19.
+    QString TwoWarrants() {
+        const QString path = m_dir.filePath(QStringLiteral("two.xml"));
+        WriteFile(path, QStringLiteral(
+                            "<?xml version=\"1.0\" encoding=\"gb2312\"?><configuration1><StockInfo>"
+                            "<PubInfo StockCount=\"2\" wfxll=\"0.018\"/>"
+                            "<Stock1 QZName=\"宝钢JTB1\" QZCode=\"580000\" GPName=\"Ｇ宝钢\" GPCode=\"600019\" "
+                            "QZLX=\"0\" XQJG=\"4.5\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
+                            "<Stock2 QZName=\"五粮YGC1\" QZCode=\"030002\" GPName=\"Ｇ五粮液\" GPCode=\"000858\" "
+                            "QZLX=\"0\" XQJG=\"6.93\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
+                            "</StockInfo></configuration1>"));
+        return path;
+    }
+
+    void WriteSettings(const QString &quoteServer) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+        WriteFile(SettingsFile(), QStringLiteral("[General]\nQuoteServer=%1\n").arg(quoteServer));
+    }
+
+    // The attribute of Stock<number> in the list file, by a plain text search.
+    static QString FileValue(const QString &path, int number, const QString &attribute) {
+        const QString text = ReadFile(path);
+        const qsizetype element = text.indexOf(QStringLiteral("<Stock%1 ").arg(number));
+        if (element < 0)
+            return QStringLiteral("(no element)");
+        const QString tag = text.mid(element, text.indexOf(u'>', element) - element);
+        const QString key = u' ' + attribute + QStringLiteral("=\"");
+        const qsizetype start = tag.indexOf(key);
+        if (start < 0)
+            return QStringLiteral("(no attribute)");
+        const qsizetype valueStart = start + key.size();
+        return tag.mid(valueStart, tag.indexOf(u'"', valueStart) - valueStart);
+    }
+
+    static QString ClosedPortAddress() {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    }
+
+    LoopbackQuoteServer m_server;
+};
+
+TEST_F(CliRefreshTest, shouldPrintAndSaveTheFetchedPricesWithProgressOnStandardError) {
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--refresh"),
+                            QStringLiteral("--quote-server"), m_server.Address()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 16);
+    for (int row = 1; row <= 15; ++row) {
+        EXPECT_EQ(Fields(run.out[row]).value(2), "1.500") << row;
+        EXPECT_EQ(Fields(run.out[row]).value(3), "12.250") << row;
+        EXPECT_EQ(FileValue(DataFile(), row, QStringLiteral("ZXQZJG")), "1.5") << row;
+        EXPECT_EQ(FileValue(DataFile(), row, QStringLiteral("ZXGPJG")), "12.25") << row;
+    }
+    ASSERT_EQ(m_server.RequestCount(), 30u);
+    EXPECT_EQ(m_server.Symbols().at(0), "580000.ss");
+    EXPECT_EQ(m_server.Symbols().at(1), "600019.ss");
+    QStringList progress;
+    for (int position = 0; position <= 90; position += 100 / 15)
+        progress << QStringLiteral("获取实盘数据：%1%").arg(position);
+    progress << QStringLiteral("获取实盘数据：100%")
+             << QStringLiteral("实盘数据已更新：30 次请求全部成功（行情服务器 %1）").arg(m_server.Address());
+    EXPECT_EQ(run.ErrLines(), progress);
+    EXPECT_EQ(ReadFile(AnswerFile()), "12.25\n"); // the last answer, in the cache folder
+}
+
+TEST_F(CliRefreshTest, shouldRefreshBeforeCalculating) {
+    const QString path = TwoWarrants();
+    const QStringList refreshAndCalculate = {QStringLiteral("grid"), QStringLiteral("--file"), path,
+                                             QStringLiteral("--refresh"), QStringLiteral("--calc"),
+                                             QStringLiteral("--quote-server"), m_server.Address()};
+
+    const CliRun refreshed = Cli(refreshAndCalculate);
+    // The same calculation over the prices saved by the refresh.
+    const CliRun calculated = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
+                                   QStringLiteral("--calc")});
+
+    EXPECT_EQ(refreshed.exitCode, 0);
+    ASSERT_EQ(refreshed.out.size(), 3);
+    EXPECT_EQ(Fields(refreshed.out[1]).value(2), "1.500");
+    EXPECT_NE(Fields(refreshed.out[1]).value(5), ""); // the upper limit was computed
+    EXPECT_EQ(Fields(refreshed.out[1]).value(16), "1");
+    EXPECT_FALSE(refreshed.err.contains(QStringLiteral("操作提示"))) << refreshed.err.toStdString();
+    EXPECT_EQ(refreshed.out, calculated.out);
+}
+
+TEST_F(CliRefreshTest, shouldGiveZeroForARefusedConnectionAndSayWhyOnStandardError) {
+    const QString path = TwoWarrants();
+    const QString closed = ClosedPortAddress();
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
+                            QStringLiteral("--refresh"), QStringLiteral("--quote-server"), closed});
+
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.out.size(), 3);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_EQ(Fields(run.out[row]).value(2), "0.000") << row;
+        EXPECT_EQ(Fields(run.out[row]).value(3), "0.000") << row;
+        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXQZJG")), "0") << row;
+        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXGPJG")), "0") << row;
+    }
+    EXPECT_EQ(run.ErrLines().value(run.ErrLines().size() - 1),
+              QStringLiteral("实盘数据已更新：4 次请求中 4 次失败，第一次失败的是 580000.ss："
+                             "无法访问行情服务器 %1（Connection refused）")
+                  .arg(closed));
+}
+
+// Which quote server a run asks, from the settings file and the option.
+enum class Address { None, Loopback, Closed };
+
+struct ServerChoiceRow {
+    const char *name;
+    Address setting; // QuoteServer in velmora.ini
+    Address option;  // --quote-server
+    bool loopbackAsked;
+};
+
+class CliQuoteServerChoiceTest : public CliRefreshTest,
+                                 public ::testing::WithParamInterface<ServerChoiceRow> {
+protected:
+    QString AddressOf(Address address) {
+        if (address == Address::Loopback)
+            return m_server.Address();
+        if (!m_closed)
+            m_closed = ClosedPortAddress();
+        return *m_closed;
+    }
+    std::optional<QString> m_closed;
+};
+
+TEST_P(CliQuoteServerChoiceTest, shouldAskTheOptionsServerElseTheSettingsOne) {
+    const ServerChoiceRow &row = GetParam();
+    if (row.setting != Address::None)
+        WriteSettings(AddressOf(row.setting));
+    QStringList arguments = {QStringLiteral("grid"), QStringLiteral("--file"), TwoWarrants(),
+                             QStringLiteral("--refresh")};
+    if (row.option != Address::None)
+        arguments << QStringLiteral("--quote-server") << AddressOf(row.option);
+
+    const CliRun run = Cli(arguments);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(m_server.RequestCount(), row.loopbackAsked ? 4u : 0u);
+    const Address asked = row.option != Address::None ? row.option : row.setting;
+    EXPECT_TRUE(run.err.contains(AddressOf(asked))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, CliQuoteServerChoiceTest,
+    ::testing::Values(ServerChoiceRow{"SettingAlone", Address::Loopback, Address::None, true},
+                      ServerChoiceRow{"OptionOverLoopbackSetting", Address::Loopback, Address::Closed, false},
+                      ServerChoiceRow{"OptionOverClosedSetting", Address::Closed, Address::Loopback, true},
+                      ServerChoiceRow{"OptionWithoutSettingsFile", Address::None, Address::Loopback, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CliRefreshTest, shouldFailWithTheMessageWhenTheListFileCannotBeWritten) {
+    const QString path = TwoWarrants();
+    const QString before = ReadFile(path);
+    const ImmutableFile readOnly(path);
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "chattr +i is not available here (needs root and a file system with the "
+                        "immutable flag)";
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
+                            QStringLiteral("--refresh"), QStringLiteral("--quote-server"),
+                            m_server.Address()});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringList());
+    EXPECT_EQ(m_server.RequestCount(), 2u); // the first warrant's requests, then its write failed
+    EXPECT_TRUE(run.ErrLines().value(run.ErrLines().size() - 1).startsWith(QStringLiteral("保存失败：") + path + u'（'))
+        << run.err.toStdString();
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(CliRefreshTest, shouldGoOnButFailWhenTheListFileVanishesDuringTheRefresh) {
+    const QString path = TwoWarrants();
+    m_server.SetHandler([path](const httplib::Request &, httplib::Response &response) {
+        QFile::remove(path);
+        response.set_content("2.5\n", "text/plain");
+    });
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
+                            QStringLiteral("--refresh"), QStringLiteral("--quote-server"),
+                            m_server.Address()});
+
+    EXPECT_EQ(run.exitCode, 1); // the prices were not saved
+    EXPECT_EQ(run.err.count(QStringLiteral("保存失败：") + path + u'\n'), 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("实盘数据已更新：4 次请求全部成功")));
+    ASSERT_EQ(run.out.size(), 3);
+    EXPECT_EQ(Fields(run.out[2]).value(2), "2.500");
+    EXPECT_EQ(m_server.RequestCount(), 4u);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
