@@ -296,6 +296,12 @@ bool TfrmSetStockInfo::SaveByMode() {
         return false;
     const auto tableBefore = store.Stocks;
     const int countBefore = store.Count;
+    // A delete that was not written puts the warrant back, so that a retry deletes the same
+    // warrant and no other.
+    const auto restoreTable = [&] {
+        store.Stocks = tableBefore;
+        store.Count = countBefore;
+    };
     // Exceptions must not unwind through Qt's event handling, which calls this slot.
     try {
         switch (m_editMode) {
@@ -307,7 +313,10 @@ bool TfrmSetStockInfo::SaveByMode() {
         }
         case emDelete:
             store.RemoveStock(m_stockIndex);
-            return store.SaveAllStocks();
+            if (store.SaveAllStocks())
+                return true;
+            restoreTable();
+            return false;
         case emUpdate:
         case emManualPrice: {
             TStockInfo &stock = store.Stocks[m_stockIndex];
@@ -317,10 +326,8 @@ bool TfrmSetStockInfo::SaveByMode() {
         }
         }
     } catch (const std::exception &error) {
-        if (m_editMode == emDelete) {
-            store.Stocks = tableBefore;
-            store.Count = countBefore;
-        }
+        if (m_editMode == emDelete)
+            restoreTable();
         QMessageBox::critical(this, MessageBoxTitle, QString::fromUtf8(error.what()));
     }
     return false;

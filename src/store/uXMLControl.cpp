@@ -95,7 +95,7 @@ bool TLocalSetInfo::Rewrite(const std::function<void(TListDocument &)> &change) 
     TListDocument document;
     if (!document.Load(m_fileName)) {
         ShowStoreMessage(SaveFailedMessage(m_fileName));
-        return true;
+        return false;
     }
     change(document);
     document.Save(m_fileName);
@@ -107,7 +107,7 @@ bool TLocalSetInfo::ReadValue(const QString &Section, const QString &Element,
     TListDocument document;
     if (!document.Load(m_fileName)) {
         ShowStoreMessage(ReadFailedMessage(m_fileName));
-        return true;
+        return false;
     }
     const pugi::xml_node element =
         document.Element(Section.toUtf8().constData(), Element.toUtf8().constData());
@@ -181,20 +181,28 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
     TStockInfo &stock = Stocks[Count - 1];
     stock = Stock;
     stock.RecState = 0;
+    // When nothing was written the table goes back as it was: a table that kept the warrant
+    // would write it, or a gap before the next one, with a later operation, and a retry would
+    // add it twice.
+    const auto undo = [&] {
+        stock = oldSlot;
+        --Count;
+        CurrentIndex = oldCurrentIndex;
+    };
+    bool written = false;
     try {
-        return Rewrite([&](TListDocument &document) {
+        written = Rewrite([&](TListDocument &document) {
             WriteStock(document, document.Element(StockInfoSection, StockElementName(Count).c_str()),
                        stock, true);
             WriteStockCount(document, Count);
         });
     } catch (...) {
-        // Nothing was written: a table that kept the warrant would write it, or a gap before
-        // the next one, with a later operation.
-        stock = oldSlot;
-        --Count;
-        CurrentIndex = oldCurrentIndex;
+        undo();
         throw;
     }
+    if (!written)
+        undo();
+    return written;
 }
 
 bool TLocalSetInfo::RemoveStock(int Index) {

@@ -48,7 +48,12 @@ QString DefaultListFilePath();
 // The warrant store: a table of up to 60 warrants mirrored into the list file. The file is never
 // held open: every operation parses it afresh, applies its changes and replaces it atomically
 // once, so edits by another program survive except in the attributes written.
-// A write that fails throws and leaves the file as it was before the operation.
+//
+// Results: an operation that returns a Boolean returns true when it did its work and false when
+// it did not. A list file that cannot be read (missing, unreadable, not well-formed) shows the
+// operation's message once ("读取失败：<path>" for a read, "保存失败：<path>" for a write), writes
+// nothing, never re-creates the file, and gives false. A list file that cannot be replaced
+// (read-only, disk full) throws EListFileError and stays as it was before the operation.
 class TLocalSetInfo {
 public:
     // Finds the list file at `fileName`, writing the default file when none exists.
@@ -62,15 +67,16 @@ public:
     QString FileName() const { return m_fileName; }
 
     // One attribute of `Element` in `Section`; a missing section or element is created and saved.
-    // Value becomes the attribute's text, or a null QVariant when the element lacks it; a read
-    // that fails shows "读取失败：<path>" and leaves Value as it was.
+    // Value becomes the attribute's text, or a null QVariant when the element lacks it. A file
+    // that cannot be read shows "读取失败：<path>", leaves Value as it was and gives false.
     bool ReadValue(const QString &Section, const QString &Element, const QString &AttrName,
                    QVariant &Value);
     // Value holds a QString, an int, a double or a TDateTime wrapped by DateTimeValue(); it is
-    // written in the list file's text form. A file that cannot be read shows "保存失败：<path>".
+    // written in the list file's text form. A file that cannot be read shows "保存失败：<path>"
+    // and gives false.
     bool WriteValue(const QString &Section, const QString &Element, const QString &AttrName,
                     const QVariant &Value);
-    // Several attributes of one element in one rewrite of the file.
+    // Several attributes of one element in one rewrite of the file; false as for WriteValue.
     bool WriteValues(const QString &Section, const QString &Element,
                      const QList<std::pair<QString, QVariant>> &Values);
 
@@ -81,22 +87,28 @@ public:
     // lacking one of its four texts or its type throws EConvertError after the records before it.
     void LoadAll();
     // Appends a copy of Stock and writes it with the new count. Refuses a 61st warrant (false,
-    // nothing changed).
+    // nothing changed). When the file cannot be read (false) or replaced (throws), the table,
+    // Count included, is left as it was, so that a retry adds the warrant once.
     bool AddStock(const TStockInfo &Stock);
     // Removes record Index from the table only; the caller writes the file with SaveAllStocks.
     // REQUIRES: 0 <= Index < Count. An index outside the table, or an empty table, changes
     // nothing and gives false.
     bool RemoveStock(int Index);
     // Writes record Index but its two prices, and the count. REQUIRES: 0 <= Index < Count.
-    // An index outside the table writes nothing and gives false.
+    // An index outside the table writes nothing and gives false; so does a file that cannot be
+    // read, after its message.
     bool SaveStock(int Index);
-    // Writes the Count records in use as Stock1..StockN, and the count.
+    // Writes the Count records in use as Stock1..StockN, and the count. False, after its
+    // message, when the file cannot be read; the table is not touched either way.
     bool SaveAllStocks();
     // Writes the two last prices of record Index in one rewrite. REQUIRES: 0 <= Index < Count.
-    // An index outside the table writes nothing and gives false.
+    // An index outside the table writes nothing and gives false; so does a file that cannot be
+    // read, after its message.
     bool SavePrices(int Index);
 
+    // "wfxll" as a number; 0 when it is absent, not a number, or the file cannot be read.
     double GetRiskFreeRate();
+    // Writes "wfxll"; a file that cannot be read shows "保存失败：<path>" and nothing is written.
     void SetRiskFreeRate(double Rate);
 
     std::array<TStockInfo, MaxStocks> Stocks{};
@@ -104,8 +116,9 @@ public:
 
 private:
     // One store operation's writes: parses the file once, lets `change` set its attributes and
-    // replaces the file once. A file that cannot be read shows "保存失败：<path>" and nothing is
-    // written; a file that cannot be replaced throws EListFileError and stays as it was.
+    // replaces the file once. A file that cannot be read shows "保存失败：<path>", nothing is
+    // written and the result is false; a file that cannot be replaced throws EListFileError and
+    // stays as it was.
     bool Rewrite(const std::function<void(TListDocument &)> &change);
 
     QString m_fileName;

@@ -459,48 +459,82 @@ TEST_F(SetStockInfoTest, UpdateWritesEveryFieldButThePricesAndMarksTheRecord) {
     EXPECT_EQ(stored.ZXQZJG, 0) << "a hand-changed price stays out of the file";
 }
 
-// Writing fails (the file made immutable): the user sees why, the dialog stays open with its
-// input, and pressing the button again retries the same change.
-class SetStockInfoWriteFailureTest : public SetStockInfoTest {
+// Saving fails, either because the list file cannot be replaced (made immutable: the store
+// throws) or because it cannot be read (moved away while in use: the store shows its message and
+// returns false). Either way the user is told which file failed and then "保存失败!", the dialog
+// stays open with its input, and pressing the button again, once the file is back to normal,
+// retries the same change.
+enum class WriteFault { ReadOnly, Vanished };
+
+class SetStockInfoWriteFailureTest : public SetStockInfoTest,
+                                     public ::testing::WithParamInterface<WriteFault> {
 protected:
     void SetUp() override {
         SetStockInfoTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!SetImmutable(true))
+        if (GetParam() == WriteFault::Vanished) {
+            ASSERT_TRUE(QFile::rename(ListPath(), AsidePath()));
+        } else if (!SetImmutable(true)) {
             GTEST_SKIP() << "chattr +i is not possible here (needs root and a file system with "
                             "the immutable flag)";
+        }
+        m_faulty = true;
     }
     void TearDown() override {
-        SetImmutable(false);
+        Repair();
         SetStockInfoTest::TearDown();
     }
+
+    QString AsidePath() const { return ListPath() + QStringLiteral(".aside"); }
+
+    // Makes the list file writable and readable again.
+    bool Repair() {
+        if (!m_faulty)
+            return true;
+        m_faulty = false;
+        return GetParam() == WriteFault::Vanished ? QFile::rename(AsidePath(), ListPath())
+                                                  : SetImmutable(false);
+    }
+
     bool SetImmutable(bool on) {
         const QByteArray command = QByteArray("chattr ") + (on ? "+i '" : "-i '") +
                                    ListPath().toLocal8Bit() + "' 2>/dev/null";
         return std::system(command.constData()) == 0;
     }
+
+    // THEN the user was told once which file failed, then "保存失败!"; the dialog stays open and
+    // the file is as it was (still absent when it vanished).
+    void ExpectFailureShown(const QByteArray &fileBefore) {
+        ASSERT_FALSE(m_answerer.texts().isEmpty());
+        EXPECT_EQ(m_answerer.texts().last(), SaveFailed);
+        const QStringList why = m_storeMessages + m_answerer.texts().mid(0, m_answerer.texts().size() - 1);
+        ASSERT_EQ(why.size(), 1) << why.join(u'|').toStdString();
+        EXPECT_TRUE(why[0].startsWith(QStringLiteral("保存失败：") + ListPath())) << why[0].toStdString();
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_FALSE(m_dialog->AllowClose());
+        EXPECT_EQ(QFile::exists(ListPath()), GetParam() == WriteFault::ReadOnly);
+        EXPECT_EQ(ListBytes(), fileBefore);
+    }
+
+    bool m_faulty = false;
 };
 
-TEST_F(SetStockInfoWriteFailureTest, FailedUpdateKeepsTheDialogOpen) {
+TEST_P(SetStockInfoWriteFailureTest, FailedUpdateKeepsTheDialogOpen) {
     const QByteArray fileBefore = ListBytes();
     Open(emUpdate, 1);
     EditingForm::Type(m_form->qzName, QStringLiteral("新名字"));
     ClickSave();
-    ASSERT_EQ(m_answerer.texts().size(), 2) << m_answerer.texts().join(u'|').toStdString();
-    EXPECT_TRUE(m_answerer.texts()[0].contains(ListPath())) << m_answerer.texts()[0].toStdString();
-    EXPECT_EQ(m_answerer.texts()[1], SaveFailed);
-    EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_FALSE(m_dialog->AllowClose());
-    EXPECT_EQ(ListBytes(), fileBefore);
+    ExpectFailureShown(fileBefore);
 
-    ASSERT_TRUE(SetImmutable(false));
+    ASSERT_TRUE(Repair());
     ClickSave();
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(Restart()->Stocks[0].QZName, QStringLiteral("新名字"));
 }
 
-TEST_F(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {
+TEST_P(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {
+    const QByteArray fileBefore = ListBytes();
     Open(emAdd, -1);
     EditingForm::Type(m_form->qzName, QStringLiteral("宝钢JTB2"));
     EditingForm::Type(m_form->qzCode, QStringLiteral("580099"));
@@ -508,12 +542,10 @@ TEST_F(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {
     EditingForm::Type(m_form->gpCode, QStringLiteral("600019"));
     EditingForm::Type(m_form->xqjg, QStringLiteral("4"));
     ClickSave();
-    ASSERT_FALSE(m_answerer.texts().isEmpty());
-    EXPECT_EQ(m_answerer.texts().last(), SaveFailed);
-    EXPECT_TRUE(m_dialog->isVisible());
+    ExpectFailureShown(fileBefore);
     EXPECT_EQ(LocalSetInfo->Count, 15);
 
-    ASSERT_TRUE(SetImmutable(false));
+    ASSERT_TRUE(Repair());
     ClickSave();
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(LocalSetInfo->Count, 16);
@@ -522,23 +554,30 @@ TEST_F(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {
     EXPECT_EQ(reread->Stocks[15].QZCode, QStringLiteral("580099"));
 }
 
-TEST_F(SetStockInfoWriteFailureTest, FailedDeleteRemovesNothingAndARetryRemovesOne) {
+TEST_P(SetStockInfoWriteFailureTest, FailedDeleteRemovesNothingAndARetryRemovesOne) {
+    const QByteArray fileBefore = ListBytes();
     const QString first = LocalSetInfo->Stocks[0].QZCode;
     const QString second = LocalSetInfo->Stocks[1].QZCode;
     Open(emDelete, 1);
     ClickSave();
-    ASSERT_FALSE(m_answerer.texts().isEmpty());
-    EXPECT_EQ(m_answerer.texts().last(), SaveFailed);
-    EXPECT_TRUE(m_dialog->isVisible());
+    ExpectFailureShown(fileBefore);
     EXPECT_EQ(LocalSetInfo->Count, 15);
     EXPECT_EQ(LocalSetInfo->Stocks[0].QZCode, first);
 
-    ASSERT_TRUE(SetImmutable(false));
+    ASSERT_TRUE(Repair());
     ClickSave();
     EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(LocalSetInfo->Count, 14);
     const auto reread = Restart();
     EXPECT_EQ(reread->Count, 14);
     EXPECT_EQ(reread->Stocks[0].QZCode, second);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SetStockInfoWriteFailureTest,
+                         ::testing::Values(WriteFault::ReadOnly, WriteFault::Vanished),
+                         [](const auto &info) {
+                             return std::string(info.param == WriteFault::ReadOnly ? "ReadOnly"
+                                                                                   : "Vanished");
+                         });
 
 } // namespace

@@ -316,8 +316,8 @@ TEST_F(StoreWriteTest, aFileDeletedInUseShouldBeReportedByEachAccessAndNotRecrea
 
     EXPECT_DOUBLE_EQ(store->GetRiskFreeRate(), 0);
     store->SetRiskFreeRate(0.02);
-    EXPECT_TRUE(store->AddStock(NewWarrant()));
-    EXPECT_TRUE(store->SaveStock(0));
+    EXPECT_FALSE(store->AddStock(NewWarrant())); // the failure is not reported as success
+    EXPECT_FALSE(store->SaveStock(0));
     store->LoadAll();
 
     EXPECT_EQ(m_messages, QStringList({"读取失败：" + m_path, "保存失败：" + m_path,
