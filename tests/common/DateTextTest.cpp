@@ -29,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{MidYear2006 + NineOhFiveOhSeven, "2006-6-30 9:05:07"},
                     WriteCase{0, "1899-12-30"}, WriteCase{-1.25, "1899-12-29 6:00:00"},
                     // A fraction a hair below the next midnight is that midnight.
-                    WriteCase{NewYear2006 + 0.9999999999, "2006-1-2"}));
+                    WriteCase{NewYear2006 + 0.9999999999, "2006-1-2"},
+                    // Half a second past midnight is not midnight; the time shows whole seconds.
+                    WriteCase{NewYear2006 + 0.5 / 86400, "2006-1-1 0:00:00"},
+                    WriteCase{MidYear2006 + 86399 / 86400.0, "2006-6-30 23:59:59"},
+                    WriteCase{-657799, "0099-1-1"})); // the year keeps four digits
 
 struct ReadCase {
     const char *text;
@@ -52,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{" 2006-6-30 ", MidYear2006},
                     ReadCase{"2006-6-30 9:05:07", MidYear2006 + NineOhFiveOhSeven},
                     ReadCase{"2006-6-30 9:05", MidYear2006 + (9 * 60 + 5) / 1440.0},
-                    ReadCase{"2006-6-30 0:00:00", MidYear2006}, ReadCase{"1899-12-29 6:00:00", -1.25}));
+                    ReadCase{"2006-6-30 0:00:00", MidYear2006}, ReadCase{"1899-12-29 6:00:00", -1.25},
+                    ReadCase{"0099-1-1", -657799}, ReadCase{"2006-6-30  \t9:05", MidYear2006 + (9 * 60 + 5) / 1440.0},
+                    ReadCase{"-0001-12-31", -693594})); // a year before the common era
 
 class NotADateTest : public testing::TestWithParam<const char *> {};
 
