@@ -140,7 +140,7 @@ TDateTime Now() { return ToDateTime(QDateTime::currentDateTime()); }
 QString DateTimeToStr(TDateTime value) {
     const std::optional<TDayAndTime> parts = Decode(value);
     if (!parts)
-        return QStringLiteral(" "); // no date and a time that is not midnight, both empty
+        return QStringLiteral(" "); // as before: an empty date, the blank, an empty time
     int year = 0, month = 0, day = 0;
     parts->date.getDate(&year, &month, &day);
     QString text;
