@@ -68,7 +68,9 @@ public:
     // "手工改价格" and "获取实盘数据" are disabled; afterwards StatusBar1 says how many requests
     // failed and why the first did. Does nothing while a refresh runs or without a store.
     // A list file that cannot be written ends the refresh there and its error is thrown, with
-    // the buttons enabled again and the prices fetched before it kept.
+    // the buttons enabled again and the prices fetched before it kept; one that cannot be read
+    // to save the prices ends it the same way after the store's one message, and StatusBar1
+    // names the list file.
     void RefreshRealPrices();
 
 protected:

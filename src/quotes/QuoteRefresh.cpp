@@ -27,6 +27,7 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_stopRequested = false;
     m_requestCount = 0;
     m_failureCount = 0;
+    m_saveFailed = false;
     m_firstFailedSymbol.clear();
     m_firstFailure = {};
     m_summary.clear();
@@ -48,8 +49,13 @@ bool TQuoteRefresh::RefreshRealPrices() {
         finish(QStringLiteral("实盘数据获取中止："));
         throw;
     }
-    finish(outcome == TOutcome::Completed ? QStringLiteral("实盘数据已更新：")
-                                          : QStringLiteral("实盘数据获取已停止："));
+    switch (outcome) {
+    case TOutcome::Completed: finish(QStringLiteral("实盘数据已更新：")); break;
+    case TOutcome::Stopped: finish(QStringLiteral("实盘数据获取已停止：")); break;
+    case TOutcome::SaveFailed:
+        finish(QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName()));
+        break;
+    }
     return true;
 }
 
@@ -79,7 +85,12 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
             if (record.QZCode == warrantCode && record.GPCode == stockCode) {
                 record.ZXQZJG = warrantPrice;
                 record.ZXGPJG = stockPrice;
-                m_store.SavePrices(i);
+                // The store has shown its one message: one per warrant would follow, and
+                // none of them would be saved either.
+                if (!m_store.SavePrices(i)) {
+                    m_saveFailed = true;
+                    return TOutcome::SaveFailed;
+                }
                 if (m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
                     m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(warrantPrice));
                     m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(stockPrice));

@@ -34,7 +34,9 @@ public:
     // runs during the refresh's event processing tried to start a second one); true otherwise.
     // A list file that cannot be written ends the refresh at that warrant: the store's exception
     // reaches the caller after Finished; that warrant's record holds its two new prices, the
-    // list file and the grid do not, and the progress stays where it was.
+    // list file and the grid do not, and the progress stays where it was. A list file that
+    // cannot be read to save the prices (deleted, unreadable) ends it the same way without an
+    // exception, after the store's one message; SaveFailed() tells so afterwards.
     // REQUIRES: this object is not destroyed while IsRunning().
     bool RefreshRealPrices();
 
@@ -46,12 +48,16 @@ public:
 
     // After a refresh: one line for the status bar naming the quote server, e.g.
     // "实盘数据已更新：120 次请求全部成功（行情服务器 http://127.0.0.1:8765）" or
-    // "实盘数据已更新：120 次请求中 2 次失败，第一次失败的是 580000.ss：无法访问行情服务器 …".
+    // "实盘数据已更新：120 次请求中 2 次失败，第一次失败的是 580000.ss：无法访问行情服务器 …";
+    // a refresh ended by the list file names it: "实盘数据获取中止：价格未能保存到 <path>：…".
     // Empty before the first refresh.
     QString SummaryText() const { return m_summary; }
     // Requests sent and requests failed by the last refresh.
     int RequestCount() const { return m_requestCount; }
     int FailureCount() const { return m_failureCount; }
+    // True when the last refresh ended because the list file could not be read to save a
+    // warrant's prices (the store has shown its one message by then).
+    bool SaveFailed() const { return m_saveFailed; }
 
 signals:
     void Started();
@@ -62,7 +68,7 @@ signals:
     void Finished();
 
 private:
-    enum class TOutcome { Completed, Stopped };
+    enum class TOutcome { Completed, Stopped, SaveFailed };
 
     TOutcome RefreshAll();
     double FetchPrice(const QString &Code);
@@ -76,6 +82,7 @@ private:
     bool m_stopRequested = false;
     int m_requestCount = 0;
     int m_failureCount = 0;
+    bool m_saveFailed = false;
     QString m_firstFailedSymbol;
     TQuoteResult m_firstFailure;
     QString m_summary;

@@ -317,15 +317,28 @@ TEST_F(QuoteRefreshWindowTest, closingDuringARefreshStopsItAfterTheRequestAndThe
     EXPECT_TRUE(m_answerer.texts().isEmpty());
 }
 
-TEST_F(QuoteRefreshWindowTest,
-       listFileTurningReadOnlyEndsTheRefreshWithTheErrorAndKeepsWhatWasDone) {
+// The list file stops taking the prices when the second warrant's first request arrives,
+// after the first warrant has been written: it turns read-only (the store throws), or it is
+// moved away (the store cannot read it to save and says so).
+enum class ListFault { ReadOnly, Vanished };
+
+class QuoteRefreshWindowListFaultTest : public QuoteRefreshWindowTest,
+                                        public ::testing::WithParamInterface<ListFault> {
+protected:
+    QString AsideFile() const { return ListFile() + QStringLiteral(".aside"); }
+};
+
+TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMessageAndKeepsWhatWasDone) {
     OpenWindow();
-    // The list file turns read-only when the second warrant's first request arrives, after the
-    // first warrant has been written.
-    m_server.SetHandler([this](const httplib::Request &request, httplib::Response &response) {
+    const ListFault fault = GetParam();
+    m_server.SetHandler([this, fault](const httplib::Request &request, httplib::Response &response) {
         if (m_server.RequestCount() == 3) {
-            const std::lock_guard lock(m_readOnlyMutex);
-            m_readOnly.emplace(ListFile());
+            if (fault == ListFault::ReadOnly) {
+                const std::lock_guard lock(m_readOnlyMutex);
+                m_readOnly.emplace(ListFile());
+            } else {
+                QFile::rename(ListFile(), AsideFile());
+            }
         }
         response.set_content(Answer(request.get_param_value("SYMBOLS")), "text/plain");
     });
@@ -337,10 +350,13 @@ TEST_F(QuoteRefreshWindowTest,
 
     Click("btnGetRealPrice");
 
-    {
+    if (fault == ListFault::ReadOnly) {
         const std::lock_guard lock(m_readOnlyMutex);
         if (!m_readOnly || !m_readOnly->Ok())
             GTEST_SKIP() << "chattr +i is not available here";
+    } else {
+        ASSERT_FALSE(QFile::exists(ListFile())) << "the refresh re-created the list file";
+        ASSERT_TRUE(QFile::rename(AsideFile(), ListFile()));
     }
     ASSERT_EQ(boxes.size(), 1);
     const QString message = boxes[0].second;
@@ -357,12 +373,22 @@ TEST_F(QuoteRefreshWindowTest,
     EXPECT_EQ(LocalSetInfo->Stocks[1].ZXQZJG, 0.875);
     EXPECT_EQ(LocalSetInfo->Stocks[2].ZXQZJG, 9);
     EXPECT_EQ(ProgressBar()->value(), 33);
-    EXPECT_EQ(StatusText(),
-              QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）")
-                  .arg(message, m_server.Address())
-                  .toStdString());
+    const QString why = fault == ListFault::ReadOnly
+                            ? QStringLiteral("（") + message + QStringLiteral("）：")
+                            : QStringLiteral("：价格未能保存到 ") + ListFile() + QStringLiteral("：");
+    EXPECT_EQ(StatusText(), (QStringLiteral("实盘数据获取中止") + why +
+                             QStringLiteral("4 次请求全部成功（行情服务器 ") + m_server.Address() +
+                             QStringLiteral("）"))
+                                .toStdString());
     EXPECT_EQ(EnabledButtons(), AllButtons);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, QuoteRefreshWindowListFaultTest,
+                         ::testing::Values(ListFault::ReadOnly, ListFault::Vanished),
+                         [](const auto &info) {
+                             return std::string(info.param == ListFault::ReadOnly ? "ReadOnly"
+                                                                                  : "Vanished");
+                         });
 
 TEST_F(QuoteRefreshWindowTest, fetchQuoteGivesThePriceAndKeepsTheLastStoredAnswerInTheMemo) {
     TfrmNewMain &window = OpenWindow();

@@ -168,6 +168,7 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
     EXPECT_EQ(refresh->SummaryText(),
               QStringLiteral("实盘数据已更新：4 次请求全部成功（行情服务器 %1）").arg(m_server.Address()));
     EXPECT_EQ(refresh->FailureCount(), 0);
+    EXPECT_FALSE(refresh->SaveFailed());
 }
 
 enum class Fault { Word, HtmlPage, Empty, NotFound, ServerError, Refused, NeverAnswers, RedirectLoop, EndlessAnswer };
@@ -382,6 +383,36 @@ TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasDo
     EXPECT_EQ(refresh->SummaryText(),
               QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）")
                   .arg(message, m_server.Address()));
+}
+
+TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
+    UseWarrants(3);
+    // The list file is deleted when the first warrant's stock request arrives.
+    m_server.SetHandler([this](const httplib::Request &, httplib::Response &response) {
+        if (m_server.RequestCount() == 2)
+            QFile::remove(ListFile());
+        response.set_content("1.5\n", "text/plain");
+    });
+    auto refresh = MakeRefresh();
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    // The store said once that it could not save, and nothing more was asked or written.
+    EXPECT_EQ(m_storeMessages, QStringList{QStringLiteral("保存失败：") + ListFile()});
+    EXPECT_EQ(m_server.Requests().size(), 2u);
+    EXPECT_FALSE(QFile::exists(ListFile()));
+    // The first warrant keeps its new prices in memory only; the others were not asked for.
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 1.5);
+    EXPECT_EQ(m_store->Stocks[0].ZXGPJG, 1.5);
+    EXPECT_EQ(m_grid.Cell(2, 1), "9.000");
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(m_progress, (std::vector<int>{0}));
+    EXPECT_FALSE(refresh->IsRunning());
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_TRUE(refresh->SaveFailed());
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）")
+                  .arg(ListFile(), m_server.Address()));
 }
 
 struct StopRow {
