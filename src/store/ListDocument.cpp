@@ -35,6 +35,22 @@ bool HasDoctype(const pugi::xml_document &document) {
     return false;
 }
 
+// The declaration the bytes were decoded by is the document's only one, at its start, and names
+// the encoding they were read in. XML allows a declaration nowhere else; the parser accepts one
+// after a comment, which the decoder does not look for.
+bool DeclarationAgrees(const pugi::xml_document &document, TListFileEncoding encoding) {
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_declaration)
+            continue;
+        if (node != document.first_child())
+            return false;
+        const pugi::xml_attribute name = node.attribute("encoding");
+        if ((name ? ListFileEncodingNamed(name.value()) : TListFileEncoding::Utf8) != encoding)
+            return false;
+    }
+    return true;
+}
+
 // Names cannot hold character references, so a name GB2312 cannot write cannot be written.
 bool NamesAreGb2312(pugi::xml_node node) {
     if (!IsGb2312Text(QString::fromUtf8(node.name())))
@@ -60,14 +76,15 @@ bool TListDocument::Load(const QString &path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
         return false;
-    std::optional<QByteArray> utf8 = DecodeListFileToUtf8(bytes);
-    if (!utf8)
+    std::optional<TListFileText> text = DecodeListFile(bytes);
+    if (!text)
         return false;
     // Parsed in place: the document's texts point into m_text, which lives as long as it.
-    m_text = std::move(*utf8);
+    m_text = std::move(text->utf8);
     const pugi::xml_parse_result result = m_document.load_buffer_inplace(
         m_text.data(), size_t(m_text.size()), ParseOptions, pugi::encoding_utf8);
-    if (!result || HasDoctype(m_document) || !m_document.document_element()) {
+    if (!result || HasDoctype(m_document) || !m_document.document_element() ||
+        !DeclarationAgrees(m_document, text->encoding)) {
         m_document.reset();
         return false;
     }

@@ -19,9 +19,11 @@ public:
     // Largest list file read; the default file is under 10 KB.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
 
-    // Reads and parses the file at `path`. False, with nothing parsed, when the file is missing or
-    // unreadable, over MaxFileSize, not GB18030 text, holds a DOCTYPE (the carrier of entity
-    // bombs and external entities), is not well-formed XML or has no root element. No entity is
+    // Reads and parses the file at `path`, in the encoding its XML declaration names (see
+    // DecodeListFile). False, with nothing parsed, when the file is missing or unreadable, over
+    // MaxFileSize, declares an encoding it is never read in or is not text in the one declared,
+    // holds a DOCTYPE (the carrier of entity bombs and external entities), is not well-formed XML
+    // (a declaration anywhere but at the start included) or has no root element. No entity is
     // ever expanded and nothing but the file is read.
     bool Load(const QString &path);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -115,9 +116,107 @@ std::optional<QByteArray> DecodeWithQt(QByteArrayView bytes) {
     return text.toUtf8();
 }
 
+// Well-formed UTF-8 without a NUL byte, which XML does not allow either.
+bool IsStrictUtf8(QByteArrayView bytes) {
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes); // converts only when assigned
+    return !decoder.hasError();
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i]) != lowerCase[i])
+            return false;
+    return true;
+}
+
+// Drops the blanks at the start of `text`.
+void SkipBlanks(std::string_view &text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+}
+
+// The encoding the XML declaration opening `text` (after blanks) names: UTF-8 when there is no
+// declaration or it names no encoding; nothing when it is not closed, its pseudo-attributes
+// cannot be read, or it names an encoding the list file is never read in. Only ASCII is looked
+// at, so this holds for both encodings.
+std::optional<TListFileEncoding> DeclaredEncoding(std::string_view text) {
+    SkipBlanks(text);
+    // A declaration is the processing instruction named xml; <?xml-stylesheet?> is another one.
+    if (text.size() < 6 || !text.starts_with("<?") || !EqualsIgnoringCase(text.substr(2, 3), "xml") ||
+        !(IsBlank(text[5]) || text[5] == '?'))
+        return TListFileEncoding::Utf8;
+    const size_t end = text.find("?>");
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    std::string_view attributes = text.substr(5, end - 5);
+    for (;;) {
+        SkipBlanks(attributes);
+        if (attributes.empty())
+            return TListFileEncoding::Utf8;
+        const size_t nameEnd = attributes.find_first_of(" \t\r\n=");
+        if (nameEnd == 0 || nameEnd == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view name = attributes.substr(0, nameEnd);
+        attributes.remove_prefix(nameEnd);
+        SkipBlanks(attributes);
+        if (!attributes.starts_with('='))
+            return std::nullopt;
+        attributes.remove_prefix(1);
+        SkipBlanks(attributes);
+        if (attributes.empty() || (attributes.front() != '"' && attributes.front() != '\''))
+            return std::nullopt;
+        const size_t valueEnd = attributes.find(attributes.front(), 1);
+        if (valueEnd == std::string_view::npos)
+            return std::nullopt;
+        if (name == "encoding")
+            return ListFileEncodingNamed(attributes.substr(1, valueEnd - 1));
+        attributes.remove_prefix(valueEnd + 1);
+    }
+}
+
 } // namespace
 
-std::optional<QByteArray> DecodeListFileToUtf8(QByteArrayView bytes) {
+std::optional<TListFileEncoding> ListFileEncodingNamed(std::string_view name) {
+    if (EqualsIgnoringCase(name, "gb2312") || EqualsIgnoringCase(name, "gbk") ||
+        EqualsIgnoringCase(name, "gb18030"))
+        return TListFileEncoding::Gb18030;
+    if (EqualsIgnoringCase(name, "utf-8"))
+        return TListFileEncoding::Utf8;
+    return std::nullopt;
+}
+
+std::optional<TListFileText> DecodeListFile(QByteArrayView bytes) {
+    const bool byteOrderMark = bytes.startsWith(QByteArrayView(ByteOrderMark));
+    if (byteOrderMark)
+        bytes = bytes.sliced(qsizetype(ByteOrderMark.size()));
+    const std::optional<TListFileEncoding> encoding =
+        DeclaredEncoding(std::string_view(bytes.data(), size_t(bytes.size())));
+    if (!encoding)
+        return std::nullopt;
+    if (*encoding == TListFileEncoding::Utf8) {
+        if (!IsStrictUtf8(bytes))
+            return std::nullopt;
+        return TListFileText{bytes.toByteArray(), *encoding};
+    }
+    // A byte order mark says UTF-8: a declaration of another encoding contradicts it.
+    if (byteOrderMark)
+        return std::nullopt;
+    std::optional<QByteArray> utf8 = DecodeGb18030ToUtf8(bytes);
+    if (!utf8)
+        return std::nullopt;
+    return TListFileText{std::move(*utf8), *encoding};
+}
+
+std::optional<QByteArray> DecodeGb18030ToUtf8(QByteArrayView bytes) {
     if (bytes.contains('\0'))
         return std::nullopt;
     const Gb18030Table &table = DecodeTable();

@@ -23,7 +23,7 @@ TEST(ListFileCodecTest, shouldDecodeEveryTwoByteCharacterAsQtDoes) {
     bool error = true;
     const QByteArray expected = QtDecoded(all, &error);
     ASSERT_FALSE(error);
-    EXPECT_EQ(DecodeListFileToUtf8(all), expected);
+    EXPECT_EQ(DecodeGb18030ToUtf8(all), expected);
 }
 
 // Texts the decoder must read exactly as Qt's GB18030 decoder, or refuse as it does.
@@ -37,7 +37,7 @@ class ListFileDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(ListFileDecodeTest, shouldAgreeWithQt) {
     bool error = false;
     const QByteArray expected = QtDecoded(GetParam().bytes, &error);
-    const std::optional<QByteArray> decoded = DecodeListFileToUtf8(GetParam().bytes);
+    const std::optional<QByteArray> decoded = DecodeGb18030ToUtf8(GetParam().bytes);
     EXPECT_EQ(decoded.has_value(), !error && !GetParam().bytes.contains('\0'));
     if (decoded) {
         EXPECT_EQ(*decoded, expected);
@@ -56,6 +56,53 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"ByteFF", "a\xFF" "b"},
                       DecodeCase{"TruncatedFourBytes", "a\x94\x39"},
                       DecodeCase{"Empty", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Whole list files: decoded in the encoding their declaration names, or refused.
+struct ListFileCase {
+    const char *name;
+    QByteArray bytes;
+    std::optional<QByteArray> utf8; // nothing: refused
+};
+
+class ListFileTextTest : public ::testing::TestWithParam<ListFileCase> {};
+
+TEST_P(ListFileTextTest, shouldDecodeInTheDeclaredEncodingOnly) {
+    const std::optional<TListFileText> text = DecodeListFile(GetParam().bytes);
+    ASSERT_EQ(text.has_value(), GetParam().utf8.has_value());
+    if (text) {
+        EXPECT_EQ(text->utf8, *GetParam().utf8);
+    }
+}
+
+const QByteArray Gb = "<?xml version=\"1.0\" encoding=\"gb2312\"?><r a=\"";
+const QByteArray Utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListFileTextTest,
+    ::testing::Values(
+        ListFileCase{"Gb2312", Gb + "\xB1\xA6\"/>", Gb + "\xE5\xAE\x9D\"/>"},
+        ListFileCase{"Gb2312AfterBlanks", "\r\n " + Gb + "\xB1\xA6\"/>", "\r\n " + Gb + "\xE5\xAE\x9D\"/>"},
+        ListFileCase{"Gb2312InvalidByte", Gb + "\xFF\"/>", std::nullopt},
+        ListFileCase{"Utf8", Utf8 + "\xE5\xAE\x9D\xF0\x9F\x98\x80\"/>",
+                     Utf8 + "\xE5\xAE\x9D\xF0\x9F\x98\x80\"/>"},
+        ListFileCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBF" + Utf8 + "\xE5\xAE\x9D\"/>",
+                     Utf8 + "\xE5\xAE\x9D\"/>"},
+        ListFileCase{"Utf8Truncated", Utf8 + "\xE5\xAE\"/>", std::nullopt},
+        ListFileCase{"Utf8Overlong", Utf8 + "\xC0\xBC\"/>", std::nullopt},
+        ListFileCase{"Utf8Surrogate", Utf8 + "\xED\xA0\x80\"/>", std::nullopt},
+        ListFileCase{"Utf8BeyondUnicode", Utf8 + "\xF4\x90\x80\x80\"/>", std::nullopt},
+        ListFileCase{"Utf8Nul", Utf8 + QByteArray("\0\"/>", 3), std::nullopt},
+        ListFileCase{"StylesheetIsNoDeclaration", "<?xml-stylesheet href=\"gb2312\"?><r a=\"\xE5\xAE\x9D\"/>",
+                     "<?xml-stylesheet href=\"gb2312\"?><r a=\"\xE5\xAE\x9D\"/>"},
+        ListFileCase{"EncodingOnlyInAnotherAttribute",
+                     "<?xml version=\"1.0\" standalone=\"yes\"?><r encoding=\"gb2312\" a=\"\xE5\xAE\x9D\"/>",
+                     "<?xml version=\"1.0\" standalone=\"yes\"?><r encoding=\"gb2312\" a=\"\xE5\xAE\x9D\"/>"},
+        ListFileCase{"UnterminatedDeclaration", "<?xml version=\"1.0\" encoding=\"gb2312\"", std::nullopt},
+        ListFileCase{"UnquotedEncoding", "<?xml version=\"1.0\" encoding=gb2312?><r/>", std::nullopt},
+        ListFileCase{"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", std::nullopt},
+        ListFileCase{"Utf8WithoutHyphen", "<?xml version=\"1.0\" encoding=\"utf8\"?><r/>", std::nullopt},
+        ListFileCase{"ByteOrderMarkUnderGb2312", "\xEF\xBB\xBF" + Gb + "\"/>", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ListFileCodecTest, shouldWriteGb2312WithReferencesForTheRest) {

@@ -2,6 +2,8 @@
 #include "StoreTestSupport.h"
 #include "uXMLControl.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,67 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"MiddleDot", QStringLiteral("A·B"), "A\xA1\xA4" "B"},
         NameCase{"EmDash", QStringLiteral("A—B"), "A\xA1\xAA" "B"},
         NameCase{"Markup", QStringLiteral("<&\">"), "&lt;&amp;&quot;>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// List files in the encodings the store reads, each as its XML declaration names it (or as XML
+// reads a file without one): the names must load as written, and the next write must give the
+// default file's GB2312 bytes again.
+struct DeclaredEncodingCase {
+    const char *name;
+    const char *declaration; // replaces the default file's declaration; empty: none
+    const char *encoding;    // how the text is written: "UTF-8" or "GB18030"
+    bool byteOrderMark = false;
+};
+
+class DeclaredEncodingTest : public StoreFixture,
+                             public ::testing::WithParamInterface<DeclaredEncodingCase> {};
+
+TEST_P(DeclaredEncodingTest, shouldReadTheNamesAndWriteThemBackAsGb2312) {
+    const DeclaredEncodingCase &c = GetParam();
+    const QString text = DefaultTextWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"),
+        *c.declaration ? QString::fromLatin1(c.declaration) + QStringLiteral("\r\n") : QString());
+    QStringEncoder encoder(c.encoding);
+    QByteArray bytes = encoder.encode(text);
+    if (c.byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+    WriteBytes(m_path, bytes);
+
+    auto store = LoadedStore();
+    EXPECT_EQ(store->Stocks[0].QZName, QStringLiteral("宝钢JTB1"));
+    EXPECT_EQ(store->Stocks[0].GPName, QStringLiteral("Ｇ宝钢"));
+    EXPECT_EQ(store->Stocks[12].GPName, QStringLiteral("Ｇ万科Ａ"));
+    EXPECT_EQ(store->Count, 15);
+
+    // The window writes the rate at start-up.
+    store->SetRiskFreeRate(0.018);
+
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    const QByteArray written = ReadBytes(m_path);
+    EXPECT_TRUE(written.contains("QZName=\"\xB1\xA6\xB8\xD6JTB1\"")); // 宝钢JTB1 in GB2312
+    // The same write over the default file itself gives the same bytes.
+    const QString copy = m_dir.filePath(QStringLiteral("default.xml"));
+    WriteBytes(copy, m_defaultBytes);
+    TLocalSetInfo(copy).SetRiskFreeRate(0.018);
+    EXPECT_EQ(written, ReadBytes(copy));
+    EXPECT_EQ(LoadedStore()->Stocks[0].QZName, QStringLiteral("宝钢JTB1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DeclaredEncodingTest,
+    ::testing::Values(
+        DeclaredEncodingCase{"Gb2312", "<?xml version=\"1.0\" encoding=\"gb2312\"?>", "GB18030"},
+        DeclaredEncodingCase{"GbkUpperCase", "<?xml version=\"1.0\" encoding=\"GBK\"?>", "GB18030"},
+        DeclaredEncodingCase{"Gb18030", "<?xml version=\"1.0\" encoding=\"Gb18030\"?>", "GB18030"},
+        DeclaredEncodingCase{"Utf8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "UTF-8"},
+        DeclaredEncodingCase{"Utf8UpperCase", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "UTF-8"},
+        DeclaredEncodingCase{"Utf8SingleQuotesAndBlanks",
+                             "<?xml version='1.0'  encoding = 'utf-8' ?>", "UTF-8"},
+        DeclaredEncodingCase{"DeclarationWithoutEncoding", "<?xml version=\"1.0\"?>", "UTF-8"},
+        DeclaredEncodingCase{"NoDeclaration", "", "UTF-8"},
+        DeclaredEncodingCase{"Utf8WithByteOrderMark", "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+                             "UTF-8", true},
+        DeclaredEncodingCase{"NoDeclarationWithByteOrderMark", "", "UTF-8", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using ListFileDeclarationTest = StoreFixture;

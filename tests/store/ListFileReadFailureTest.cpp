@@ -47,14 +47,9 @@ protected:
     // Puts the bad file in place of the list file of a store that is in use.
     void Spoil() {
         if (GetParam().exists)
-            WriteBytes(GetParam().bytes);
+            WriteBytes(m_path, GetParam().bytes);
         else
             ASSERT_TRUE(QFile::remove(m_path));
-    }
-    void WriteBytes(const QByteArray &bytes) {
-        QFile file(m_path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 };
 
@@ -104,7 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"InvalidByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xFF\"/></StockInfo></c>")},
         BadFileCase{"BrokenDoubleByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\"/></StockInfo></c>")},
         BadFileCase{"NulByte", Declared(WithNul())},
-        BadFileCase{"OverOneMebibyte", Oversized()}),
+        BadFileCase{"OverOneMebibyte", Oversized()},
+        // The declared encoding is the only one read, and a text must be valid in it.
+        BadFileCase{"DeclaredLatin1", "<?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
+                                      "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\xE9\x92\xA2\"/>"
+                                      "</StockInfo></c>"},
+        BadFileCase{"DeclaredUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                                     "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"},
+        BadFileCase{"DeclaredUtf8HoldingGb2312",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>"},
+        BadFileCase{"UndeclaredHoldingGb2312",
+                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>"},
+        BadFileCase{"ByteOrderMarkUnderGb2312", "\xEF\xBB\xBF" + Declared("<c><StockInfo><PubInfo "
+                                                "StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\"/></StockInfo></c>")},
+        BadFileCase{"Utf16WithByteOrderMark", QByteArray("\xFF\xFE<\0c\0/\0>\0", 10)},
+        BadFileCase{"DeclarationAfterAComment",
+                    "<!-- c --><?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
+                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\xE9\x92\xA2\"/>"
+                    "</StockInfo></c>"},
+        BadFileCase{"SecondDeclaration",
+                    "<?xml version=\"1.0\"?><?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
+                    "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,6 +23,12 @@ void WriteGbFile(const QString &path, const QString &text) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 QString ReadGbFile(const QString &path) {
     QStringDecoder decoder("GB18030");
     return decoder.decode(ReadBytes(path));

@@ -18,6 +18,8 @@
 QByteArray ReadBytes(const QString &path);
 // Writes `text` as a Windows program would: GB18030 bytes (GB2312 where it can), no BOM.
 void WriteGbFile(const QString &path, const QString &text);
+// Writes `bytes` as they are.
+void WriteBytes(const QString &path, const QByteArray &bytes);
 // The file decoded as GB18030.
 QString ReadGbFile(const QString &path);
 
