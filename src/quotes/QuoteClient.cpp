@@ -1,6 +1,7 @@
 #include "QuoteClient.h"
 
 #include "NumberText.h"
+#include "QuoteSettings.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -75,12 +76,15 @@ QString FirstLine(const QString &text) {
 
 TQuoteClient::TQuoteClient(const QString &QuoteServer, const QString &AnswerFile,
                            TQuoteLimits Limits)
-    : m_server(QuoteServer), m_answerFile(AnswerFile), m_limits(Limits) {
-    while (m_server.endsWith(u'/'))
+    : m_server(QuoteServer), m_serverValid(IsQuoteServerAddress(QuoteServer)),
+      m_answerFile(AnswerFile), m_limits(Limits) {
+    if (m_serverValid && m_server.endsWith(u'/'))
         m_server.chop(1);
 }
 
 QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) const {
+    if (!m_serverValid)
+        return {};
     const QString query = QStringLiteral("?SYMBOLS=") +
                           QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) +
                           QStringLiteral("&&format=") +
@@ -89,6 +93,8 @@ QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) co
 }
 
 TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    if (!m_serverValid)
+        return Failed(TQuoteFailure::InvalidServer, m_server);
     QNetworkRequest request(QuoteUrl(Symbol, FormatCode));
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader,

@@ -15,8 +15,9 @@
 class TQuoteClient {
 public:
     // QuoteServer: scheme, host and optional port ("http://127.0.0.1:8765"); a trailing "/" is
-    // dropped. AnswerFile: where each answer is written (owner-only); its folder is created
-    // owner-only when missing.
+    // dropped. An address that IsQuoteServerAddress refuses is kept as given, and every request
+    // then fails at once. AnswerFile: where each answer is written (owner-only); its folder is
+    // created owner-only when missing.
     TQuoteClient(const QString &QuoteServer, const QString &AnswerFile, TQuoteLimits Limits = {});
 
     TQuoteClient(const TQuoteClient &) = delete;
@@ -24,7 +25,7 @@ public:
 
     // QuoteServer + "/download/javasoft.beans?SYMBOLS=<Symbol>&&format=<FormatCode>", the two
     // values percent-encoded where they hold anything but letters, digits and "-._~" (so
-    // "580000.ss" goes as it is); the doubled "&&" stays.
+    // "580000.ss" goes as it is); the doubled "&&" stays. An empty QUrl for a refused server.
     QUrl QuoteUrl(const QString &Symbol, const QString &FormatCode) const;
 
     // One GET of QuoteUrl with the headers Accept "text/html, */*", User-Agent
@@ -32,7 +33,8 @@ public:
     // "application/x-www-form-urlencoded"; redirects are followed within Limits. A 2xx answer is
     // written to the answer file, replacing it, and read back; the first line of that text (up to
     // CR or LF) read by the number syntax is the price. Any failure gives Price 0 and its reason;
-    // this never throws.
+    // this never throws. A refused server address fails as InvalidServer without any network
+    // access or answer file.
     TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
 
     const QString &QuoteServer() const { return m_server; }
@@ -41,6 +43,7 @@ public:
 
 private:
     QString m_server;
+    bool m_serverValid;
     QString m_answerFile;
     TQuoteLimits m_limits;
     QNetworkAccessManager m_network;

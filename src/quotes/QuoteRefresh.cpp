@@ -160,6 +160,8 @@ QString TQuoteRefresh::FailureText() const {
             .arg(server, m_client.AnswerFile(), detail);
     case TQuoteFailure::NotANumber:
         return QStringLiteral("行情服务器 %1 的应答不是数字：“%2”").arg(server, detail);
+    case TQuoteFailure::InvalidServer:
+        return QStringLiteral("行情服务器地址无效：%1").arg(server);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 const auto AppFolder = QStringLiteral("/velmora");
@@ -21,4 +22,12 @@ QString QuoteServerSetting() {
 QString AnswerFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + AppFolder +
            QStringLiteral("/kemo.htm");
+}
+
+bool IsQuoteServerAddress(const QString &Value) {
+    const QUrl url(Value, QUrl::StrictMode);
+    const QString scheme = url.scheme(); // lower case whatever was typed
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
+           !url.authority().contains(u'@') && (url.path().isEmpty() || url.path() == u"/") &&
+           !url.hasQuery() && !url.hasFragment();
 }

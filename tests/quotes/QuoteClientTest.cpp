@@ -314,4 +314,47 @@ TEST_F(QuoteClientTest, shouldGiveZeroWhenTheAnswerFileCannotBeWritten) {
     EXPECT_EQ(ReadBytes(AnswerFile()), "old answer");
 }
 
+// Addresses that are no http or https host alone: each would reach something other than the
+// quote server's path. $server stands for the loopback server's address, $host for its host and
+// port, $file for a local file.
+struct InvalidServerRow {
+    const char *name;
+    const char *server;
+};
+
+class QuoteInvalidServerTest : public QuoteClientTest,
+                               public ::testing::WithParamInterface<InvalidServerRow> {};
+
+TEST_P(QuoteInvalidServerTest, shouldFailEveryRequestWithoutSendingIt) {
+    // A local file whose first line is a price: a file: address would read it as the answer.
+    const QString secret = m_dir.filePath(QStringLiteral("secret.txt"));
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4.5\nsecret\n");
+    file.close();
+    const QString server = QString::fromUtf8(GetParam().server)
+                               .replace(QStringLiteral("$server"), m_server.Address())
+                               .replace(QStringLiteral("$host"), m_server.Address().mid(7))
+                               .replace(QStringLiteral("$file"), secret);
+    TQuoteClient client(server, AnswerFile());
+
+    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, TQuoteFailure::InvalidServer);
+    EXPECT_EQ(result.Detail, server);
+    EXPECT_FALSE(result.HasAnswer);
+    EXPECT_EQ(m_server.RequestCount(), 0u);
+    EXPECT_FALSE(QFile::exists(AnswerFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, QuoteInvalidServerTest,
+    ::testing::Values(InvalidServerRow{"LocalFile", "file://$file#"},
+                      InvalidServerRow{"Path", "$server/other"},
+                      InvalidServerRow{"Query", "$server?"},
+                      InvalidServerRow{"User", "http://user@$host"},
+                      InvalidServerRow{"NoScheme", "$host"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

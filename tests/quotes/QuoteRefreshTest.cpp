@@ -171,7 +171,7 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
     EXPECT_FALSE(refresh->SaveFailed());
 }
 
-enum class Fault { Word, HtmlPage, Empty, NotFound, ServerError, Refused, NeverAnswers, RedirectLoop, EndlessAnswer };
+enum class Fault { Word, HtmlPage, Empty, NotFound, ServerError, Refused, NeverAnswers, RedirectLoop, EndlessAnswer, NotAnHttpAddress };
 
 struct FaultRow {
     const char *name;
@@ -217,6 +217,7 @@ protected:
                 });
             });
             break;
+        case Fault::NotAnHttpAddress: return QStringLiteral("file:///etc/passwd#");
         }
         return m_server.Address();
     }
@@ -261,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"Refused", Fault::Refused, "无法访问行情服务器 %1（Connection refused）"},
         FaultRow{"NeverAnswers", Fault::NeverAnswers, "行情服务器 %1 在 0.2 秒内没有应答"},
         FaultRow{"RedirectLoop", Fault::RedirectLoop, "行情服务器 %1 的重定向超过 15 次"},
-        FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"}),
+        FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"},
+        FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct ProgressRow {

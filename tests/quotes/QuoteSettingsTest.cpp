@@ -71,4 +71,46 @@ INSTANTIATE_TEST_SUITE_P(
                    "http://127.0.0.1:8765"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct AddressRow {
+    const char *name;
+    const char *value;
+    bool accepted;
+};
+
+class QuoteServerAddressTest : public ::testing::TestWithParam<AddressRow> {};
+
+TEST_P(QuoteServerAddressTest, shouldAcceptOnlyAnHttpOrHttpsHostWithAnOptionalPort) {
+    EXPECT_EQ(IsQuoteServerAddress(QString::fromUtf8(GetParam().value)), GetParam().accepted)
+        << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, QuoteServerAddressTest,
+    ::testing::Values(
+        AddressRow{"HttpHostAndPort", "http://127.0.0.1:8765", true},
+        AddressRow{"HttpsName", "https://quotes.example.com", true},
+        AddressRow{"TrailingSlash", "http://quotes.example.com:8080/", true},
+        AddressRow{"UpperCaseScheme", "HTTP://quotes.example.com", true},
+        AddressRow{"Ipv6Host", "http://[::1]:8765", true},
+        AddressRow{"FileWithFragment", "file:///etc/passwd#", false},
+        AddressRow{"File", "file:///etc/passwd", false},
+        AddressRow{"Ftp", "ftp://quotes.example.com", false},
+        AddressRow{"Data", "data:text/plain,1.5", false},
+        AddressRow{"NoScheme", "127.0.0.1:8765", false},
+        AddressRow{"NameAndPortWithoutScheme", "localhost:8765", false},
+        AddressRow{"NoHost", "http://", false},
+        AddressRow{"HostAsPath", "http:/quotes.example.com", false},
+        AddressRow{"Path", "http://quotes.example.com/quotes", false},
+        AddressRow{"DoubleSlash", "http://quotes.example.com//", false},
+        AddressRow{"EmptyQuery", "http://quotes.example.com?", false},
+        AddressRow{"Query", "http://quotes.example.com/?a=1", false},
+        AddressRow{"EmptyFragment", "http://quotes.example.com#", false},
+        AddressRow{"User", "http://user@quotes.example.com", false},
+        AddressRow{"UserAndPassword", "http://user:secret@quotes.example.com", false},
+        AddressRow{"EmptyUser", "http://@quotes.example.com", false},
+        AddressRow{"PortTooLarge", "http://quotes.example.com:99999", false},
+        AddressRow{"Blank", "http://quotes example.com", false},
+        AddressRow{"Empty", "", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
