@@ -49,12 +49,14 @@ StockAttribute StockAttributeOf(const char *name) {
     return *name == *expected ? attribute : StockAttributeCount;
 }
 
-// One warrant element's attributes in their reading forms. An absent attribute reads as null,
-// which no conversion accepts; an empty text is no number, integer or date.
+// One warrant element's attributes in their reading forms. An absent attribute is no text; an
+// empty text is no number, integer or date. A text or integer that cannot be read throws
+// EConvertError naming the file, the element and the attribute.
 class StockReader {
 public:
     // Takes the element's attributes in one pass; the first of each name counts.
-    explicit StockReader(pugi::xml_node element) {
+    StockReader(pugi::xml_node element, const QString &fileName)
+        : m_element(element), m_fileName(fileName) {
         for (pugi::xml_attribute attribute : element.attributes()) {
             const StockAttribute which = StockAttributeOf(attribute.name());
             if (which != StockAttributeCount && !m_values[which])
@@ -65,15 +67,21 @@ public:
     QString Text(StockAttribute attribute) const {
         if (const char *text = m_values[attribute])
             return QString::fromUtf8(text);
-        throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
+        throw Missing(attribute);
     }
     int Integer(StockAttribute attribute) const {
         const char *text = m_values[attribute];
         if (!text)
-            throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+            throw Missing(attribute);
         if (const std::optional<int> value = ReadListInteger(text))
             return *value;
-        return StrToInt(QString::fromUtf8(text)); // throws the conversion error
+        try {
+            return StrToInt(QString::fromUtf8(text)); // throws the conversion error
+        } catch (const EConvertError &error) {
+            throw Unreadable(QStringLiteral("%1 的 %2：%3")
+                                 .arg(ElementName(), QString::fromLatin1(StockAttributeNames[attribute]),
+                                      error.message()));
+        }
     }
     int IntegerOr(StockAttribute attribute, int fallback) const {
         const char *text = m_values[attribute];
@@ -91,6 +99,18 @@ public:
     }
 
 private:
+    QString ElementName() const { return QString::fromUtf8(m_element.name()); }
+    // "读取失败：<path>（<reason>）", as the store's other read failures begin.
+    EConvertError Unreadable(const QString &reason) const {
+        return EConvertError(QStringLiteral("读取失败：%1（%2）").arg(m_fileName, reason));
+    }
+    EConvertError Missing(StockAttribute attribute) const {
+        return Unreadable(QStringLiteral("%1 缺少 %2")
+                              .arg(ElementName(), QString::fromLatin1(StockAttributeNames[attribute])));
+    }
+
+    pugi::xml_node m_element;
+    QString m_fileName;
     std::array<const char *, StockAttributeCount> m_values{};
 };
 
@@ -98,9 +118,9 @@ private:
 
 std::string StockElementName(int number) { return "Stock" + std::to_string(number); }
 
-void ReadStock(pugi::xml_node element, TStockInfo &stock,
+void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow) {
-    const StockReader reader(element);
+    const StockReader reader(element, fileName);
     stock.QZName = reader.Text(QZName);
     stock.QZCode = reader.Text(QZCode);
     stock.GPName = reader.Text(GPName);

@@ -23,8 +23,10 @@ std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, 
 // read them, then sets PriceValid and RecState 4. A number, integer or date that is absent or
 // unreadable takes its fallback (an exercise date `aYearFromNow`, asked for only then); one of
 // the four texts or the type absent or unreadable throws EConvertError, leaving the fields read
-// before it in place.
-void ReadStock(pugi::xml_node element, TStockInfo &stock,
+// before it in place. Its message names the list file `fileName`, the element and the
+// attribute: "读取失败：<path>（Stock2 缺少 QZName）", or for a type that is no integer
+// "读取失败：<path>（Stock2 的 QZLX：'x' is not a valid integer value）".
+void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow);
 
 // Writes the record's attributes in the order the store always wrote them, so that an element

@@ -159,7 +159,7 @@ void TLocalSetInfo::LoadAll() {
         for (int i = 0; i < Count; ++i) {
             const pugi::xml_node element =
                 elements[i] ? elements[i] : document.Child(section, StockElementName(i + 1).c_str());
-            ReadStock(element, Stocks[i], aYearFromNow);
+            ReadStock(element, m_fileName, Stocks[i], aYearFromNow);
         }
     } catch (const EConvertError &) {
         // An element created for the failing read is saved before the error goes on.

@@ -84,7 +84,8 @@ public:
     bool CreateDefaultFile(const QString &FileName);
 
     // Fills Count and Stocks from the file. "StockCount" is clamped to 0..60. A warrant element
-    // lacking one of its four texts or its type throws EConvertError after the records before it.
+    // lacking one of its four texts or its type throws EConvertError after the records before it,
+    // its message naming the file, the element and the attribute (see ReadStock).
     void LoadAll();
     // Appends a copy of Stock and writes it with the new count. Refuses a 61st warrant (false,
     // nothing changed). When the file cannot be read (false) or replaced (throws), the table,

@@ -83,7 +83,7 @@ TEST_F(CliGridTest, shouldFailWithTheMessageWhenAWarrantCannotBeRead) {
     const CliRun run = Cli({QStringLiteral("grid")});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("Could not convert variant of type (Null) into type (String)\n"));
+    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1（Stock2 缺少 QZName）\n").arg(DataFile()));
     EXPECT_EQ(run.out, QStringList());
 }
 

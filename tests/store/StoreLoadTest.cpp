@@ -220,7 +220,7 @@ struct ConversionCase {
     const char *name;
     const char *attribute;
     std::optional<QString> value;
-    const char *message;
+    const char *reason; // what the message says after the file, in its parentheses
     const char *qzNameRead; // record 1's QZName after the error
     const char *gpCodeRead; // record 1's GPCode after the error
 };
@@ -241,7 +241,7 @@ TEST_P(ConversionErrorTest, shouldRaiseAfterTheEarlierRecords) {
         store.LoadAll();
         FAIL() << "no conversion error";
     } catch (const EConvertError &error) {
-        EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(error.message(), QStringLiteral("读取失败：%1（%2）").arg(m_path, QString::fromUtf8(c.reason)));
     }
 
     EXPECT_EQ(store.Count, 3);
@@ -258,18 +258,13 @@ TEST_P(ConversionErrorTest, shouldRaiseAfterTheEarlierRecords) {
 INSTANTIATE_TEST_SUITE_P(
     MissingTexts, ConversionErrorTest,
     ::testing::Values(
-        ConversionCase{"QZNameAbsent", "QZName", std::nullopt,
-                       "Could not convert variant of type (Null) into type (String)", "", ""},
-        ConversionCase{"GPCodeAbsent", "GPCode", std::nullopt,
-                       "Could not convert variant of type (Null) into type (String)",
-                       "武钢JTB1", ""},
-        ConversionCase{"QZLXAbsent", "QZLX", std::nullopt,
-                       "Could not convert variant of type (Null) into type (Integer)",
-                       "武钢JTB1", "600005"},
-        ConversionCase{"QZLXNotANumber", "QZLX", "x", "'x' is not a valid integer value",
-                       "武钢JTB1", "600005"},
-        ConversionCase{"QZLXEmpty", "QZLX", "", "'' is not a valid integer value", "武钢JTB1",
-                       "600005"}),
+        ConversionCase{"QZNameAbsent", "QZName", std::nullopt, "Stock2 缺少 QZName", "", ""},
+        ConversionCase{"GPCodeAbsent", "GPCode", std::nullopt, "Stock2 缺少 GPCode", "武钢JTB1", ""},
+        ConversionCase{"QZLXAbsent", "QZLX", std::nullopt, "Stock2 缺少 QZLX", "武钢JTB1", "600005"},
+        ConversionCase{"QZLXNotANumber", "QZLX", "x",
+                       "Stock2 的 QZLX：'x' is not a valid integer value", "武钢JTB1", "600005"},
+        ConversionCase{"QZLXEmpty", "QZLX", "", "Stock2 的 QZLX：'' is not a valid integer value",
+                       "武钢JTB1", "600005"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StoreLoadTest, shouldCreateAndSaveAMissingWarrantElementThenRaise) {
@@ -280,7 +275,12 @@ TEST_F(StoreLoadTest, shouldCreateAndSaveAMissingWarrantElementThenRaise) {
     TLocalSetInfo store(m_path);
 
     // WHEN the list is loaded THEN the conversion error comes after the first 15 warrants
-    EXPECT_THROW(store.LoadAll(), EConvertError);
+    try {
+        store.LoadAll();
+        FAIL() << "no conversion error";
+    } catch (const EConvertError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("读取失败：%1（Stock16 缺少 QZName）").arg(m_path));
+    }
     EXPECT_EQ(store.Count, 16);
     EXPECT_EQ(store.Stocks[14].QZCode, "038004");
 
