@@ -133,6 +133,12 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
+    // After QCoreApplication::quit() every local event loop returns at once: the reply has not
+    // finished then, and its empty body is no answer.
+    if (!reply->isFinished()) {
+        reply->abort();
+        return Failed(TQuoteFailure::Interrupted, {});
+    }
 
     if (timedOut)
         return Failed(TQuoteFailure::Timeout, {});

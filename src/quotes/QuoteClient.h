@@ -34,7 +34,8 @@ public:
     // written to the answer file, replacing it, and read back; the first line of that text (up to
     // CR or LF) read by the number syntax is the price. Any failure gives Price 0 and its reason;
     // this never throws. A refused server address fails as InvalidServer without any network
-    // access or answer file.
+    // access or answer file; a request cut short because the application is quitting fails as
+    // Interrupted and leaves the answer file as it was.
     TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
 
     const QString &QuoteServer() const { return m_server; }

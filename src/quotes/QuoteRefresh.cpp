@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -73,18 +74,22 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
         for (int i = 0; i < count && i < m_store.Count; ++i) {
             const QString warrantCode = m_store.Stocks[i].QZCode;
             const QString stockCode = m_store.Stocks[i].GPCode;
-            const double warrantPrice = FetchPrice(warrantCode);
-            if (m_stopRequested)
+            // A request cut short by the application's quit gives no price: the warrant keeps
+            // its old ones everywhere, as when a stop arrives before its stock request.
+            const std::optional<double> warrantPrice = FetchPrice(warrantCode);
+            if (!warrantPrice || m_stopRequested)
                 return TOutcome::Stopped;
-            const double stockPrice = FetchPrice(stockCode);
+            const std::optional<double> stockPrice = FetchPrice(stockCode);
+            if (!stockPrice)
+                return TOutcome::Stopped;
             // The list may have changed while the requests ran (the CLI has no buttons to
             // disable): stop at its end, and never give one warrant another one's prices.
             if (i >= m_store.Count)
                 break;
             TStockInfo &record = m_store.Stocks[i];
             if (record.QZCode == warrantCode && record.GPCode == stockCode) {
-                record.ZXQZJG = warrantPrice;
-                record.ZXGPJG = stockPrice;
+                record.ZXQZJG = *warrantPrice;
+                record.ZXGPJG = *stockPrice;
                 // The store has shown its one message: one per warrant would follow, and
                 // none of them would be saved either.
                 if (!m_store.SavePrices(i)) {
@@ -92,8 +97,8 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
                     return TOutcome::SaveFailed;
                 }
                 if (m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
-                    m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(warrantPrice));
-                    m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(stockPrice));
+                    m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(*warrantPrice));
+                    m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(*stockPrice));
                 }
             }
             position += step;
@@ -109,7 +114,7 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
     return TOutcome::Completed;
 }
 
-double TQuoteRefresh::FetchPrice(const QString &Code) {
+std::optional<double> TQuoteRefresh::FetchPrice(const QString &Code) {
     const QString symbol = ExchangeSymbol(Code);
     const TQuoteResult result = m_client.FetchQuote(symbol, QString::fromLatin1(FormatCode));
     ++m_requestCount;
@@ -119,6 +124,8 @@ double TQuoteRefresh::FetchPrice(const QString &Code) {
         m_firstFailedSymbol = symbol;
         m_firstFailure = result;
     }
+    if (result.Failure == TQuoteFailure::Interrupted)
+        return std::nullopt;
     return result.Price;
 }
 
@@ -162,6 +169,8 @@ QString TQuoteRefresh::FailureText() const {
         return QStringLiteral("行情服务器 %1 的应答不是数字：“%2”").arg(server, detail);
     case TQuoteFailure::InvalidServer:
         return QStringLiteral("行情服务器地址无效：%1").arg(server);
+    case TQuoteFailure::Interrupted:
+        return QStringLiteral("对行情服务器 %1 的请求在完成前被中断").arg(server);
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class TGridModel;
 class TLocalSetInfo;
 
@@ -42,6 +44,8 @@ public:
 
     // Makes the running refresh end once the request under way has returned. A warrant whose
     // stock request was not sent keeps its old prices everywhere. No effect when none runs.
+    // A request interrupted by the application's quit ends the refresh the same way, and its
+    // warrant keeps its old prices everywhere.
     void Stop();
 
     bool IsRunning() const { return m_running; }
@@ -71,7 +75,8 @@ private:
     enum class TOutcome { Completed, Stopped, SaveFailed };
 
     TOutcome RefreshAll();
-    double FetchPrice(const QString &Code);
+    // The price of Code's symbol, 0 when the request failed; nullopt when it was interrupted.
+    std::optional<double> FetchPrice(const QString &Code);
     QString Summary(const QString &prefix) const;
     QString FailureText() const;
 

@@ -13,6 +13,7 @@ enum class TQuoteFailure {
     AnswerFile,       // the answer file could not be written or read back
     NotANumber,       // the answer's first line is not a number (an empty answer too)
     InvalidServer,    // the quote server's address is no http or https host; nothing was sent
+    Interrupted,      // the application quit while the request ran; the answer file is untouched
 };
 
 // The outcome of one quote request. Price is 0 whenever Failure is not None.

@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -312,6 +315,27 @@ TEST_F(QuoteClientTest, shouldGiveZeroWhenTheAnswerFileCannotBeWritten) {
     EXPECT_EQ(result.Failure, TQuoteFailure::AnswerFile);
     EXPECT_FALSE(result.Detail.isEmpty());
     EXPECT_EQ(ReadBytes(AnswerFile()), "old answer");
+}
+
+TEST_F(QuoteClientTest, shouldFailAndKeepTheLastAnswerWhenTheApplicationIsQuitting) {
+    TQuoteClient client(m_server.Address(), AnswerFile());
+    m_server.AnswerAlways("1.5\n");
+    ASSERT_EQ(client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")).Price, 1.5);
+    m_server.AnswerAlways("2.5\n");
+    std::optional<TQuoteResult> result;
+    // Once the application was told to quit, every local event loop returns at once.
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::quit();
+        result = client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+    });
+
+    QCoreApplication::exec(); // returns after the request; the next exec() runs normally again
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Price, 0);
+    EXPECT_EQ(result->Failure, TQuoteFailure::Interrupted);
+    EXPECT_FALSE(result->HasAnswer);
+    EXPECT_EQ(ReadBytes(AnswerFile()), "1.5\n");
 }
 
 // Addresses that are no http or https host alone: each would reach something other than the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTcpServer>
@@ -415,6 +416,36 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
     EXPECT_EQ(refresh->SummaryText(),
               QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）")
                   .arg(ListFile(), m_server.Address()));
+}
+
+TEST_F(QuoteRefreshTest, shouldStopWithoutWritingWhenTheApplicationQuitsDuringARequest) {
+    UseWarrants(2);
+    m_server.AnswerAlways("1.5\n");
+    auto refresh = MakeRefresh();
+    // The application is told to quit while the first warrant's request runs: the stock's
+    // request then cannot finish.
+    QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived,
+                     [] { QCoreApplication::quit(); });
+    std::optional<bool> started;
+    QTimer::singleShot(0, [&] { started = refresh->RefreshRealPrices(); });
+
+    QCoreApplication::exec(); // returns after the refresh; the next exec() runs normally again
+
+    ASSERT_EQ(started, true);
+    EXPECT_EQ(m_answers.size(), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, 9);
+        EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 19);
+        EXPECT_EQ(FileValue(i, "ZXGPJG"), "19");
+        EXPECT_EQ(m_grid.Cell(3, i + 1), "19.000");
+    }
+    EXPECT_EQ(m_progress, (std::vector<int>{0}));
+    EXPECT_FALSE(refresh->IsRunning());
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据获取已停止：2 次请求中 1 次失败，第一次失败的是 600000.ss：对行情服务器 "
+                             "%1 的请求在完成前被中断")
+                  .arg(m_server.Address()));
 }
 
 struct StopRow {
