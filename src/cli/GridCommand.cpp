@@ -49,7 +49,8 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
     bool pricesSaved = true;
     try {
         TLocalSetInfo store(options.FileName);
-        store.LoadAll();
+        if (!store.LoadAll())
+            return 1; // the store has shown its message
         TGridModel grid;
         FillStockGrid(grid, store, store.Count);
         if (options.Refresh)

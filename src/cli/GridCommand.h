@@ -19,8 +19,8 @@ struct TGridOptions {
 // calculation's warning go to `err`.
 //
 // Returns the exit status: 0; or 1 with the error's message on `err` and nothing on `out` when
-// the file cannot be created, a warrant cannot be read, or the list file cannot be written
-// during the refresh. A failed quote request is no error (its price is 0, the summary says why).
+// the file cannot be created or read ("读取失败：<path>"), a warrant cannot be read, or the list
+// file cannot be written during the refresh. A failed quote request is no error (its price is 0, the summary says why).
 // When the list file cannot be read while the refresh saves the prices, the store's message
 // shows it, the refresh goes on, the grid is printed with the new prices and the result is 1:
 // they were not saved.

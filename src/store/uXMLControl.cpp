@@ -134,12 +134,12 @@ bool TLocalSetInfo::WriteValues(const QString &Section, const QString &Element,
     });
 }
 
-void TLocalSetInfo::LoadAll() {
+bool TLocalSetInfo::LoadAll() {
     TListDocument document;
     if (!document.Load(m_fileName)) {
         ShowStoreMessage(ReadFailedMessage(m_fileName));
         Count = 0;
-        return;
+        return false;
     }
     const pugi::xml_node section =
         document.Child(document.Root(), StockInfoSection);
@@ -169,6 +169,7 @@ void TLocalSetInfo::LoadAll() {
     }
     if (document.Changed())
         document.Save(m_fileName);
+    return true;
 }
 
 bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {

@@ -83,10 +83,12 @@ public:
     // Writes the default list file (15 built-in warrants), replacing any file there. Throws on failure.
     bool CreateDefaultFile(const QString &FileName);
 
-    // Fills Count and Stocks from the file. "StockCount" is clamped to 0..60. A warrant element
-    // lacking one of its four texts or its type throws EConvertError after the records before it,
-    // its message naming the file, the element and the attribute (see ReadStock).
-    void LoadAll();
+    // Fills Count and Stocks from the file and gives true. "StockCount" is clamped to 0..60. A
+    // file that cannot be read shows "读取失败：<path>", sets Count to 0 and gives false. A
+    // warrant element lacking one of its four texts or its type throws EConvertError after the
+    // records before it, its message naming the file, the element and the attribute (see
+    // ReadStock).
+    bool LoadAll();
     // Appends a copy of Stock and writes it with the new count. Refuses a 61st warrant (false,
     // nothing changed). When the file cannot be read (false) or replaced (throws), the table,
     // Count included, is left as it was, so that a retry adds the warrant once.

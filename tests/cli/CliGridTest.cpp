@@ -54,15 +54,17 @@ TEST_F(CliGridTest, shouldCalculateWhenAskedAndWarnAboutUnusablePrices) {
     EXPECT_EQ(Fields(run.out[1]).value(16), "0"); // the default prices are 0
 }
 
-TEST_F(CliGridTest, shouldSendStoreMessagesToStandardError) {
+TEST_F(CliGridTest, shouldFailWithTheStoresMessageWhenTheFileCannotBeRead) {
     const QString path = m_dir.filePath(QStringLiteral("broken.xml"));
     WriteFile(path, QStringLiteral("<r><StockInfo></r>"));
+    const QString before = ReadFile(path);
 
     const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path});
 
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("读取失败：%1\n").arg(path));
-    EXPECT_EQ(run.out.size(), 1); // the header line alone
+    EXPECT_EQ(run.out, QStringList());
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(CliGridTest, shouldFailWithTheMessageWhenTheFileCannotBeCreated) {

@@ -61,13 +61,14 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
     timer.start();
 
     listStore.Count = 7;
-    listStore.LoadAll();
+    const bool loaded = listStore.LoadAll();
     const double rate = listStore.GetRiskFreeRate();
     QVariant value = QStringLiteral("kept");
     listStore.ReadValue(QStringLiteral("StockInfo"), QStringLiteral("Stock1"), QStringLiteral("QZName"), value);
     listStore.SetRiskFreeRate(0.02);
     listStore.SaveAllStocks();
 
+    EXPECT_FALSE(loaded);
     EXPECT_EQ(listStore.Count, 0);
     EXPECT_DOUBLE_EQ(rate, 0);
     EXPECT_EQ(value, QVariant(QStringLiteral("kept")));

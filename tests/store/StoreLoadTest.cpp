@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 using StoreLoadTest = StoreFixture;
 
 TEST_F(StoreLoadTest, shouldLoadTheFifteenBuiltInWarrants) {
-    const auto store = LoadedStore();
+    const auto store = std::make_unique<TLocalSetInfo>(m_path);
+    EXPECT_TRUE(store->LoadAll());
 
     ASSERT_EQ(store->Count, 15);
     const TStockInfo &first = store->Stocks[0];
@@ -295,7 +297,8 @@ TEST_F(StoreLoadTest, shouldCreateAndSaveAMissingWarrantElementThenRaise) {
 TEST_F(StoreLoadTest, shouldCreateAndSaveAMissingSection) {
     WriteGbFile(m_path, QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<x><y/></x>\r\n"));
 
-    const auto store = LoadedStore();
+    const auto store = std::make_unique<TLocalSetInfo>(m_path);
+    EXPECT_TRUE(store->LoadAll());
 
     EXPECT_EQ(store->Count, 0);
     EXPECT_TRUE(m_messages.isEmpty());
