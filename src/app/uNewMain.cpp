@@ -4,7 +4,6 @@
 #include "CalculateGrid.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
-#include "QuoteClient.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
 #include "StockEditing.h"
@@ -104,7 +103,6 @@ TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     ConnectHandlers();
-    m_quoteClient = std::make_unique<TQuoteClient>(QuoteServerSetting(), AnswerFilePath());
     FormCreate();
     sgStockList->setFocus();
 }
@@ -336,9 +334,8 @@ void TfrmNewMain::FormCreate() {
 }
 
 void TfrmNewMain::CreateQuoteRefresh() {
-    m_quoteRefresh = std::make_unique<TQuoteRefresh>(*LocalSetInfo, m_grid,
-                                                     m_quoteClient->QuoteServer(),
-                                                     m_quoteClient->AnswerFile());
+    m_quoteRefresh = std::make_unique<TQuoteRefresh>(*LocalSetInfo, m_grid, QuoteServerSetting(),
+                                                     AnswerFilePath());
     connect(m_quoteRefresh.get(), &TQuoteRefresh::Started, this,
             &TfrmNewMain::QuoteRefreshStarted);
     connect(m_quoteRefresh.get(), &TQuoteRefresh::ProgressChanged, ProgressBar1,
@@ -431,10 +428,8 @@ void TfrmNewMain::btnGetRealPriceClick() {
 }
 
 double TfrmNewMain::FetchQuote(const QString &Symbol, const QString &FormatCode) {
-    const TQuoteResult result = m_quoteClient->FetchQuote(Symbol, FormatCode);
-    if (result.HasAnswer)
-        mmhtml->setPlainText(result.Answer);
-    return result.Price;
+    // mmhtml gets a stored answer through AnswerReceived, as during a refresh.
+    return m_quoteRefresh ? m_quoteRefresh->FetchQuote(Symbol, FormatCode).Price : 0;
 }
 
 void TfrmNewMain::RefreshRealPrices() {
@@ -445,7 +440,7 @@ void TfrmNewMain::RefreshRealPrices() {
 void TfrmNewMain::QuoteRefreshStarted() {
     SetListButtonsEnabled(false);
     StatusBar1->showMessage(QStringLiteral("正在获取实盘数据（行情服务器 %1）……")
-                                .arg(m_quoteClient->QuoteServer()));
+                                .arg(m_quoteRefresh->QuoteServer()));
 }
 
 void TfrmNewMain::QuoteRefreshFinished() {

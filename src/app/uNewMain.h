@@ -19,7 +19,6 @@ class QTableView;
 class QTabWidget;
 class TFixedHeaderView;
 class TNumberEdit;
-class TQuoteClient;
 class TQuoteRefresh;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
@@ -59,6 +58,7 @@ public:
 
     // One quote request for Symbol with FormatCode: the number on the first line of the answer,
     // or 0 on any failure. An answer stored in the answer file replaces the text of mmhtml.
+    // It goes through the quote refresh's client, which lives with the store: 0 without one.
     // Never throws.
     double FetchQuote(const QString &Symbol, const QString &FormatCode);
 
@@ -111,9 +111,8 @@ private:
     int m_selectedRow = 0;
     // Set while FillGrid makes the first data row current, which is no selection by the user.
     bool m_settingCurrentRow = false;
-    // FetchQuote's requests.
-    std::unique_ptr<TQuoteClient> m_quoteClient;
-    // The refresh over the store; created with the store and freed before it.
+    // The refresh over the store, whose client also serves FetchQuote; created with the store
+    // and freed before it.
     std::unique_ptr<TQuoteRefresh> m_quoteRefresh;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;

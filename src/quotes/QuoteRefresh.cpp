@@ -114,12 +114,17 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
     return TOutcome::Completed;
 }
 
-std::optional<double> TQuoteRefresh::FetchPrice(const QString &Code) {
-    const QString symbol = ExchangeSymbol(Code);
-    const TQuoteResult result = m_client.FetchQuote(symbol, QString::fromLatin1(FormatCode));
-    ++m_requestCount;
+TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
     if (result.HasAnswer)
         emit AnswerReceived(result.Answer);
+    return result;
+}
+
+std::optional<double> TQuoteRefresh::FetchPrice(const QString &Code) {
+    const QString symbol = ExchangeSymbol(Code);
+    const TQuoteResult result = FetchQuote(symbol, QString::fromLatin1(FormatCode));
+    ++m_requestCount;
     if (result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
         m_firstFailedSymbol = symbol;
         m_firstFailure = result;

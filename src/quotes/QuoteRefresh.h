@@ -50,6 +50,14 @@ public:
 
     bool IsRunning() const { return m_running; }
 
+    // One request through the refresh's client, for a caller outside the refresh (the window's
+    // FetchQuote), so that one network manager and its open connection serve both. As
+    // TQuoteClient::FetchQuote; a stored answer is reported through AnswerReceived. It counts
+    // in no summary and may run during a refresh.
+    TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
+    // The quote server asked, as given (a trailing "/" dropped).
+    const QString &QuoteServer() const { return m_client.QuoteServer(); }
+
     // After a refresh: one line for the status bar naming the quote server, e.g.
     // "实盘数据已更新：120 次请求全部成功（行情服务器 http://127.0.0.1:8765）" or
     // "实盘数据已更新：120 次请求中 2 次失败，第一次失败的是 580000.ss：无法访问行情服务器 …";

@@ -400,3 +400,16 @@ TEST_F(QuoteRefreshWindowTest, fetchQuoteGivesThePriceAndKeepsTheLastStoredAnswe
     EXPECT_EQ(AnswerMemo(), "1.5\n580000.ss\n") << "an error status stores no answer";
     EXPECT_EQ(ReadBytes(AnswerFile()), "1.5\r\n580000.ss\r\n");
 }
+
+TEST_F(QuoteRefreshWindowTest, fetchQuoteAndTheRefreshShareOneConnection) {
+    TfrmNewMain &window = OpenWindow();
+
+    window.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    Click("btnGetRealPrice");
+    window.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+
+    const auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 8u);
+    for (const auto &request : requests)
+        EXPECT_EQ(request.remotePort, requests[0].remotePort) << request.symbol;
+}

@@ -25,6 +25,7 @@ public:
         std::string format; // the format parameter, decoded
         httplib::Headers headers;
         std::string body;
+        int remotePort; // the client's end of the connection: equal for requests that share one
     };
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
@@ -40,7 +41,7 @@ public:
                 m_received.push_back({request.method, request.path, request.target,
                                       request.get_param_value("SYMBOLS"),
                                       request.get_param_value("format"), request.headers,
-                                      request.body});
+                                      request.body, request.remote_port});
                 handler = m_handler;
             }
             handler(request, response);
