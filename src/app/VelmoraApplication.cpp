@@ -15,8 +15,11 @@ void ShowErrorBox(const QString &message) {
 
 } // namespace
 
+// The application's title "Velmora" is the main window's title, and every message box is given
+// it explicitly. No display name is set: Qt appends one to every window title on X11 and Wayland
+// ("修改权证信息 — Velmora"). The application name stays the executable's ("velmora"): the
+// desktop matches it against the window class and the .desktop file.
 TVelmoraApplication::TVelmoraApplication(int &argc, char **argv) : QApplication(argc, argv) {
-    setApplicationDisplayName(AppTitle);
     TNumberEdit::SetErrorReporter(&TVelmoraApplication::ShowException);
     SetStoreMessageHandler([](const QString &message) {
         QMessageBox::warning(QApplication::activeWindow(), AppTitle, message);

@@ -4,9 +4,10 @@
 
 #include <exception>
 
-// Velmora's application object. It sets the application title "Velmora", shows the store's
-// messages in message boxes, and is the default error handler: an exception that reaches the
-// event loop is shown in a message box titled "Velmora", and the application goes on.
+// Velmora's application object. It shows the store's messages in message boxes titled
+// "Velmora", and is the default error handler: an exception that reaches the event loop is shown
+// in a message box titled "Velmora", and the application goes on. It sets no display name, which
+// Qt would append to every window's title; the main window carries the title "Velmora".
 class TVelmoraApplication final : public QApplication {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -63,6 +64,9 @@ TEST(VelmoraApplicationTest, exceptionReachingTheEventLoopIsShownAndTheApplicati
     EXPECT_EQ(recorder.boxes[0].second, "'abc' is not a valid floating point value");
 }
 
-TEST(VelmoraApplicationTest, applicationTitleIsVelmora) {
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Velmora");
+TEST(VelmoraApplicationTest, setsNoDisplayNameThatQtWouldAppendToWindowTitles) {
+    // Without one, the display name is the application name, and Qt appends nothing to a
+    // title such as the editing dialog's "修改权证信息".
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(QCoreApplication::applicationName(), "app_tests") << "the executable's name";
 }
