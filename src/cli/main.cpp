@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
@@ -56,5 +57,13 @@ int main(int argc, char *argv[]) {
     options.Refresh = parser.isSet(refreshOption);
     options.QuoteServer = parser.value(quoteServerOption).trimmed();
     options.Calculate = parser.isSet(calcOption);
-    return RunGridCommand(options, stdout, stderr);
+    // The command reports the errors it expects itself; anything else (out of memory) ends the
+    // tool with its message instead of an abort.
+    try {
+        return RunGridCommand(options, stdout, stderr);
+    } catch (const std::exception &error) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: %1\n").arg(QString::fromUtf8(error.what()))),
+                   stderr);
+        return 1;
+    }
 }

@@ -5,6 +5,7 @@
 #include "ListFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <string>
@@ -70,10 +71,14 @@ bool TListDocument::Load(const QString &path) {
     m_document.reset();
     m_text.clear();
     m_changed = false;
+    // Only a regular file is opened: /dev/zero would be read until memory runs out, and opening
+    // a named pipe waits for a writer. Its size may still grow while it is read, hence the cap.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
         return false;
     std::optional<TListFileText> text = DecodeListFile(bytes);

@@ -20,11 +20,12 @@ public:
     static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // Reads and parses the file at `path`, in the encoding its XML declaration names (see
-    // DecodeListFile). False, with nothing parsed, when the file is missing or unreadable, over
-    // MaxFileSize, declares an encoding it is never read in or is not text in the one declared,
-    // holds a DOCTYPE (the carrier of entity bombs and external entities), is not well-formed XML
-    // (a declaration anywhere but at the start included) or has no root element. No entity is
-    // ever expanded and nothing but the file is read.
+    // DecodeListFile). False, with nothing parsed, when the file is missing, unreadable or no
+    // regular file (a device, a named pipe or a folder is never opened), over MaxFileSize,
+    // declares an encoding it is never read in or is not text in the one declared, holds a
+    // DOCTYPE (the carrier of entity bombs and external entities), is not well-formed XML (a
+    // declaration anywhere but at the start included) or has no root element. No entity is ever
+    // expanded and nothing but the file is read.
     bool Load(const QString &path);
 
     // The root element. REQUIRES: Load succeeded.

@@ -1,8 +1,11 @@
 #include "CliFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +69,32 @@ TEST_F(CliGridTest, shouldFailWithTheStoresMessageWhenTheFileCannotBeRead) {
     EXPECT_EQ(run.out, QStringList());
     EXPECT_EQ(ReadFile(path), before);
 }
+
+// A list file that is no regular file: the tool must end with the store's message, not read
+// /dev/zero until memory runs out or wait for ever on a named pipe.
+class CliSpecialFileTest : public CliGridTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(CliSpecialFileTest, shouldFailWithTheStoresMessage) {
+    QString path = QString::fromLatin1(GetParam());
+    if (path == QStringLiteral("pipe")) {
+        path = m_dir.filePath(QStringLiteral("pipe.xml"));
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            GTEST_SKIP() << "mkfifo is not available here";
+    } else if (!QFileInfo::exists(path)) {
+        GTEST_SKIP() << path.toStdString() << " is not available here";
+    }
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1\n").arg(path));
+    EXPECT_EQ(run.out, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialFiles, CliSpecialFileTest, ::testing::Values("/dev/zero", "pipe"),
+                         [](const auto &info) {
+                             return std::string(info.param[0] == '/' ? "DevZero" : "NamedPipe");
+                         });
 
 TEST_F(CliGridTest, shouldFailWithTheMessageWhenTheFileCannotBeCreated) {
     const QString path = m_dir.filePath(QStringLiteral("gone/QZ_Info.XML"));

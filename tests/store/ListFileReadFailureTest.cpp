@@ -2,10 +2,16 @@
 #include "StoreTestSupport.h"
 #include "uXMLControl.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -122,6 +128,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"SecondDeclaration",
                     "<?xml version=\"1.0\"?><?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
                     "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Paths named as the list file that are no regular file. Reading one could never end (/dev/zero
+// runs out of memory, a named pipe nobody writes to waits for ever), so each is a read failure.
+struct SpecialFileCase {
+    const char *name;
+    // Makes the path in the temporary folder `dir`; an empty path when the machine cannot.
+    std::function<QString(const QDir &dir)> make;
+};
+
+class SpecialFileTest : public StoreFixture,
+                        public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFileTest, shouldBeAReadFailureThatEnds) {
+    const QString path = GetParam().make(QDir(m_dir.path()));
+    if (path.isEmpty())
+        GTEST_SKIP() << "this machine cannot make " << GetParam().name;
+    TLocalSetInfo store(path);
+
+    EXPECT_FALSE(store.LoadAll());
+    EXPECT_DOUBLE_EQ(store.GetRiskFreeRate(), 0);
+    store.SetRiskFreeRate(0.02);
+
+    const QString read = QStringLiteral("读取失败：") + path;
+    EXPECT_EQ(m_messages, QStringList({read, read, QStringLiteral("保存失败：") + path}));
+    EXPECT_TRUE(QFileInfo(path).exists());
+    EXPECT_FALSE(QFileInfo(path).isFile()) << "nothing was written in its place";
+}
+
+QString NamedPipe(const QDir &dir) {
+    const QString path = dir.filePath(QStringLiteral("pipe.xml"));
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+}
+
+QString LinkTo(const QDir &dir, const QString &target) {
+    const QString path = dir.filePath(QStringLiteral("link.xml"));
+    return QFileInfo::exists(target) && QFile::link(target, path) ? path : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpecialFiles, SpecialFileTest,
+    ::testing::Values(
+        SpecialFileCase{"DevZero",
+                        [](const QDir &) {
+                            return QFileInfo::exists(QStringLiteral("/dev/zero")) ? QStringLiteral("/dev/zero")
+                                                                                 : QString();
+                        }},
+        SpecialFileCase{"LinkToDevZero", [](const QDir &dir) { return LinkTo(dir, QStringLiteral("/dev/zero")); }},
+        SpecialFileCase{"NamedPipe", NamedPipe},
+        SpecialFileCase{"LinkToNamedPipe", [](const QDir &dir) {
+                            const QString pipe = NamedPipe(dir);
+                            return pipe.isEmpty() ? QString() : LinkTo(dir, pipe);
+                        }},
+        SpecialFileCase{"Directory",
+                        [](const QDir &dir) {
+                            const QString path = dir.filePath(QStringLiteral("folder.xml"));
+                            return QDir().mkdir(path) ? path : QString();
+                        }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
