@@ -12,40 +12,30 @@
 
 #include <QObject>
 
-#include <memory>
-
 namespace {
 
 void PrintLine(std::FILE *stream, const QString &line) {
     std::fputs((line + u'\n').toUtf8().constData(), stream);
 }
 
-// Runs one quote refresh over the loaded store, its progress and summary on `err`.
-// `storeMessages` counts the store's messages as they are shown. Returns whether every save of
-// the prices reached the list file; a file that cannot be written throws EListFileError as the
-// store does.
-bool RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server,
-                   const int &storeMessages, std::FILE *err) {
+// Runs one quote refresh over the loaded store, its progress and summary on `err`. Returns
+// whether it ended without a save of the prices that the list file refused (deleted or
+// unreadable: the store has shown its message, and the refresh stopped there); a file that
+// cannot be written throws EListFileError as the store does.
+bool RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server, std::FILE *err) {
     TQuoteRefresh refresh(store, grid, server, AnswerFilePath());
     QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
         PrintLine(err, QStringLiteral("获取实盘数据：%1%").arg(position));
     });
-    // The refresh writes the list file only through SavePrices, whose one message is
-    // "保存失败：<path>" when the file cannot be read; the refresh then goes on.
-    const int messagesBefore = storeMessages;
     refresh.RefreshRealPrices();
     PrintLine(err, refresh.SummaryText());
-    return storeMessages == messagesBefore;
+    return !refresh.SaveFailed();
 }
 
 } // namespace
 
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) {
-    const auto storeMessages = std::make_shared<int>(0);
-    SetStoreMessageHandler([err, storeMessages](const QString &message) {
-        ++*storeMessages;
-        PrintLine(err, message);
-    });
+    SetStoreMessageHandler([err](const QString &message) { PrintLine(err, message); });
     bool pricesSaved = true;
     try {
         TLocalSetInfo store(options.FileName);
@@ -56,7 +46,7 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         if (options.Refresh)
             pricesSaved = RefreshPrices(
                 store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
-                *storeMessages, err);
+                err);
         if (options.Calculate && CalculateGrid(grid, store, store.Count))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));

@@ -22,7 +22,7 @@ struct TGridOptions {
 // the file cannot be created or read ("读取失败：<path>"), a warrant cannot be read, or the list
 // file cannot be written during the refresh. A failed quote request is no error (its price is 0, the summary says why).
 // When the list file cannot be read while the refresh saves the prices, the store's message
-// shows it, the refresh goes on, the grid is printed with the new prices and the result is 1:
-// they were not saved.
+// shows it, the refresh stops there (its summary says so), the grid is printed with the prices
+// saved before and the result is 1.
 // REQUIRES: a QCoreApplication exists when options.Refresh is set.
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err);

@@ -205,7 +205,7 @@ TEST_F(CliRefreshTest, shouldFailWithTheMessageWhenTheListFileCannotBeWritten) {
     EXPECT_EQ(ReadFile(path), before);
 }
 
-TEST_F(CliRefreshTest, shouldGoOnButFailWhenTheListFileVanishesDuringTheRefresh) {
+TEST_F(CliRefreshTest, shouldStopAndFailWhenTheListFileVanishesDuringTheRefresh) {
     const QString path = TwoWarrants();
     m_server.SetHandler([path](const httplib::Request &, httplib::Response &response) {
         QFile::remove(path);
@@ -217,11 +217,15 @@ TEST_F(CliRefreshTest, shouldGoOnButFailWhenTheListFileVanishesDuringTheRefresh)
                             m_server.Address()});
 
     EXPECT_EQ(run.exitCode, 1); // the prices were not saved
-    EXPECT_EQ(run.err.count(QStringLiteral("保存失败：") + path + u'\n'), 2) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("实盘数据已更新：4 次请求全部成功")));
+    EXPECT_EQ(run.ErrLines(),
+              QStringList({QStringLiteral("获取实盘数据：0%"), QStringLiteral("保存失败：") + path,
+                           QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）")
+                               .arg(path, m_server.Address())}));
+    // The refresh stopped at the first warrant: the grid shows the prices it was loaded with.
     ASSERT_EQ(run.out.size(), 3);
-    EXPECT_EQ(Fields(run.out[2]).value(2), "2.500");
-    EXPECT_EQ(m_server.RequestCount(), 4u);
+    EXPECT_EQ(Fields(run.out[1]).value(2), "9.000");
+    EXPECT_EQ(Fields(run.out[2]).value(2), "9.000");
+    EXPECT_EQ(m_server.RequestCount(), 2u);
     EXPECT_FALSE(QFile::exists(path));
 }
 
