@@ -247,11 +247,12 @@ void TfrmSetStockInfo::ShowStock(int Row) {
     neXQJG->SetValue(stock.XQJG);
     dtpkXQRQ->setDate(FromDateTime(stock.XQRQ).date());
     neJGBDL->SetValue(stock.JGBDL);
-    cbSFLX->setCurrentIndex(stock.SFLX);
+    // Any value but 0 means the Shenzhen rule and a put, also one edited by hand in the file.
+    cbSFLX->setCurrentIndex(stock.SFLX != 0 ? 1 : 0);
     neZXQZJG->SetValue(stock.ZXQZJG);
     neZXGPJG->SetValue(stock.ZXGPJG);
     neCBJ->SetValue(stock.CBJ);
-    cbQZLX->setCurrentIndex(stock.QZLX);
+    cbQZLX->setCurrentIndex(stock.QZLX != 0 ? 1 : 0);
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
@@ -281,8 +282,12 @@ void TfrmSetStockInfo::ReadControlsInto(TStockInfo &Stock) const {
     Stock.XQJG = neXQJG->GetValue();
     Stock.XQRQ = DateOnly(dtpkXQRQ->date());
     Stock.XQBL = neXQBL->GetValue();
-    Stock.JGBDL = neJGBDL->GetValue();
     Stock.SFLX = cbSFLX->currentIndex();
+    ReadEnabledControlsInto(Stock);
+}
+
+void TfrmSetStockInfo::ReadEnabledControlsInto(TStockInfo &Stock) const {
+    Stock.JGBDL = neJGBDL->GetValue();
     Stock.ZXQZJG = neZXQZJG->GetValue();
     Stock.ZXGPJG = neZXGPJG->GetValue();
     Stock.CBJ = neCBJ->GetValue();
@@ -320,7 +325,10 @@ bool TfrmSetStockInfo::SaveByMode() {
         case emUpdate:
         case emManualPrice: {
             TStockInfo &stock = store.Stocks[m_stockIndex];
-            ReadControlsInto(stock);
+            if (m_editMode == emUpdate)
+                ReadControlsInto(stock);
+            else
+                ReadEnabledControlsInto(stock);
             stock.RecState = 1;
             return store.SaveStock(m_stockIndex);
         }

@@ -40,8 +40,9 @@ public:
     // alone (delete and manual price). Call once, before the dialog is shown.
     void SetEditMode(TEditMode Mode);
     // Fills the fields from the warrant in grid row Row (1-based), or with a new warrant's
-    // defaults when Row <= 0. A row beyond the store's Count leaves the fields as they are.
-    // StockIndex becomes Row - 1 in every case.
+    // defaults when Row <= 0. A rule or warrant type other than 0 shows as the second item. A
+    // row beyond the store's Count leaves the fields as they are. StockIndex becomes Row - 1 in
+    // every case.
     void ShowStock(int Row);
     // The input checks of "保存变动", in order; the first that fails sets `Message` and makes the
     // result false. Reading an empty numeric field leaves "0" in it.
@@ -66,7 +67,12 @@ private:
     // shows its message and gives false; a delete then leaves the table as it was, so that a
     // retry deletes the same warrant and no other.
     bool SaveByMode();
+    // Every field of the form into Stock, PriceValid set.
     void ReadControlsInto(TStockInfo &Stock) const;
+    // Only the four fields enabled in emManualPrice (volatility, cost, the two prices), PriceValid
+    // set: the disabled terms keep the record's own values, which the form may not show exactly
+    // (a type other than 0 or 1, an exercise date with a time of day).
+    void ReadEnabledControlsInto(TStockInfo &Stock) const;
 
     QTabWidget *PageControl1;
     QLabel *lblEditState;

@@ -459,6 +459,61 @@ TEST_F(SetStockInfoTest, UpdateWritesEveryFieldButThePricesAndMarksTheRecord) {
     EXPECT_EQ(stored.ZXQZJG, 0) << "a hand-changed price stays out of the file";
 }
 
+// A rule type or warrant type edited by hand in the list file to something other than 0 or 1.
+struct StoredTypeRow {
+    const char *name;
+    qint32 stored;    // SFLX and QZLX of the record
+    int shownIndex;   // the item of cbSFLX and cbQZLX
+};
+
+void PrintTo(const StoredTypeRow &row, std::ostream *os) { *os << row.name; }
+
+class SetStockInfoStoredTypeTest : public SetStockInfoTest,
+                                   public ::testing::WithParamInterface<StoredTypeRow> {};
+
+TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItemAndKeepsTheTerms) {
+    // GIVEN a warrant with its types as stored and an exercise date with a time of day
+    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    stock.SFLX = GetParam().stored;
+    stock.QZLX = GetParam().stored;
+    stock.XQRQ = 40000.5;
+    ASSERT_TRUE(LocalSetInfo->AddStock(stock));
+    Open(emManualPrice, 16);
+    EXPECT_EQ(m_form->sflx->currentIndex(), GetParam().shownIndex);
+    EXPECT_EQ(m_form->qzlx->currentIndex(), GetParam().shownIndex);
+
+    // WHEN a price is changed by hand and saved
+    EditingForm::Type(m_form->zxqzjg, QStringLiteral("1.5"));
+    ClickSave();
+
+    // THEN the price is taken and the disabled terms stay exactly as the record held them
+    ExpectSaved();
+    for (const TStockInfo &saved : {LocalSetInfo->Stocks[15], Restart()->Stocks[15]}) {
+        EXPECT_EQ(saved.SFLX, GetParam().stored);
+        EXPECT_EQ(saved.QZLX, GetParam().stored);
+        EXPECT_EQ(saved.XQRQ, 40000.5);
+    }
+    EXPECT_EQ(LocalSetInfo->Stocks[15].ZXQZJG, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SetStockInfoStoredTypeTest,
+                         ::testing::Values(StoredTypeRow{"Zero", 0, 0}, StoredTypeRow{"One", 1, 1},
+                                           StoredTypeRow{"Two", 2, 1},
+                                           StoredTypeRow{"MinusOne", -1, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SetStockInfoTest, UpdateSavesAHandEditedTypeAsTheItemShown) {
+    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    stock.SFLX = 2;
+    stock.QZLX = 2;
+    ASSERT_TRUE(LocalSetInfo->AddStock(stock));
+    Open(emUpdate, 16);
+    ClickSave();
+    ExpectSaved();
+    EXPECT_EQ(Restart()->Stocks[15].SFLX, 1);
+    EXPECT_EQ(Restart()->Stocks[15].QZLX, 1);
+}
+
 // Saving fails, either because the list file cannot be replaced (made immutable: the store
 // throws) or because it cannot be read (moved away while in use: the store shows its message and
 // returns false). Either way the user is told which file failed and then "保存失败!", the dialog
