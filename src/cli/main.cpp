@@ -52,10 +52,18 @@ int main(int argc, char *argv[]) {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --quote-server needs --refresh\n")), stderr);
         return 1;
     }
+    const QString quoteServer = parser.value(quoteServerOption).trimmed();
+    if (!quoteServer.isEmpty() && !IsQuoteServerAddress(quoteServer)) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: 行情服务器地址无效：%1 (expected http:// or "
+                                                 "https:// with a host and an optional port)\n")
+                                      .arg(quoteServer)),
+                   stderr);
+        return 1;
+    }
     TGridOptions options;
     options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
     options.Refresh = parser.isSet(refreshOption);
-    options.QuoteServer = parser.value(quoteServerOption).trimmed();
+    options.QuoteServer = quoteServer;
     options.Calculate = parser.isSet(calcOption);
     // The command reports the errors it expects itself; anything else (out of memory) ends the
     // tool with its message instead of an abort.

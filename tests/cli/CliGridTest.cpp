@@ -144,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"UnknownOption", {"grid", "--nope"}, 1, ""},
                       UsageCase{"HelpNamesTheRefresh", {"--help"}, 0, "--quote-server <URL>"},
                       UsageCase{"QuoteServerWithoutRefresh",
-                                {"grid", "--quote-server", "http://127.0.0.1:9"}, 1, ""}),
+                                {"grid", "--quote-server", "http://127.0.0.1:9"}, 1, ""},
+                      UsageCase{"QuoteServerNotHttp",
+                                {"grid", "--refresh", "--quote-server", "file:///etc/passwd#"}, 1, ""},
+                      UsageCase{"QuoteServerWithoutScheme",
+                                {"grid", "--refresh", "--quote-server", "127.0.0.1:8765"}, 1, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
