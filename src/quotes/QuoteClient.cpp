@@ -18,6 +18,7 @@
 namespace {
 
 constexpr auto QuotePath = "/download/javasoft.beans";
+constexpr qint64 AnswerReadBufferSize = 64 * 1024;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -109,6 +110,9 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     const std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    // Qt reads the socket in a thread of its own, which keeps reading as long as a fast server
+    // keeps sending and so never gets to an abort; a bounded read buffer makes it wait for us.
+    reply->setReadBufferSize(AnswerReadBufferSize);
     QByteArray body;
     bool timedOut = false;
     bool tooLarge = false;
