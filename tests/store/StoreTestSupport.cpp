@@ -34,16 +34,27 @@ QString ReadGbFile(const QString &path) {
     return decoder.decode(ReadBytes(path));
 }
 
-std::optional<QString> FileAttribute(const QString &path, const QString &element,
-                                     const QString &attribute) {
+namespace {
+
+// The first element named `element` anywhere below the root of the file at `path`, parsed into
+// `document`; an empty node when the file is no XML or has no such element.
+pugi::xml_node FindFileElement(const QString &path, const QString &element,
+                               pugi::xml_document &document) {
     const QByteArray utf8 = ReadGbFile(path).toUtf8();
-    pugi::xml_document document;
     if (!document.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
                               pugi::encoding_utf8))
-        return std::nullopt;
+        return {};
     const QByteArray name = element.toUtf8();
-    const pugi::xml_node node =
-        document.document_element().find_node([&](pugi::xml_node n) { return name == n.name(); });
+    return document.document_element().find_node(
+        [&](pugi::xml_node n) { return name == n.name(); });
+}
+
+} // namespace
+
+std::optional<QString> FileAttribute(const QString &path, const QString &element,
+                                     const QString &attribute) {
+    pugi::xml_document document;
+    const pugi::xml_node node = FindFileElement(path, element, document);
     const pugi::xml_attribute value = node.attribute(attribute.toUtf8().constData());
     if (!value)
         return std::nullopt;
@@ -51,14 +62,8 @@ std::optional<QString> FileAttribute(const QString &path, const QString &element
 }
 
 std::optional<QStringList> FileAttributeNames(const QString &path, const QString &element) {
-    const QByteArray utf8 = ReadGbFile(path).toUtf8();
     pugi::xml_document document;
-    if (!document.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
-                              pugi::encoding_utf8))
-        return std::nullopt;
-    const QByteArray name = element.toUtf8();
-    const pugi::xml_node node =
-        document.document_element().find_node([&](pugi::xml_node n) { return name == n.name(); });
+    const pugi::xml_node node = FindFileElement(path, element, document);
     if (!node)
         return std::nullopt;
     QStringList names;
