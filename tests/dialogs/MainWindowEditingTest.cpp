@@ -3,16 +3,14 @@
 
 #include "DialogDriver.h"
 #include "EditingForm.h"
-#include "../support/ModalAnswerer.h"
+#include "../app/MainWindowFixture.h"
 
 #include "StockEditing.h"
 #include "uNewMain.h"
 #include "uXMLControl.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -22,36 +20,16 @@ const QString Saved = QStringLiteral("保存成功!");
 // A text FillGrid never writes: a cell still showing it was not rebuilt.
 const QString NotRebuilt = QStringLiteral("(not rebuilt)");
 
-class MainWindowEditingTest : public ::testing::Test {
+class MainWindowEditingTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
-    }
-
-    void TearDown() override {
-        m_window.reset();
-        qunsetenv("XDG_DATA_HOME");
-    }
-
-    QString ListPath() const { return m_dataHome.filePath(QStringLiteral("velmora/QZ_Info.XML")); }
-
-    // The list file as the next start reads it; writes the built-in list when there is none.
-    std::unique_ptr<TLocalSetInfo> ReadList() const {
-        QDir().mkpath(m_dataHome.filePath(QStringLiteral("velmora")));
-        auto store = std::make_unique<TLocalSetInfo>(ListPath());
-        store->LoadAll();
-        return store;
-    }
-
     QByteArray ListBytes() const {
-        QFile file(ListPath());
+        QFile file(ListFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Leaves `count` warrants in the list file before the window starts.
     void PrepareList(int count) const {
-        auto store = ReadList();
+        auto store = OpenList();
         while (store->Count > count)
             store->RemoveStock(store->Count - 1);
         store->SaveAllStocks();
@@ -63,13 +41,11 @@ protected:
     }
 
     TfrmNewMain &OpenWindow() {
-        m_window = std::make_unique<TfrmNewMain>();
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        TfrmNewMain &window = MainWindowFixture::OpenWindow();
         // Marks a static cell, so that a rebuild of the grid shows.
-        if (m_window->Grid().RowCount() > 1)
-            m_window->Grid().SetCell(1, 1, NotRebuilt);
-        return *m_window;
+        if (window.Grid().RowCount() > 1)
+            window.Grid().SetCell(1, 1, NotRebuilt);
+        return window;
     }
 
     // Clicks a main-window button; `action` runs on the dialog if one opens.
@@ -99,9 +75,6 @@ protected:
         QTest::mouseClick(EditingForm(dialog).leave, Qt::LeftButton);
     }
 
-    QTemporaryDir m_dataHome;
-    ModalAnswerer m_answerer;
-    std::unique_ptr<TfrmNewMain> m_window;
     int m_opened = 0;
 };
 
@@ -117,7 +90,7 @@ TEST_F(MainWindowEditingTest, UpdateBeforeAnySelectionChangesTheFirstWarrantAndR
     EXPECT_EQ(m_opened, 1);
     EXPECT_EQ(m_answerer.texts(), QStringList{Saved});
     EXPECT_EQ(window.Grid().Cell(1, 1), QStringLiteral("580000-宝钢JTB9"));
-    EXPECT_EQ(ReadList()->Stocks[0].QZName, QStringLiteral("宝钢JTB9"));
+    EXPECT_EQ(OpenList()->Stocks[0].QZName, QStringLiteral("宝钢JTB9"));
 }
 
 TEST_F(MainWindowEditingTest, LeaveAfterAFailedCheckDoesNotRebuildTheGrid) {
@@ -145,7 +118,7 @@ TEST_F(MainWindowEditingTest, DeleteRemovesTheSelectedRow) {
     EXPECT_EQ(window.Grid().RowCount(), 15);
     EXPECT_EQ(window.Grid().Cell(1, 14), fourteenth);
     EXPECT_EQ(window.Grid().Cell(1, 1), QStringLiteral("580000-宝钢JTB1"));
-    EXPECT_EQ(ReadList()->Count, 14);
+    EXPECT_EQ(OpenList()->Count, 14);
 }
 
 class MainWindowEmptyListTest : public MainWindowEditingTest,
@@ -190,7 +163,7 @@ TEST_F(MainWindowEditingTest, AddWithSixtyWarrantsSaysTheListIsFull) {
     EXPECT_EQ(m_answerer.texts(), QStringList{ListFullMessage()});
     EXPECT_EQ(window.Grid().RowCount(), MaxStocks + 1);
     EXPECT_EQ(window.Grid().Cell(1, 1), NotRebuilt);
-    EXPECT_EQ(ReadList()->Count, MaxStocks);
+    EXPECT_EQ(OpenList()->Count, MaxStocks);
 }
 
 } // namespace
