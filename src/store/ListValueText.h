@@ -2,8 +2,6 @@
 
 #include "DateText.h"
 
-#include <QString>
-
 #include <optional>
 
 // The reading forms of the list file's values, from the parser's UTF-8 attribute text. The plain
@@ -17,8 +15,3 @@ std::optional<double> ReadListNumber(const char *text);
 std::optional<int> ReadListInteger(const char *text);
 // A date "yyyy-M-d", optionally followed by a time of day; nothing when the text is none.
 std::optional<TDateTime> ReadListDate(const char *text);
-// Sets `into` to `text` read as QString::fromUtf8 reads it. A reload finds a record's texts much
-// as they were, so well-formed text is written into `into`'s own buffer when that is unshared and
-// large enough, sparing an allocation and a free per text; a copy of `into` taken before keeps
-// its old text.
-void ReadListText(const char *text, QString &into);

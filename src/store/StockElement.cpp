@@ -41,13 +41,12 @@ StockAttribute StockAttributeOf(const char *name) {
     case 'Z' << 8 | 'Q': attribute = ZXQZJG; break;
     default: return StockAttributeCount;
     }
-    // The first and third letters matched already; a letter of `name` is read only after the
-    // one before it matched a letter of the expected name, so the read stops at its end.
     const char *expected = StockAttributeNames[attribute];
-    int i = 1;
-    while (expected[i] != '\0' && name[i] == expected[i])
-        ++i;
-    return expected[i] == '\0' && name[i] == '\0' ? attribute : StockAttributeCount;
+    while (*name == *expected && *name != '\0') {
+        ++name;
+        ++expected;
+    }
+    return *name == *expected ? attribute : StockAttributeCount;
 }
 
 // One warrant element's attributes in their reading forms. An absent attribute is no text; an
@@ -58,25 +57,20 @@ public:
     // Takes the element's attributes in one pass; the first of each name counts.
     StockReader(pugi::xml_node element, const QString &fileName)
         : m_element(element), m_fileName(fileName) {
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
+        for (pugi::xml_attribute attribute : element.attributes()) {
             const StockAttribute which = StockAttributeOf(attribute.name());
-            if (which != StockAttributeCount && !(m_found & 1u << which)) {
-                m_found |= 1u << which;
+            if (which != StockAttributeCount && !m_values[which])
                 m_values[which] = attribute.value();
-            }
         }
     }
 
-    // Sets `into`, left as it was when the text is absent.
-    void Text(StockAttribute attribute, QString &into) const {
-        const char *text = Value(attribute);
-        if (!text)
-            throw Missing(attribute);
-        ReadListText(text, into);
+    QString Text(StockAttribute attribute) const {
+        if (const char *text = m_values[attribute])
+            return QString::fromUtf8(text);
+        throw Missing(attribute);
     }
     int Integer(StockAttribute attribute) const {
-        const char *text = Value(attribute);
+        const char *text = m_values[attribute];
         if (!text)
             throw Missing(attribute);
         if (const std::optional<int> value = ReadListInteger(text))
@@ -90,16 +84,16 @@ public:
         }
     }
     int IntegerOr(StockAttribute attribute, int fallback) const {
-        const char *text = Value(attribute);
+        const char *text = m_values[attribute];
         return text ? ReadListInteger(text).value_or(fallback) : fallback;
     }
     double NumberOr(StockAttribute attribute, double fallback) const {
-        const char *text = Value(attribute);
+        const char *text = m_values[attribute];
         return text ? ReadListNumber(text).value_or(fallback) : fallback;
     }
     // The fallback is asked for only when needed: taking the time of day is costly.
     TDateTime DateOr(StockAttribute attribute, const std::function<TDateTime()> &fallback) const {
-        const char *text = Value(attribute);
+        const char *text = m_values[attribute];
         const std::optional<TDateTime> date = text ? ReadListDate(text) : std::nullopt;
         return date ? *date : fallback();
     }
@@ -115,16 +109,9 @@ private:
                               .arg(ElementName(), QString::fromLatin1(StockAttributeNames[attribute])));
     }
 
-    // The text of each attribute the element has; m_found tells which are set, sparing the
-    // clearing of the whole table for every warrant.
-    const char *Value(StockAttribute attribute) const {
-        return m_found & 1u << attribute ? m_values[attribute] : nullptr;
-    }
-
     pugi::xml_node m_element;
-    const QString &m_fileName;
-    unsigned m_found = 0;
-    std::array<const char *, StockAttributeCount> m_values;
+    QString m_fileName;
+    std::array<const char *, StockAttributeCount> m_values{};
 };
 
 } // namespace
@@ -134,10 +121,10 @@ std::string StockElementName(int number) { return "Stock" + std::to_string(numbe
 void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow) {
     const StockReader reader(element, fileName);
-    reader.Text(QZName, stock.QZName);
-    reader.Text(QZCode, stock.QZCode);
-    reader.Text(GPName, stock.GPName);
-    reader.Text(GPCode, stock.GPCode);
+    stock.QZName = reader.Text(QZName);
+    stock.QZCode = reader.Text(QZCode);
+    stock.GPName = reader.Text(GPName);
+    stock.GPCode = reader.Text(GPCode);
     stock.QZLX = reader.Integer(QZLX);
     stock.XQJG = reader.NumberOr(XQJG, 0);
     stock.XQRQ = reader.DateOr(XQRQ, aYearFromNow);
