@@ -94,77 +94,45 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
         top += 27;
         return row;
     };
+    // One full-width row: the caption at the left, the field beside it.
+    auto addRow = [&](const QString &caption, auto *field, const char *name) {
+        const int row = nextRow();
+        AddLabel(page, caption, 12, row);
+        Named(field, name)->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
+        return field;
+    };
 
-    int row = nextRow();
-    AddLabel(page, QStringLiteral("权证名称："), 12, row);
-    edtQZName = Named(new QLineEdit(page), "edtQZName");
-    edtQZName->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("权证代码："), 12, row);
-    edtQZCode = Named(new QLineEdit(page), "edtQZCode");
-    edtQZCode->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("权证类型："), 12, row);
-    cbQZLX = Named(new QComboBox(page), "cbQZLX");
+    edtQZName = addRow(QStringLiteral("权证名称："), new QLineEdit(page), "edtQZName");
+    edtQZCode = addRow(QStringLiteral("权证代码："), new QLineEdit(page), "edtQZCode");
+    cbQZLX = addRow(QStringLiteral("权证类型："), new QComboBox(page), "cbQZLX");
     cbQZLX->addItems({QStringLiteral("认购证"), QStringLiteral("认沽证")});
-    cbQZLX->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
 
-    row = nextRow();
-    AddLabel(page, QStringLiteral("正股名称："), 12, row);
-    edtGPName = Named(new QLineEdit(page), "edtGPName");
-    edtGPName->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
+    edtGPName = addRow(QStringLiteral("正股名称："), new QLineEdit(page), "edtGPName");
+    edtGPCode = addRow(QStringLiteral("正股代码："), new QLineEdit(page), "edtGPCode");
 
-    row = nextRow();
-    AddLabel(page, QStringLiteral("正股代码："), 12, row);
-    edtGPCode = Named(new QLineEdit(page), "edtGPCode");
-    edtGPCode->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("行权比例："), 12, row);
+    const int ratioRow = nextRow();
+    AddLabel(page, QStringLiteral("行权比例："), 12, ratioRow);
     neXQBL = Named(new TNumberEdit(page), "neXQBL");
-    neXQBL->setGeometry(fieldLeft, row, 72, fieldHeight);
-    AddLabel(page, QStringLiteral("行权价格："), 188, row, 72);
+    neXQBL->setGeometry(fieldLeft, ratioRow, 72, fieldHeight);
+    AddLabel(page, QStringLiteral("行权价格："), 188, ratioRow, 72);
     neXQJG = Named(new TNumberEdit(page), "neXQJG");
-    neXQJG->setGeometry(264, row, 72, fieldHeight);
+    neXQJG->setGeometry(264, ratioRow, 72, fieldHeight);
 
-    row = nextRow();
-    AddLabel(page, QStringLiteral("行权日期："), 12, row);
-    dtpkXQRQ = Named(new QDateEdit(page), "dtpkXQRQ");
+    dtpkXQRQ = addRow(QStringLiteral("行权日期："), new QDateEdit(page), "dtpkXQRQ");
     dtpkXQRQ->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    dtpkXQRQ->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
 
-    row = nextRow();
-    AddLabel(page, QStringLiteral("价格算法依据："), 12, row);
-    cbSFLX = Named(new QComboBox(page), "cbSFLX");
+    cbSFLX = addRow(QStringLiteral("价格算法依据："), new QComboBox(page), "cbSFLX");
     cbSFLX->addItems({QStringLiteral("上交所算法"), QStringLiteral("深交所算法")});
-    cbSFLX->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
 
     AddSeparator(page, top);
     top += 10;
 
-    row = nextRow();
-    AddLabel(page, QStringLiteral("价格的波动率："), 12, row);
-    neJGBDL = Named(new TNumberEdit(page), "neJGBDL");
-    neJGBDL->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("持仓平均成本："), 12, row);
-    neCBJ = Named(new TNumberEdit(page), "neCBJ");
-    neCBJ->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("权证昨收价格："), 12, row);
-    neZXQZJG = Named(new TNumberEdit(page), "neZXQZJG");
-    neZXQZJG->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-
-    row = nextRow();
-    AddLabel(page, QStringLiteral("股票昨收价格："), 12, row);
-    neZXGPJG = Named(new TNumberEdit(page), "neZXGPJG");
-    neZXGPJG->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
+    neJGBDL = addRow(QStringLiteral("价格的波动率："), new TNumberEdit(page), "neJGBDL");
+    neCBJ = addRow(QStringLiteral("持仓平均成本："), new TNumberEdit(page), "neCBJ");
+    neZXQZJG = addRow(QStringLiteral("权证昨收价格："), new TNumberEdit(page), "neZXQZJG");
+    neZXGPJG = addRow(QStringLiteral("股票昨收价格："), new TNumberEdit(page), "neZXGPJG");
 
     auto *note = Named(new QLabel(QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"), page),
                        "lblNote");
