@@ -1,6 +1,6 @@
 #include "QuoteClient.h"
 
-#include "NumberText.h"
+#include "QuoteAnswer.h"
 #include "QuoteSettings.h"
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <memory>
@@ -22,9 +21,6 @@ constexpr qint64 AnswerReadBufferSize = 64 * 1024;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-// A first line longer than this is cut in the failure's detail.
-constexpr int DetailLength = 60;
-
 TQuoteResult Failed(TQuoteFailure failure, const QString &detail) {
     TQuoteResult result;
     result.Failure = failure;
@@ -63,14 +59,6 @@ std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray
     if (file.error() != QFile::NoError)
         return file.errorString();
     return std::nullopt;
-}
-
-// The first line of an answer: up to its first CR or LF.
-QString FirstLine(const QString &text) {
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    return text.left(end);
 }
 
 } // namespace
@@ -171,17 +159,5 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
     const QByteArray bytes = stored.readAll();
     if (stored.error() != QFile::NoError)
         return Failed(TQuoteFailure::AnswerFile, stored.errorString());
-    // The file is read as the list file's code page; a quote answer is plain ASCII.
-    QStringDecoder decode("GB18030");
-    TQuoteResult result;
-    result.HasAnswer = true;
-    result.Answer = decode(bytes);
-    const QString line = FirstLine(result.Answer);
-    if (const std::optional<double> price = TryStrToFloat(line)) {
-        result.Price = *price;
-    } else {
-        result.Failure = TQuoteFailure::NotANumber;
-        result.Detail = line.left(DetailLength);
-    }
-    return result;
+    return ReadQuoteAnswer(bytes);
 }

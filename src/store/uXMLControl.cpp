@@ -80,6 +80,7 @@ QVariant DateTimeValue(TDateTime value) { return QVariant::fromValue(TDateTimeVa
 
 TLocalSetInfo::TLocalSetInfo(const QString &fileName)
     : m_fileName(QFileInfo(fileName).absoluteFilePath()) {
+    RemoveInterruptedSave(m_fileName);
     if (!QFileInfo::exists(m_fileName))
         CreateDefaultFile(m_fileName);
 }
