@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-wqy-zenhei libxml2-utils e2fsprogs util-linux
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do
