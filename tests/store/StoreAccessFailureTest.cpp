@@ -1,24 +1,29 @@
-// A list file that cannot be read while the store is in use: each operation reports it once and
-// says it did not do its work.
+// A list file that cannot be read while the store is in use (deleted, its folder gone, replaced
+// by another program with a file that is not well-formed): each operation reports it once, says
+// it did not do its work and leaves what is on disk as it was.
 
 #include "StoreTestSupport.h"
 #include "uXMLControl.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace {
 
 // How the list file became unreadable after LoadAll.
-enum class Spoil { Deleted, NotWellFormed };
+enum class Spoil { Deleted, FolderGone, ReplacedNotWellFormed };
 
 struct OperationCase {
     const char *name;
-    std::function<bool(TLocalSetInfo &)> run;
+    // The operation's result; nothing for one that returns none (its message is its report).
+    std::function<std::optional<bool>(TLocalSetInfo &)> run;
     const char *message; // shown once, followed by the file's path
 };
 
@@ -42,24 +47,30 @@ const OperationCase OperationCases[] = {
          QVariant value = QStringLiteral("kept");
          const bool read = s.ReadValue(Section, QStringLiteral("Stock1"), QStringLiteral("QZName"), value);
          EXPECT_EQ(value, QVariant(QStringLiteral("kept")));
-         return read;
+         return std::optional<bool>(read);
      },
      ReadFailed},
     {"WriteValue",
-     [](TLocalSetInfo &s) {
+     [](TLocalSetInfo &s) -> std::optional<bool> {
          return s.WriteValue(Section, QStringLiteral("Stock2"), QStringLiteral("CBJ"), 2.5);
      },
      SaveFailed},
     {"WriteValues",
-     [](TLocalSetInfo &s) {
+     [](TLocalSetInfo &s) -> std::optional<bool> {
          return s.WriteValues(Section, QStringLiteral("Stock2"),
                               {{QStringLiteral("CBJ"), 2.5}, {QStringLiteral("XQBL"), 2}});
      },
      SaveFailed},
-    {"AddStock", [](TLocalSetInfo &s) { return s.AddStock(NewWarrant()); }, SaveFailed},
-    {"SaveStock", [](TLocalSetInfo &s) { return s.SaveStock(3); }, SaveFailed},
-    {"SaveAllStocks", [](TLocalSetInfo &s) { return s.SaveAllStocks(); }, SaveFailed},
-    {"SavePrices", [](TLocalSetInfo &s) { return s.SavePrices(3); }, SaveFailed},
+    {"AddStock", [](TLocalSetInfo &s) -> std::optional<bool> { return s.AddStock(NewWarrant()); }, SaveFailed},
+    {"SaveStock", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SaveStock(3); }, SaveFailed},
+    {"SaveAllStocks", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SaveAllStocks(); }, SaveFailed},
+    {"SavePrices", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SavePrices(3); }, SaveFailed},
+    {"SetRiskFreeRate",
+     [](TLocalSetInfo &s) -> std::optional<bool> {
+         s.SetRiskFreeRate(0.03);
+         return std::nullopt;
+     },
+     SaveFailed},
 };
 
 class StoreAccessFailureTest
@@ -69,11 +80,32 @@ protected:
     static Spoil CurrentSpoil() { return std::get<0>(GetParam()); }
     static const OperationCase &Operation() { return std::get<1>(GetParam()); }
 
+    void TearDown() override {
+        if (QDir(MovedFolder()).exists())
+            QDir().rename(MovedFolder(), m_dir.path()); // for the temporary folder to clean up
+        StoreFixture::TearDown();
+    }
+
+    // Where the folder of the list file went when it vanished.
+    QString MovedFolder() const { return m_dir.path() + QStringLiteral(".gone"); }
+    // Where the content the list file had before the operation is: the moved folder's file when
+    // the folder vanished, otherwise the list file (none when it was deleted).
+    QString KeptFile() const {
+        return CurrentSpoil() == Spoil::FolderGone ? MovedFolder() + QStringLiteral("/QZ_Info.XML") : m_path;
+    }
+
     void SpoilFile() {
-        if (CurrentSpoil() == Spoil::Deleted)
+        switch (CurrentSpoil()) {
+        case Spoil::Deleted:
             ASSERT_TRUE(QFile::remove(m_path));
-        else
-            WriteGbFile(m_path, QStringLiteral("<configuration1><StockInfo></configuration1>"));
+            break;
+        case Spoil::FolderGone:
+            ASSERT_TRUE(QDir().rename(m_dir.path(), MovedFolder()));
+            break;
+        case Spoil::ReplacedNotWellFormed:
+            ReplaceFile(m_path, "<configuration1><StockInfo></configuration1>");
+            break;
+        }
     }
 };
 
@@ -82,30 +114,42 @@ TEST_P(StoreAccessFailureTest, shouldReportOnceAndReturnFalse) {
     const auto store = LoadedStore();
     const std::array<TStockInfo, MaxStocks> tableBefore = store->Stocks;
     SpoilFile();
-    const QByteArray fileBefore = ReadBytes(m_path);
+    const QByteArray fileBefore = ReadBytes(KeptFile());
 
     // WHEN the operation runs
-    const bool result = Operation().run(*store);
+    const std::optional<bool> result = Operation().run(*store);
 
     // THEN it says it failed, after one message naming the file, and wrote nothing
-    EXPECT_FALSE(result);
+    if (result) {
+        EXPECT_FALSE(*result);
+    }
     EXPECT_EQ(m_messages, QStringList{QString::fromUtf8(Operation().message) + m_path});
-    EXPECT_EQ(QFile::exists(m_path), CurrentSpoil() != Spoil::Deleted); // never re-created
-    EXPECT_EQ(ReadBytes(m_path), fileBefore);
+    EXPECT_EQ(QFile::exists(m_path), CurrentSpoil() == Spoil::ReplacedNotWellFormed); // never re-created
+    EXPECT_EQ(QDir(m_dir.path()).exists(), CurrentSpoil() != Spoil::FolderGone);
+    EXPECT_EQ(ReadBytes(KeptFile()), fileBefore);
+    if (CurrentSpoil() == Spoil::FolderGone) {
+        EXPECT_EQ(fileBefore, m_defaultBytes);
+    }
     // and the table holds the same warrants: a failed add leaves no warrant behind
     EXPECT_EQ(store->Count, 15);
     for (int i = 0; i < MaxStocks; ++i)
         EXPECT_EQ(store->Stocks[i].QZCode, tableBefore[i].QZCode) << i;
 }
 
+std::string SpoilName(Spoil spoil) {
+    switch (spoil) {
+    case Spoil::Deleted: return "Deleted_";
+    case Spoil::FolderGone: return "FolderGone_";
+    case Spoil::ReplacedNotWellFormed: return "ReplacedNotWellFormed_";
+    }
+    return {};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Operations, StoreAccessFailureTest,
-    ::testing::Combine(::testing::Values(Spoil::Deleted, Spoil::NotWellFormed),
+    ::testing::Combine(::testing::Values(Spoil::Deleted, Spoil::FolderGone, Spoil::ReplacedNotWellFormed),
                        ::testing::ValuesIn(OperationCases)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param) == Spoil::Deleted ? "Deleted_" : "NotWellFormed_") +
-               std::get<1>(info.param).name;
-    });
+    [](const auto &info) { return SpoilName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 using StoreAddRetryTest = StoreFixture;
 

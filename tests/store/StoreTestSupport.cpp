@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
+
 QByteArray ReadBytes(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -27,6 +29,12 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void ReplaceFile(const QString &path, const QByteArray &bytes) {
+    const QString replacement = path + QStringLiteral(".other");
+    WriteBytes(replacement, bytes);
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0);
 }
 
 QString ReadGbFile(const QString &path) {

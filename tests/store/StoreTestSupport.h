@@ -20,6 +20,9 @@ QByteArray ReadBytes(const QString &path);
 void WriteGbFile(const QString &path, const QString &text);
 // Writes `bytes` as they are.
 void WriteBytes(const QString &path, const QByteArray &bytes);
+// Replaces the file at `path` as another program saving it would: `bytes` go to a new file
+// beside it, which is renamed over it.
+void ReplaceFile(const QString &path, const QByteArray &bytes);
 // The file decoded as GB18030.
 QString ReadGbFile(const QString &path);
 

@@ -4,8 +4,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -284,31 +288,93 @@ TEST_F(StoreWriteTest, WriteValuesShouldSetSeveralAttributesInOneElement) {
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock4"), QStringLiteral("ZXGPJG")), "4.25");
 }
 
-TEST_F(StoreWriteTest, shouldKeepAnEditByAnotherProgramExceptInTheAttributesWritten) {
-    // GIVEN a store in use, and another program that edits the file
+// Another program replaced the list file while the store was in use. Each operation starts from
+// the new file: the operation's own attributes take the store's values, everything else keeps
+// what the other program wrote.
+struct AttributeValue {
+    const char *element;
+    const char *attribute;
+    QString value;
+};
+
+struct ReplacedFileCase {
+    const char *name;
+    std::function<void(TLocalSetInfo &)> run;
+    std::vector<AttributeValue> written; // attributes the operation writes, with their new values
+};
+
+class ReplacedFileTest : public StoreFixture, public ::testing::WithParamInterface<ReplacedFileCase> {
+protected:
+    // The other program's file: an attribute and an element nobody else writes, a comment, a
+    // renamed warrant beyond the count, and other values in attributes the operations write.
+    QString OtherProgramsText() const {
+        QString text = WithAttribute(DefaultText(), QStringLiteral("Stock3"), QStringLiteral("Note"),
+                                     QStringLiteral("mine"));
+        text = WithAttribute(text, QStringLiteral("Stock20"), QStringLiteral("QZName"), QStringLiteral("外部改名"));
+        text = WithAttribute(text, QStringLiteral("PubInfo"), QStringLiteral("Owner"), QStringLiteral("other"));
+        text = WithAttribute(text, QStringLiteral("PubInfo"), QStringLiteral("wfxll"), QStringLiteral("0.05"));
+        text = WithAttribute(text, QStringLiteral("Stock1"), QStringLiteral("CBJ"), QStringLiteral("3.3"));
+        text = WithAttribute(text, QStringLiteral("Stock2"), QStringLiteral("CBJ"), QStringLiteral("4.4"));
+        text = WithAttribute(text, QStringLiteral("Stock4"), QStringLiteral("ZXQZJG"), QStringLiteral("9"));
+        return text.replace(QStringLiteral("    </StockInfo>"),
+                            QStringLiteral("      <!-- 备注 -->\r\n      <Extra a=\"1\">文本</Extra>\r\n    </StockInfo>"));
+    }
+};
+
+TEST_P(ReplacedFileTest, shouldKeepTheOtherProgramsContentExceptInTheAttributesWritten) {
+    // GIVEN a store in use, and another program that saves the list file anew
     auto store = LoadedStore();
-    QString text = WithAttribute(DefaultText(), QStringLiteral("Stock2"), QStringLiteral("QZName"),
-                                 QStringLiteral("外部改名"));
-    text = WithAttribute(text, QStringLiteral("Stock3"), QStringLiteral("Note"), QStringLiteral("mine"));
-    text = WithAttribute(text, QStringLiteral("Stock1"), QStringLiteral("CBJ"), QStringLiteral("3.3"));
-    text.replace(QStringLiteral("    </StockInfo>"),
-                 QStringLiteral("      <!-- 备注 -->\r\n      <Extra a=\"1\">文本</Extra>\r\n    </StockInfo>"));
-    WriteGbFile(m_path, text);
+    QStringEncoder encoder("GB18030");
+    ReplaceFile(m_path, encoder.encode(OtherProgramsText()));
 
-    // WHEN the store writes the rate and warrant 1
-    store->SetRiskFreeRate(0.03);
-    store->SaveStock(0);
+    // WHEN the store runs the operation
+    GetParam().run(*store);
 
-    // THEN the edit stays except in the attributes written
-    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("PubInfo"), QStringLiteral("wfxll")), "0.03");
-    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("QZName")), "外部改名");
+    // THEN its attributes have the store's values and the other program's content stays
+    for (const AttributeValue &expected : GetParam().written)
+        EXPECT_EQ(FileAttribute(m_path, QString::fromLatin1(expected.element), QString::fromLatin1(expected.attribute)),
+                  expected.value)
+            << expected.element << " " << expected.attribute;
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock3"), QStringLiteral("Note")), "mine");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock20"), QStringLiteral("QZName")), "外部改名");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("PubInfo"), QStringLiteral("Owner")), "other");
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Extra"), QStringLiteral("a")), "1");
-    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock1"), QStringLiteral("CBJ")), "0");
     const QString written = ReadGbFile(m_path);
     EXPECT_TRUE(written.contains(QStringLiteral("<!-- 备注 -->")));
     EXPECT_TRUE(written.contains(QStringLiteral(">文本</Extra>")));
+    EXPECT_TRUE(m_messages.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ReplacedFileTest,
+    ::testing::Values(
+        ReplacedFileCase{"SetRiskFreeRate", [](TLocalSetInfo &s) { s.SetRiskFreeRate(0.03); },
+                         {{"PubInfo", "wfxll", "0.03"}, {"Stock1", "CBJ", "3.3"}}},
+        ReplacedFileCase{"AddStock", [](TLocalSetInfo &s) { s.AddStock(NewWarrant()); },
+                         {{"Stock16", "QZCode", "031001"}, {"PubInfo", "StockCount", "16"},
+                          {"PubInfo", "wfxll", "0.05"}}},
+        ReplacedFileCase{"SaveStock", [](TLocalSetInfo &s) { s.SaveStock(0); },
+                         {{"Stock1", "CBJ", "0"}, {"Stock2", "CBJ", "4.4"}, {"Stock1", "ZXQZJG", "0"}}},
+        ReplacedFileCase{"SaveAllStocksAfterARemoval",
+                         [](TLocalSetInfo &s) {
+                             s.RemoveStock(0);
+                             s.SaveAllStocks();
+                         },
+                         {{"Stock1", "QZCode", "580001"}, {"Stock1", "CBJ", "0"}, {"Stock3", "ZXQZJG", "0"},
+                          {"PubInfo", "StockCount", "14"}}},
+        ReplacedFileCase{"SavePrices",
+                         [](TLocalSetInfo &s) {
+                             s.Stocks[3].ZXQZJG = 0.5;
+                             s.SavePrices(3);
+                         },
+                         {{"Stock4", "ZXQZJG", "0.5"}, {"Stock2", "CBJ", "4.4"}}},
+        ReplacedFileCase{"WriteValue",
+                         [](TLocalSetInfo &s) {
+                             s.WriteValue(QStringLiteral("StockInfo"), QStringLiteral("Stock2"),
+                                          QStringLiteral("CBJ"), 2.5);
+                         },
+                         {{"Stock2", "CBJ", "2.5"}, {"Stock1", "CBJ", "3.3"}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StoreWriteTest, aFileDeletedInUseShouldBeReportedByEachAccessAndNotRecreated) {
     auto store = LoadedStore();
