@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,4 +12,11 @@ inline void FuzzCheck(bool holds, const char *property) {
         return;
     std::fprintf(stderr, "property broken: %s\n", property);
     std::abort();
+}
+
+// Whether FloatToStr wrote `text` for a number that does not read back: 15 significant digits
+// round the numbers nearest the end of the double range above it, and the number syntax refuses
+// a value beyond the range.
+inline bool IsWrittenBeyondDoubleRange(const QString &text) {
+    return text == u"1.79769313486232E308" || text == u"-1.79769313486232E308";
 }

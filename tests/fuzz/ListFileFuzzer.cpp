@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to TLocalSetInfo::LoadAll as the list file. A file that cannot be read
-// gives false, a warrant element that cannot be read throws EConvertError and a name the save
-// cannot write throws EListFileError; anything else must load. When LoadAll rewrote the file (it
-// adds the elements it looked up and did not find), loading the rewritten file must give the
-// same warrants: a rewrite loses nothing.
+// gives false and no warrants, a warrant element that cannot be read throws EConvertError and a
+// name the save cannot write throws EListFileError; nothing else may happen. A file that loads
+// is then saved with SaveAllStocks and loaded again: the save must lose nothing the list file
+// keeps (numbers to 15 significant digits, dates to the second).
 
 #include "ConvertError.h"
 #include "FuzzCheck.h"
 #include "ListFileError.h"
+#include "NumberText.h"
 #include "uXMLControl.h"
 
 #include <QByteArray>
@@ -41,21 +42,20 @@ void WriteFile(const QString &path, const uint8_t *data, size_t size) {
               "the list file is written whole");
 }
 
-QByteArray ReadFile(const QString &path) {
-    QFile file(path);
-    FuzzCheck(file.open(QIODevice::ReadOnly), "the list file can be read back");
-    return file.readAll();
+bool SameNumber(double saved, double reloaded) {
+    const QString text = FloatToStr(saved);
+    return text == FloatToStr(reloaded) || IsWrittenBeyondDoubleRange(text);
 }
 
-// Whether two loads read the same warrant. An exercise date that is absent or unreadable is a
-// year from the moment of each load, which moves between them.
+// Whether a warrant reloaded after its save is the one saved, to the list file's precision.
 bool SameStock(const TStockInfo &a, const TStockInfo &b) {
-    constexpr double OneMinute = 1.0 / (24 * 60);
+    constexpr double OneSecond = 1.0 / (24 * 60 * 60);
     return a.QZCode == b.QZCode && a.QZName == b.QZName && a.GPCode == b.GPCode &&
-           a.GPName == b.GPName && a.QZLX == b.QZLX && a.XQJG == b.XQJG &&
-           std::abs(a.XQRQ - b.XQRQ) < OneMinute && a.XQBL == b.XQBL && a.JGBDL == b.JGBDL &&
-           a.ZXQZJG == b.ZXQZJG && a.ZXGPJG == b.ZXGPJG && a.CBJ == b.CBJ && a.SFLX == b.SFLX &&
-           a.PriceValid == b.PriceValid && a.RecState == b.RecState;
+           a.GPName == b.GPName && a.QZLX == b.QZLX && SameNumber(a.XQJG, b.XQJG) &&
+           std::abs(a.XQRQ - b.XQRQ) < OneSecond && SameNumber(a.XQBL, b.XQBL) &&
+           SameNumber(a.JGBDL, b.JGBDL) && SameNumber(a.ZXQZJG, b.ZXQZJG) &&
+           SameNumber(a.ZXGPJG, b.ZXGPJG) && SameNumber(a.CBJ, b.CBJ) && a.SFLX == b.SFLX &&
+           a.PriceValid == b.PriceValid;
 }
 
 } // namespace
@@ -71,19 +71,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     WriteFile(ListPath, data, size);
     TLocalSetInfo store(ListPath);
-    bool loaded = false;
     try {
-        loaded = store.LoadAll();
+        if (!store.LoadAll()) {
+            FuzzCheck(store.Count == 0, "a list file that cannot be read gives no warrants");
+            return 0;
+        }
+        FuzzCheck(store.Count >= 0 && store.Count <= MaxStocks, "the count lies in 0..60");
+        FuzzCheck(store.SaveAllStocks(), "a list file that loaded can be saved");
     } catch (const EConvertError &) {
         return 0;
     } catch (const EListFileError &) {
         return 0;
     }
-    FuzzCheck(loaded || store.Count == 0, "a list file that cannot be read gives no warrants");
-    FuzzCheck(store.Count >= 0 && store.Count <= MaxStocks, "the count lies in 0..60");
-    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!loaded || ReadFile(ListPath) == input)
-        return 0;
 
     TLocalSetInfo reloaded(ListPath);
     bool loadedAgain = false;
@@ -91,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         loadedAgain = reloaded.LoadAll();
     } catch (const EConvertError &) {
     }
-    FuzzCheck(loadedAgain, "the rewritten list file loads");
-    FuzzCheck(reloaded.Count == store.Count, "the rewritten list file keeps the count");
+    FuzzCheck(loadedAgain, "the saved list file loads");
+    FuzzCheck(reloaded.Count == store.Count, "the saved list file keeps the count");
     for (int i = 0; i < store.Count; ++i)
-        FuzzCheck(SameStock(store.Stocks[i], reloaded.Stocks[i]), "the rewritten list file keeps each warrant");
+        FuzzCheck(SameStock(store.Stocks[i], reloaded.Stocks[i]), "the saved list file keeps each warrant");
     return 0;
 }

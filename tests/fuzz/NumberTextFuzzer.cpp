@@ -70,10 +70,7 @@ void CheckFloat(const QString &text) {
     if (const std::optional<double> reread = TryStrToFloat(written)) {
         FuzzCheck(FloatToStr(*reread) == written, "FloatToStr's text reads back as the same text");
     } else {
-        // 15 significant digits round the numbers nearest the double range's end above it, and
-        // the number syntax refuses a value beyond the range.
-        FuzzCheck(written == u"1.79769313486232E308" || written == u"-1.79769313486232E308",
-                  "FloatToStr's text reads back");
+        FuzzCheck(IsWrittenBeyondDoubleRange(written), "FloatToStr's text reads back");
     }
     CheckFixedText(*value);
 }
