@@ -4,6 +4,7 @@
 // store was flushed. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 // Run: build/bin/bench_app
 
+#include "MeasureAgainstFloor.h"
 #include "VelmoraApplication.h"
 #include "uNewMain.h"
 #include "uXMLControl.h"
@@ -105,15 +106,12 @@ std::unique_ptr<QWidget> MainWindow() {
     return window;
 }
 
-void Measure(benchmark::State &state, std::unique_ptr<QWidget> (*create)()) {
-    for (auto _ : state)
-        state.SetIterationTime(FirstPaintSeconds(create));
+// Each iteration makes a bare window and then the main window; the counter ratio is the main
+// window's time over the bare one's.
+void MainWindowFirstPaint(benchmark::State &state) {
+    MeasureAgainstFloor(state, [] { return FirstPaintSeconds(BareWindow); },
+                        [] { return FirstPaintSeconds(MainWindow); });
 }
-
-void BareWindowFirstPaint(benchmark::State &state) { Measure(state, BareWindow); }
-void MainWindowFirstPaint(benchmark::State &state) { Measure(state, MainWindow); }
-
-BENCHMARK(BareWindowFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(MainWindowFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

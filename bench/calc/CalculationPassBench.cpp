@@ -1,15 +1,16 @@
 // The calculation pass over a full list of 60 warrants, measured against filling the grid's
-// static columns once (what the window does after every edit): the counter pass_to_fill says how
-// many grid fills one pass costs.
+// static columns once (what the window does after every edit): the counter ratio says how many
+// grid fills one pass costs.
+// Run: build/bin/bench_calc
 
 #include "CalculateGrid.h"
+#include "MeasureAgainstFloor.h"
 #include "StockGrid.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -42,39 +43,16 @@ public:
     TGridModel grid;
 };
 
-using Clock = std::chrono::steady_clock;
-
-void BM_FillStockGrid(benchmark::State &state) {
+// Each iteration fills the grid and then runs the pass over it; the counter ratio is the pass's
+// time over the fill's.
+void CalculationPass(benchmark::State &state) {
     SixtyWarrants data;
-    for (auto _ : state)
-        FillStockGrid(data.grid, *data.store, data.store->Count);
+    MeasureAgainstFloor(
+        state, [&data] { FillStockGrid(data.grid, *data.store, data.store->Count); },
+        [&data] {
+            benchmark::DoNotOptimize(CalculateGrid(data.grid, *data.store, data.store->Count));
+        });
 }
-BENCHMARK(BM_FillStockGrid);
-
-void BM_CalculationPass(benchmark::State &state) {
-    SixtyWarrants data;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CalculateGrid(data.grid, *data.store, data.store->Count));
-}
-BENCHMARK(BM_CalculationPass);
-
-// Both in turn on the same grid; only the pass counts as the benchmark's time.
-void BM_CalculationPassToFillRatio(benchmark::State &state) {
-    SixtyWarrants data;
-    Clock::duration pass{};
-    Clock::duration fill{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(CalculateGrid(data.grid, *data.store, data.store->Count));
-        const Clock::time_point middle = Clock::now();
-        FillStockGrid(data.grid, *data.store, data.store->Count);
-        const Clock::time_point end = Clock::now();
-        pass += middle - start;
-        fill += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    state.counters["pass_to_fill"] = double(pass.count()) / double(fill.count());
-}
-BENCHMARK(BM_CalculationPassToFillRatio)->UseManualTime();
+BENCHMARK(CalculationPass)->UseManualTime();
 
 } // namespace

@@ -1,20 +1,17 @@
 // The quote refresh of 60 warrants (120 requests, 60 list-file writes, 120 answer-file writes)
 // against a loopback quote server, beside its floor: 120 bare HTTP round trips to the same server
-// over one kept-alive connection. The ratio to the floor is measured with the floor and the
-// refresh run in turn within each iteration, so that a change in the machine's load meets both,
-// and printed as the median of the iterations after the usual Google Benchmark table. It is also
-// given to the floor plus the store's 60 list-file rewrites, which shows what the refresh adds
-// of its own.
+// over one kept-alive connection, run in turn with the refresh (counter ratio). FetchQuotes and
+// ListFileWrites measure the refresh's requests and its list-file writes alone.
 // Run: build/bin/bench_quotes
 
 #include "GridModel.h"
 #include "LoopbackQuoteServer.h"
+#include "MeasureAgainstFloor.h"
 #include "QuoteClient.h"
 #include "QuoteRefresh.h"
 #include "uXMLControl.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,12 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -96,13 +91,6 @@ void SavePrices(SixtyWarrants &warrants) {
         warrants.store.SavePrices(i);
 }
 
-double Seconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void FloorRoundTrips(benchmark::State &state) {
     QNetworkAccessManager network;
     size_t first = 0;
@@ -131,48 +119,27 @@ void ListFileWrites(benchmark::State &state) {
         SavePrices(warrants);
 }
 
-// Each iteration runs the floor, the floor's list-file writes and the refresh in turn; the time
-// reported is the refresh's.
-struct Ratios {
-    double toFloor = 0;
-    double toFloorWithWrites = 0;
-};
-Ratios measured;
-
+// Each iteration runs the floor and then the refresh; the counter ratio is the refresh's time
+// over the floor's.
 void QuoteRefresh(benchmark::State &state) {
     SixtyWarrants warrants;
     QNetworkAccessManager network;
     TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile());
-    std::vector<double> toFloor;
-    std::vector<double> toFloorWithWrites;
-    size_t first = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        RoundTrips(network);
-        const double floor = Seconds(timer);
-        timer.restart();
-        SavePrices(warrants);
-        const double writes = Seconds(timer);
-        first = Server().RequestCount();
-        timer.restart();
-        refresh.RefreshRealPrices();
-        const double seconds = Seconds(timer);
-        state.SetIterationTime(seconds);
-        toFloor.push_back(seconds / floor);
-        toFloorWithWrites.push_back(seconds / (floor + writes));
-    }
-    measured = {Median(toFloor), Median(toFloorWithWrites)};
+    const size_t first = Server().RequestCount();
+    MeasureAgainstFloor(state, [&network] { RoundTrips(network); },
+                        [&refresh] { refresh.RefreshRealPrices(); });
     state.counters["requests"] = refresh.RequestCount();
     state.counters["failures"] = refresh.FailureCount();
+    // The floor's connection and the refresh's.
     state.counters["connections"] = double(ConnectionsSince(first));
-    state.counters["ratio"] = measured.toFloor;
 }
 
-BENCHMARK(FloorRoundTrips)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(FetchQuotes)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(ListFileWrites)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(QuoteRefresh)->Unit(benchmark::kMillisecond)->MinTime(4)->UseManualTime();
+// The time per benchmark is --benchmark_min_time's (scripts/bench.sh sets it), in real time: the
+// work waits for the server and the disk and uses little CPU.
+BENCHMARK(FloorRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FetchQuotes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListFileWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(QuoteRefresh)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -186,13 +153,6 @@ int main(int argc, char **argv) {
     });
     Server().AnswerAlways("1.234\n");
     benchmark::RunSpecifiedBenchmarks();
-    if (measured.toFloor > 0) {
-        std::printf("\nQuote refresh of 60 warrants (120 requests), median of the iterations:\n");
-        std::printf("%6.2fx  120 bare round trips over one kept-alive connection   goal 1.5x: %s\n",
-                    measured.toFloor, measured.toFloor <= 1.5 ? "met" : "MISSED");
-        std::printf("%6.2fx  the same plus the store's 60 list-file rewrites\n",
-                    measured.toFloorWithWrites);
-    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // The store at 60 warrants beside the floor of its work: reading and parsing the list file once
-// (for LoadAll) and one atomic write of it (for the writes). Prints each operation's time as a
-// ratio to its floor after the usual Google Benchmark table.
+// (for LoadAll) and one atomic write of it (for the writes), run in turn with the operation.
+// Every write is flushed to disk; TMPDIR=/dev/shm shows the store's own share without the disk.
+// Run: build/bin/bench_store
 
+#include "MeasureAgainstFloor.h"
 #include "uXMLControl.h"
 
 #include <QFile>
@@ -12,8 +14,7 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstdlib>
 
 namespace {
 
@@ -51,93 +52,58 @@ QByteArray FileBytes() {
     return file.readAll();
 }
 
-void FloorReadAndParse(benchmark::State &state) {
-    for (auto _ : state) {
-        QFile file(File().Path());
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(bytes.constData(), size_t(bytes.size())));
-    }
+void ReadAndParse() {
+    QFile file(File().Path());
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_buffer(bytes.constData(), size_t(bytes.size())));
 }
 
-void FloorAtomicWrite(benchmark::State &state) {
-    const QByteArray bytes = FileBytes();
-    for (auto _ : state) {
-        QSaveFile file(File().Path());
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        benchmark::DoNotOptimize(file.commit());
-    }
+// As the store writes: the bytes, a checked flush, then the commit, which syncs the file to disk
+// and renames it over the old one.
+void AtomicWrite(const QByteArray &bytes) {
+    QSaveFile file(File().Path());
+    file.open(QIODevice::WriteOnly);
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        std::abort();
 }
 
 void LoadAll(benchmark::State &state) {
     TLocalSetInfo store(File().Path());
-    for (auto _ : state)
-        store.LoadAll();
+    MeasureAgainstFloor(state, ReadAndParse, [&store] { store.LoadAll(); });
     state.counters["warrants"] = store.Count;
 }
 
+// Each write benchmark writes the file's own bytes as its floor.
 void SaveAllStocks(benchmark::State &state) {
+    const QByteArray bytes = FileBytes();
     TLocalSetInfo store(File().Path());
     store.LoadAll();
-    for (auto _ : state)
-        store.SaveAllStocks();
+    MeasureAgainstFloor(state, [&bytes] { AtomicWrite(bytes); }, [&store] { store.SaveAllStocks(); });
 }
 
 void SaveStock(benchmark::State &state) {
+    const QByteArray bytes = FileBytes();
     TLocalSetInfo store(File().Path());
     store.LoadAll();
-    for (auto _ : state)
-        store.SaveStock(59);
+    MeasureAgainstFloor(state, [&bytes] { AtomicWrite(bytes); }, [&store] { store.SaveStock(59); });
 }
 
 void SetRiskFreeRate(benchmark::State &state) {
+    const QByteArray bytes = FileBytes();
     TLocalSetInfo store(File().Path());
-    for (auto _ : state)
-        store.SetRiskFreeRate(0.018);
+    MeasureAgainstFloor(state, [&bytes] { AtomicWrite(bytes); },
+                        [&store] { store.SetRiskFreeRate(0.018); });
 }
 
-BENCHMARK(FloorReadAndParse);
-BENCHMARK(LoadAll);
-BENCHMARK(FloorAtomicWrite);
-BENCHMARK(SaveAllStocks);
-BENCHMARK(SaveStock);
-BENCHMARK(SetRiskFreeRate);
-
-// Keeps each benchmark's time per iteration besides printing the usual table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the fastest repetition counts: the one least disturbed
-        // by other work on the machine.
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const double nanoseconds = run.GetAdjustedRealTime() /
-                                       benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            const auto [it, inserted] = m_nanoseconds.emplace(run.run_name.function_name, nanoseconds);
-            if (!inserted && nanoseconds < it->second)
-                it->second = nanoseconds;
-        }
-    }
-
-    void PrintRatio(const std::string &name, const std::string &floor, double goal) const {
-        const auto time = m_nanoseconds.find(name);
-        const auto floorTime = m_nanoseconds.find(floor);
-        if (time == m_nanoseconds.end() || floorTime == m_nanoseconds.end())
-            return;
-        const double ratio = time->second / floorTime->second;
-        std::printf("%-16s %6.2fx %-18s", name.c_str(), ratio, floor.c_str());
-        if (goal > 0)
-            std::printf(" goal %.0fx: %s", goal, ratio <= goal ? "met" : "MISSED");
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> m_nanoseconds;
-};
+// Each operation's time beside its floor's: the counter ratio is the operation's time over the
+// floor's. The floor of LoadAll is one read and parse of the file, that of the writes one atomic
+// write of it.
+BENCHMARK(LoadAll)->UseManualTime();
+BENCHMARK(SaveAllStocks)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveStock)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SetRiskFreeRate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -148,13 +114,7 @@ int main(int argc, char **argv) {
     SetStoreMessageHandler([](const QString &message) {
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatio to the floor at 60 warrants:\n");
-    reporter.PrintRatio("LoadAll", "FloorReadAndParse", 3);
-    reporter.PrintRatio("SaveAllStocks", "FloorAtomicWrite", 3);
-    reporter.PrintRatio("SaveStock", "FloorAtomicWrite", 0);
-    reporter.PrintRatio("SetRiskFreeRate", "FloorAtomicWrite", 0);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs them all and prints one table: each measured operation at 60
+# warrants, its floor (the least work that does the same job: one parse, one atomic write, bare
+# round trips, one grid fill, a bare window), the median times of both, their ratio and the goal.
+# Every figure comes from this one run. The operation and its floor run in turn in each iteration,
+# so that both meet the same load of the machine; each benchmark is repeated, the table shows the
+# repetition with the median ratio and the range of the ratios over all repetitions.
+#
+# Usage: bash scripts/bench.sh
+#   BUILD_DIR    the build folder (default build)
+#   REPETITIONS  repetitions of each benchmark (default 5)
+#   BENCH_JSON   a folder that keeps each program's Google Benchmark JSON output and log
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BUILD_DIR:-build}"
+repetitions="${REPETITIONS:-5}"
+programs=(bench_store bench_calc bench_quotes bench_app)
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$build" --target "${programs[@]}" >/dev/null
+
+json="${BENCH_JSON:-}"
+if [ -z "$json" ]; then
+  json="$(mktemp -d)"
+  trap 'rm -rf "$json"' EXIT
+fi
+mkdir -p "$json"
+
+# The benchmarks the table needs, each program with its own filter and time per repetition.
+run() {
+  local program="$1" filter="$2" min_time="$3"
+  echo "running $program ..." >&2
+  "$build/bin/$program" --benchmark_filter="$filter" --benchmark_min_time="$min_time" \
+    --benchmark_repetitions="$repetitions" --benchmark_out="$json/$program.json" \
+    --benchmark_out_format=json >/dev/null 2>"$json/$program.log" || {
+    cat "$json/$program.log" >&2
+    exit 1
+  }
+}
+run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
+run bench_calc '^CalculationPass/' 0.2
+run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 0.5
+run bench_app '^MainWindowFirstPaint/' 0.3
+
+python3 - "$json" <<'PY'
+import json, pathlib, sys
+
+# Each benchmark's repetitions, by the name it was registered with.
+repetitions = {}
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
+    for run in json.loads(path.read_text())["benchmarks"]:
+        if run.get("run_type") == "iteration" and not run.get("error_occurred"):
+            repetitions.setdefault(run["run_name"].split("/")[0], []).append(run)
+
+ROWS = [  # measurement, its benchmark, its floor, goal
+    ("LoadAll", "LoadAll", "one read and parse of the file", 3),
+    ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
+    ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
+    ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
+    ("main window to first paint", "MainWindowFirstPaint", "a bare window's", 1.5),
+]
+
+def duration(seconds):
+    for unit, size in (("s", 1), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= size:
+            return f"{seconds / size:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+header = ("at 60 warrants", "time", "floor", "floor time", "ratio", "range", "goal", "")
+lines = []
+for name, bench, floor_name, goal in ROWS:
+    runs = sorted(repetitions.get(bench, []), key=lambda run: run["ratio"])
+    if not runs:
+        lines.append((name, "-", floor_name, "-", "-", "-", f"{goal:g}x", "not run"))
+        continue
+    median = runs[len(runs) // 2]
+    ratio = median["ratio"]
+    lines.append((name, duration(median["work_s"]), floor_name, duration(median["floor_s"]),
+                  f"{ratio:.2f}x", f"{runs[0]['ratio']:.2f}-{runs[-1]['ratio']:.2f}",
+                  f"{goal:g}x", "met" if ratio <= goal else "MISSED"))
+widths = [max(len(row[i]) for row in [header] + lines) for i in range(len(header))]
+right = {1, 3, 4, 5, 6}
+for row in [header] + lines:
+    print("  ".join(cell.rjust(w) if i in right else cell.ljust(w)
+                    for i, (cell, w) in enumerate(zip(row, widths))).rstrip())
+
+# The quote refresh's parts, measured alone in the same run (fastest repetition).
+parts = {bench: min(run["real_time"] for run in repetitions[bench]) * 1e-3
+         for bench in ("FetchQuotes", "ListFileWrites") if bench in repetitions}
+if len(parts) == 2:
+    print(f"\nquote refresh's parts alone: 120 requests with their answer files "
+          f"{duration(parts['FetchQuotes'])}, 60 list-file writes {duration(parts['ListFileWrites'])}")
+PY
