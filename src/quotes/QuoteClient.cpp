@@ -107,6 +107,8 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may fire 5 % early: a server would get 9.5 s of its 10.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         if (reply->isFinished())
             return;

@@ -81,6 +81,12 @@ public:
             response.set_content("1.234", "text/plain");
         });
     }
+    // Waits until ReleaseWaiting() (or the server goes down) or for `timeout`; true once released.
+    // A handler that answers slowly waits here, so that it never holds up the server's end.
+    bool WaitForRelease(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(m_mutex);
+        return m_released.wait_for(lock, timeout, [this] { return m_release; });
+    }
     void ReleaseWaiting() {
         {
             const std::lock_guard lock(m_mutex);

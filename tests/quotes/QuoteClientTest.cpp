@@ -1,15 +1,17 @@
+#include "HostileQuoteServers.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
+#include "PeakMemory.h"
 #include "QtPrinters.h"
 #include "QuoteClient.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -17,7 +19,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -29,15 +30,6 @@ constexpr QFile::Permissions OwnerGroupOther(0x7077);
 QByteArray ReadBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// An address on loopback where nothing listens.
-QString ClosedAddress() {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 class QuoteClientTest : public ::testing::Test {
@@ -165,59 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"EmptyFirstLine", 200, "\n1.234\n", 0, TQuoteFailure::NotANumber, ""},
         AnswerRow{"ThousandsSeparator", 200, "1,234.5\n", 0, TQuoteFailure::NotANumber, "1,234.5"},
         AnswerRow{"NoContent", 204, "", 0, TQuoteFailure::NotANumber, ""},
-        AnswerRow{"NotFound", 404, "1.234", 0, TQuoteFailure::HttpStatus, "404 Not Found"},
-        AnswerRow{"ServerError", 500, "1.234", 0, TQuoteFailure::HttpStatus,
-                  "500 Internal Server Error"}),
+        AnswerRow{"NotFound", 404, "1.234", 0, TQuoteFailure::HttpStatus, "404 Not Found"}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(QuoteClientTest, shouldGiveZeroWhenTheConnectionIsRefused) {
-    TQuoteClient client(ClosedAddress(), AnswerFile());
-    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
-
-    EXPECT_EQ(result.Price, 0);
-    EXPECT_EQ(result.Failure, TQuoteFailure::Unreachable);
-    EXPECT_EQ(result.Detail, QStringLiteral("Connection refused"));
-    EXPECT_FALSE(result.HasAnswer);
-}
-
-TEST_F(QuoteClientTest, shouldEndAtTheDeadlineWhenTheServerNeverAnswers) {
-    m_server.NeverAnswer();
-
-    const TQuoteResult result = Fetch({.Timeout = 200ms});
-
-    EXPECT_EQ(result.Price, 0);
-    EXPECT_EQ(result.Failure, TQuoteFailure::Timeout);
-}
-
-TEST_F(QuoteClientTest, shouldEndAtTheDeadlineWhenTheServerTricklesItsAnswer) {
-    // A byte every 20 ms keeps the connection active, so only an overall deadline ends it.
-    m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
-        response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
-            std::this_thread::sleep_for(20ms);
-            return sink.write("1", 1);
-        });
-    });
-
-    const TQuoteResult result = Fetch({.Timeout = 300ms});
-
-    EXPECT_EQ(result.Price, 0);
-    EXPECT_EQ(result.Failure, TQuoteFailure::Timeout);
-}
-
-TEST_F(QuoteClientTest, shouldAbortAnEndlessAnswerBeyondOneMebibyte) {
-    m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
-        response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
-            static const std::string chunk(64 * 1024, '1');
-            return sink.write(chunk.data(), chunk.size());
-        });
-    });
-
-    const TQuoteResult result = Fetch();
-
-    EXPECT_EQ(result.Price, 0);
-    EXPECT_EQ(result.Failure, TQuoteFailure::AnswerTooLarge);
-    EXPECT_FALSE(QFile::exists(AnswerFile()));
-}
 
 TEST_F(QuoteClientTest, shouldAcceptAnAnswerOfExactlyTheLimitAndRefuseOneByteMore) {
     const std::string atLimit = "2.5\n" + std::string(996, 'x');
@@ -248,7 +189,7 @@ TEST_F(QuoteClientTest, shouldFollowARedirect) {
     EXPECT_EQ(m_server.Requests().back().path, "/moved");
 }
 
-TEST_F(QuoteClientTest, shouldGiveZeroAfterFollowingFifteenRedirects) {
+TEST_F(QuoteClientTest, shouldFollowFifteenRedirectsAndNoMore) {
     // An endless chain /hop/1, /hop/2, ...: the last hop asked for is the number of redirects
     // followed, however often the client repeats a request on a fresh connection.
     m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
@@ -258,7 +199,6 @@ TEST_F(QuoteClientTest, shouldGiveZeroAfterFollowingFifteenRedirects) {
 
     const TQuoteResult result = Fetch();
 
-    EXPECT_EQ(result.Price, 0);
     EXPECT_EQ(result.Failure, TQuoteFailure::TooManyRedirects);
     int lastHop = 0;
     for (const auto &request : m_server.Requests())
@@ -266,6 +206,76 @@ TEST_F(QuoteClientTest, shouldGiveZeroAfterFollowingFifteenRedirects) {
             lastHop = std::max(lastHop, std::stoi(request.path.substr(5)));
     EXPECT_EQ(lastHop, 15);
 }
+
+// A hostile quote server holds no request longer than the real 10-second deadline and no more
+// memory than the 1 MiB answer limit allows: whatever it does, the request ends as the price 0
+// with its reason, and no answer file is written.
+struct HostileRow {
+    const char *name;
+    Hostile server;
+    TQuoteFailure failure;
+    const char *detail;
+};
+
+// The peak memory one hostile request may add: the answer limit and Qt's buffers, far below the
+// 50 MiB answer. AddressSanitizer's shadow memory and quarantine make any bound meaningless.
+#ifndef __SANITIZE_ADDRESS__
+constexpr qint64 HostileMemoryBoundKiB = 8 * 1024;
+#endif
+// What a request may take beyond its deadline: aborting it and the test's own work.
+constexpr qint64 DeadlineMarginMs = 2000;
+// How early a deadline may seem to end, from rounding to milliseconds (a coarse timer fires up
+// to 5 %, 500 ms, early).
+constexpr qint64 DeadlineRoundingMs = 100;
+
+class QuoteHostileServerTest : public QuoteClientTest,
+                               public ::testing::WithParamInterface<HostileRow> {};
+
+TEST_P(QuoteHostileServerTest, shouldGiveZeroWithinTheDeadlineInBoundedMemory) {
+    const HostileRow &row = GetParam();
+    HostileQuoteServers servers(m_server);
+    TQuoteClient client(servers.Address(row.server), AnswerFile());
+    ASSERT_EQ(client.Limits().Timeout, 10s);
+
+    const PeakMemory peak;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    const qint64 elapsedMs = elapsed.elapsed();
+    const qint64 growthKiB = peak.GrowthKiB();
+
+    EXPECT_EQ(result.Price, 0);
+    EXPECT_EQ(result.Failure, row.failure);
+    EXPECT_EQ(result.Detail, QString::fromUtf8(row.detail));
+    EXPECT_FALSE(result.HasAnswer);
+    EXPECT_FALSE(QFile::exists(AnswerFile()));
+    EXPECT_LT(elapsedMs, client.Limits().Timeout.count() + DeadlineMarginMs);
+    // A server that runs into the deadline was given all of it.
+    if (row.failure == TQuoteFailure::Timeout) {
+        EXPECT_GE(elapsedMs, client.Limits().Timeout.count() - DeadlineRoundingMs);
+    }
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(growthKiB, HostileMemoryBoundKiB);
+#endif
+    RecordProperty("elapsed_ms", static_cast<int>(elapsedMs));
+    RecordProperty("peak_growth_kib", static_cast<int>(growthKiB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, QuoteHostileServerTest,
+    ::testing::Values(
+        HostileRow{"Refused", Hostile::Refused, TQuoteFailure::Unreachable, "Connection refused"},
+        HostileRow{"NeverAnswers", Hostile::NeverAnswers, TQuoteFailure::Timeout, ""},
+        HostileRow{"TricklesAByteASecond", Hostile::Trickles, TQuoteFailure::Timeout, ""},
+        HostileRow{"RedirectLoop", Hostile::RedirectLoop, TQuoteFailure::TooManyRedirects, ""},
+        HostileRow{"FiftyMegabyteAnswer", Hostile::FiftyMegabytes, TQuoteFailure::AnswerTooLarge,
+                   ""},
+        HostileRow{"EndlessAnswer", Hostile::EndlessAnswer, TQuoteFailure::AnswerTooLarge, ""},
+        HostileRow{"ServerError", Hostile::ServerError, TQuoteFailure::HttpStatus,
+                   "500 Internal Server Error"},
+        HostileRow{"BinaryGarbage", Hostile::Garbage, TQuoteFailure::Unreachable,
+                   "Connection closed"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QuoteClientTest, shouldKeepOnlyTheLastAnswerOwnerOnly) {
     TQuoteClient client(m_server.Address(), AnswerFile());

@@ -1,4 +1,5 @@
 #include "GridModel.h"
+#include "HostileQuoteServers.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
 #include "QtPrinters.h"
@@ -10,13 +11,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -196,32 +198,17 @@ protected:
         case Fault::HtmlPage: answer(200, "<html><body>no quote</body></html>\n"); break;
         case Fault::Empty: answer(200, ""); break;
         case Fault::NotFound: answer(404, "1.234"); break;
-        case Fault::ServerError: answer(500, "1.234"); break;
-        case Fault::Refused: {
-            QTcpServer closed;
-            closed.listen(QHostAddress::LocalHost);
-            const quint16 port = closed.serverPort();
-            closed.close();
-            return QStringLiteral("http://127.0.0.1:%1").arg(port);
-        }
-        case Fault::NeverAnswers: m_server.NeverAnswer(); break;
-        case Fault::RedirectLoop:
-            m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
-                response.set_redirect(request.target);
-            });
-            break;
-        case Fault::EndlessAnswer:
-            m_server.SetHandler([](const httplib::Request &, httplib::Response &response) {
-                response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
-                    static const std::string chunk(64 * 1024, '1');
-                    return sink.write(chunk.data(), chunk.size());
-                });
-            });
-            break;
+        case Fault::ServerError: return m_hostile.Address(Hostile::ServerError);
+        case Fault::Refused: return m_hostile.Address(Hostile::Refused);
+        case Fault::NeverAnswers: return m_hostile.Address(Hostile::NeverAnswers);
+        case Fault::RedirectLoop: return m_hostile.Address(Hostile::RedirectLoop);
+        case Fault::EndlessAnswer: return m_hostile.Address(Hostile::EndlessAnswer);
         case Fault::NotAnHttpAddress: return QStringLiteral("file:///etc/passwd#");
         }
         return m_server.Address();
     }
+
+    HostileQuoteServers m_hostile{m_server};
 };
 
 TEST_P(QuoteRefreshFaultTest, shouldGiveZeroGoOnAndCountTheFailures) {
@@ -266,6 +253,60 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"},
         FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Warrants whose quote servers misbehave in every way, between warrants a good server answers:
+// the refresh goes on to the end, the good prices arrive, each hostile request gives 0 and the
+// summary counts every failure. The deadline is shortened to 2 s: the client's own table shows
+// the 10-second one, and here it would only add 16 s of waiting for the two slow servers.
+TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
+    const std::vector<std::pair<QString, std::optional<Hostile>>> warrants = {
+        {"580000", std::nullopt},          {"580001", Hostile::ServerError},
+        {"580002", Hostile::Refused},      {"580003", Hostile::NeverAnswers},
+        {"580004", std::nullopt},          {"580005", Hostile::Trickles},
+        {"580006", Hostile::RedirectLoop}, {"580007", Hostile::FiftyMegabytes},
+        {"580008", Hostile::EndlessAnswer}, {"580009", Hostile::Garbage},
+        {"580010", std::nullopt}};
+    // Each hostile warrant's symbol gets its own server's behaviour; the good warrants and every
+    // stock get 2.5.
+    HostileQuoteServers hostile(m_server);
+    std::map<std::string, LoopbackQuoteServer::Handler> handlers;
+    Codes codes;
+    for (const auto &[code, behaviour] : warrants) {
+        codes.emplace_back(code, QStringLiteral("600000"));
+        if (behaviour)
+            handlers[(code + QStringLiteral(".ss")).toStdString()] = hostile.HandlerFor(*behaviour);
+    }
+    UseWarrants(codes);
+    m_server.SetHandler([handlers](const httplib::Request &request, httplib::Response &response) {
+        const auto found = handlers.find(request.get_param_value("SYMBOLS"));
+        if (found != handlers.end())
+            found->second(request, response);
+        else
+            response.set_content("2.5\n", "text/plain");
+    });
+    auto refresh = MakeRefresh({.Timeout = 2s});
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    for (int i = 0; i < static_cast<int>(warrants.size()); ++i) {
+        SCOPED_TRACE(warrants[i].first.toStdString());
+        const bool good = !warrants[i].second;
+        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, good ? 2.5 : 0);
+        EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 2.5);
+        EXPECT_EQ(m_grid.Cell(2, i + 1), good ? "2.500" : "0.000");
+        EXPECT_EQ(m_grid.Cell(3, i + 1), "2.500");
+        EXPECT_EQ(FileValue(i, "ZXQZJG"), good ? "2.5" : "0");
+        EXPECT_EQ(FileValue(i, "ZXGPJG"), "2.5");
+    }
+    EXPECT_EQ(m_progress.back(), 100);
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_EQ(refresh->RequestCount(), 22);
+    EXPECT_EQ(refresh->FailureCount(), 8);
+    EXPECT_EQ(refresh->SummaryText(),
+              QStringLiteral("实盘数据已更新：22 次请求中 8 次失败，第一次失败的是 580001.ss：行情服务器 "
+                             "%1 返回 HTTP 500 Internal Server Error")
+                  .arg(m_server.Address()));
+}
 
 struct ProgressRow {
     const char *name;
