@@ -10,6 +10,8 @@
 #   BUILD_DIR    the build folder (default build)
 #   REPETITIONS  repetitions of each benchmark (default 5)
 #   BENCH_JSON   a folder that keeps each program's Google Benchmark JSON output and log
+#   TMPDIR       where the benchmarks' list files live; every write is flushed to disk, and
+#                TMPDIR=/dev/shm shows the figures without the disk's share
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
@@ -40,7 +42,7 @@ run() {
 }
 run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
 run bench_calc '^CalculationPass/' 0.2
-run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 0.5
+run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_app '^MainWindowFirstPaint/' 0.3
 
 python3 - "$json" <<'PY'
@@ -85,10 +87,16 @@ for row in [header] + lines:
     print("  ".join(cell.rjust(w) if i in right else cell.ljust(w)
                     for i, (cell, w) in enumerate(zip(row, widths))).rstrip())
 
-# The quote refresh's parts, measured alone in the same run (fastest repetition).
+# Where the time of the two largest goes, from the same run.
+if "MainWindowFirstPaint" in repetitions:
+    runs = sorted(repetitions["MainWindowFirstPaint"], key=lambda run: run["ratio"])
+    median = runs[len(runs) // 2]
+    print(f"\nmain window: its constructor (list loaded, grid filled, rate written back) "
+          f"{duration(median['create_s'])} of {duration(median['work_s'])}")
+# The quote refresh's parts, measured alone (fastest repetition).
 parts = {bench: min(run["real_time"] for run in repetitions[bench]) * 1e-3
          for bench in ("FetchQuotes", "ListFileWrites") if bench in repetitions}
 if len(parts) == 2:
-    print(f"\nquote refresh's parts alone: 120 requests with their answer files "
+    print(f"quote refresh's parts alone: 120 requests with their answer files "
           f"{duration(parts['FetchQuotes'])}, 60 list-file writes {duration(parts['ListFileWrites'])}")
 PY

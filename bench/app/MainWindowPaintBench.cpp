@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,11 +77,15 @@ private:
 };
 
 // Creates a window with `create`, shows it and handles events until the event that painted it
-// first has returned; the time taken, in seconds. The window is destroyed afterwards, untimed.
-double FirstPaintSeconds(const std::function<std::unique_ptr<QWidget>()> &create) {
+// first has returned; the time taken, in seconds. `creation`, when given, collects the share of
+// the creation alone. The window is destroyed afterwards, untimed.
+double FirstPaintSeconds(const std::function<std::unique_ptr<QWidget>()> &create,
+                         std::vector<double> *creation = nullptr) {
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<QWidget> window = create();
+    if (creation)
+        creation->push_back(double(timer.nsecsElapsed()) / 1e9);
     FirstPaintWatcher watcher(*window);
     window->show();
     while (!watcher.Painted())
@@ -108,9 +113,13 @@ std::unique_ptr<QWidget> MainWindow() {
 
 // Each iteration makes a bare window and then the main window; the counter ratio is the main
 // window's time over the bare one's.
+// The counter create_s is the median time of the main window's constructor alone (it loads the
+// list, fills the grid and writes the risk-free rate back to the list file).
 void MainWindowFirstPaint(benchmark::State &state) {
+    std::vector<double> creation;
     MeasureAgainstFloor(state, [] { return FirstPaintSeconds(BareWindow); },
-                        [] { return FirstPaintSeconds(MainWindow); });
+                        [&creation] { return FirstPaintSeconds(MainWindow, &creation); });
+    state.counters["create_s"] = Median(creation);
 }
 BENCHMARK(MainWindowFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
