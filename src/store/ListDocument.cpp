@@ -18,16 +18,50 @@ constexpr unsigned ParseOptions =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
     pugi::parse_doctype;
 
+// Collects the document's UTF-8 text up to `limit` bytes; what goes beyond is only counted.
 class Utf8Writer final : public pugi::xml_writer {
 public:
+    explicit Utf8Writer(size_t limit) : m_limit(limit) {}
+
     void write(const void *data, size_t size) override {
+        if (m_text.size() + size > m_limit) {
+            m_overflow = true;
+            return;
+        }
         m_text.append(static_cast<const char *>(data), size);
     }
+    bool Overflow() const { return m_overflow; }
     QByteArrayView Text() const { return QByteArrayView(m_text.data(), qsizetype(m_text.size())); }
 
 private:
+    size_t m_limit;
+    bool m_overflow = false;
     std::string m_text;
 };
+
+class DepthWalker final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node &node) override {
+        // depth() is 0 for the root element
+        m_tooDeep = node.type() == pugi::node_element && depth() >= TListDocument::MaxDepth;
+        return !m_tooDeep;
+    }
+    bool TooDeep() const { return m_tooDeep; }
+
+private:
+    bool m_tooDeep = false;
+};
+
+// Whether elements nest deeper than MaxDepth levels. pugixml walks the tree without recursion.
+bool NestsTooDeep(pugi::xml_document &document) {
+    DepthWalker walker;
+    document.traverse(walker);
+    return walker.TooDeep();
+}
+
+[[noreturn]] void SaveFailed(const QString &path, const QString &reason) {
+    throw EListFileError(QStringLiteral("保存失败：%1（%2）").arg(path, reason));
+}
 
 bool HasDoctype(const pugi::xml_document &document) {
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
@@ -89,7 +123,7 @@ bool TListDocument::Load(const QString &path) {
     const pugi::xml_parse_result result = m_document.load_buffer_inplace(
         m_text.data(), size_t(m_text.size()), ParseOptions, pugi::encoding_utf8);
     if (!result || HasDoctype(m_document) || !m_document.document_element() ||
-        !DeclarationAgrees(m_document, text->encoding)) {
+        !DeclarationAgrees(m_document, text->encoding) || NestsTooDeep(m_document)) {
         m_document.reset();
         return false;
     }
@@ -139,12 +173,16 @@ void TListDocument::EnsureDeclaration() {
 
 void TListDocument::Save(const QString &path) {
     EnsureDeclaration();
-    Utf8Writer writer;
+    // Every UTF-8 sequence becomes at least two thirds of its length in GB2312 bytes, so a text
+    // beyond 1.5 times MaxFileSize can only give a file over it.
+    Utf8Writer writer(size_t(MaxFileSize) * 3 / 2 + 1);
     m_document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
     bool referencesWritten = false;
-    const QByteArray bytes = EncodeListFileText(writer.Text(), &referencesWritten);
+    const QByteArray bytes =
+        writer.Overflow() ? QByteArray() : EncodeListFileText(writer.Text(), &referencesWritten);
+    if (writer.Overflow() || bytes.size() > MaxFileSize)
+        SaveFailed(path, QStringLiteral("文件将超过 1 MiB，无法再读取"));
     if (referencesWritten && !NamesAreGb2312(m_document))
-        throw EListFileError(QStringLiteral("保存失败：%1（%2）")
-                                 .arg(path, QStringLiteral("名称含 GB2312 以外的字符")));
+        SaveFailed(path, QStringLiteral("名称含 GB2312 以外的字符"));
     WriteFileAtomically(path, bytes);
 }

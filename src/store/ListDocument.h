@@ -18,14 +18,18 @@ class TListDocument {
 public:
     // Largest list file read; the default file is under 10 KB.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
+    // Deepest nesting of elements read, the root element being level 1; the list file's own
+    // elements lie at level 3. A rewrite indents each line by its level, so a file of thousands of
+    // levels would grow quadratically with every save.
+    static constexpr int MaxDepth = 64;
 
     // Reads and parses the file at `path`, in the encoding its XML declaration names (see
     // DecodeListFile). False, with nothing parsed, when the file is missing, unreadable or no
     // regular file (a device, a named pipe or a folder is never opened), over MaxFileSize,
     // declares an encoding it is never read in or is not text in the one declared, holds a
     // DOCTYPE (the carrier of entity bombs and external entities), is not well-formed XML (a
-    // declaration anywhere but at the start included) or has no root element. No entity is ever
-    // expanded and nothing but the file is read.
+    // declaration anywhere but at the start included), has no root element or nests elements
+    // deeper than MaxDepth. No entity is ever expanded and nothing but the file is read.
     bool Load(const QString &path);
 
     // The root element. REQUIRES: Load succeeded.
@@ -47,8 +51,9 @@ public:
 
     // Writes the whole document to `path` in one atomic replace: GB2312 bytes under the
     // declaration <?xml version="1.0" encoding="gb2312"?>, characters GB2312 lacks as character
-    // references, CR LF line ends. Throws EListFileError when the file cannot be replaced or an
-    // element or attribute name holds a character GB2312 lacks; the file is then unchanged.
+    // references, CR LF line ends. Throws EListFileError when the file cannot be replaced, an
+    // element or attribute name holds a character GB2312 lacks, or the new content would be over
+    // MaxFileSize, which Load could not read back; the file is then unchanged.
     void Save(const QString &path);
 
 private:

@@ -53,7 +53,8 @@ QString DefaultListFilePath();
 // it did not. A list file that cannot be read (missing, unreadable, not well-formed) shows the
 // operation's message once ("读取失败：<path>" for a read, "保存失败：<path>" for a write), writes
 // nothing, never re-creates the file, and gives false. A list file that cannot be replaced
-// (read-only, disk full) throws EListFileError and stays as it was before the operation.
+// (read-only, disk full, a rewrite over the 1 MiB the store reads) throws EListFileError and
+// stays as it was before the operation.
 class TLocalSetInfo {
 public:
     // Finds the list file at `fileName`, writing the default file when none exists.

@@ -12,12 +12,19 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 
 namespace {
 
 // Why the list file cannot be replaced.
-enum class Fault { ReadOnly, DiskFull };
+enum class Fault {
+    ReadOnly,
+    DiskFull,
+    // The file holds so many elements that its rewrite, indented one per line, would be over
+    // 1 MiB: a file the store could not read back.
+    RewriteOverOneMebibyte,
+};
 
 // One store operation that writes the file.
 struct WriteCase {
@@ -80,6 +87,13 @@ protected:
         TLocalSetInfo creator(m_path);
         if (Case().fileText)
             WriteGbFile(m_path, Case().fileText(ReadGbFile(m_path)));
+        if (CurrentFault() == Fault::RewriteOverOneMebibyte) {
+            QString text = ReadGbFile(m_path);
+            text.replace(QStringLiteral("</configuration1>"),
+                         QStringLiteral("<a/>").repeated(250000) + QStringLiteral("</configuration1>"));
+            WriteGbFile(m_path, text);
+            ASSERT_LE(ReadBytes(m_path).size(), 1024 * 1024);
+        }
         m_store = std::make_unique<TLocalSetInfo>(m_path);
         if (Case().name != std::string("LoadAllCreatingAnElement"))
             m_store->LoadAll();
@@ -89,7 +103,7 @@ protected:
                 GTEST_SKIP() << "chattr +i is not possible here (needs root and a file system with "
                                 "the immutable flag)";
             m_immutable = true;
-        } else {
+        } else if (CurrentFault() == Fault::DiskFull) {
             FillDisk();
         }
         m_before = ReadBytes(m_path);
@@ -145,14 +159,20 @@ TEST_P(StoreWriteFailureTest, shouldRaiseAndLeaveTheFileAsItWas) {
         Case().after(*m_store);
 }
 
+std::string FaultName(Fault fault) {
+    switch (fault) {
+    case Fault::ReadOnly: return "ReadOnly_";
+    case Fault::DiskFull: return "DiskFull_";
+    case Fault::RewriteOverOneMebibyte: return "RewriteOverOneMebibyte_";
+    }
+    return {};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, StoreWriteFailureTest,
-    ::testing::Combine(::testing::Values(Fault::ReadOnly, Fault::DiskFull),
+    ::testing::Combine(::testing::Values(Fault::ReadOnly, Fault::DiskFull, Fault::RewriteOverOneMebibyte),
                        ::testing::ValuesIn(WriteCases)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param) == Fault::ReadOnly ? "ReadOnly_" : "DiskFull_") +
-               std::get<1>(info.param).name;
-    });
+    [](const auto &info) { return FaultName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 class StoreCreationFailureTest : public ::testing::Test {
 protected:
