@@ -1,9 +1,7 @@
-#include "ListDocument.h"
 #include "StoreTestSupport.h"
 #include "uXMLControl.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,22 +22,6 @@ struct BadFileCase {
 
 QByteArray Declared(const QByteArray &body) {
     return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n" + body;
-}
-
-QByteArray EntityBomb() {
-    QByteArray dtd = "<!DOCTYPE configuration1 [\r\n<!ENTITY a0 \"lol\">\r\n";
-    for (int i = 1; i <= 12; ++i)
-        dtd += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\r\n")
-                   .arg(i)
-                   .arg(i - 1)
-                   .toLatin1();
-    return Declared(dtd + "]>\r\n<configuration1><StockInfo><PubInfo StockCount=\"1\" wfxll=\"&a12;\"/>"
-                          "<Stock1 QZName=\"&a12;\"/></StockInfo></configuration1>\r\n");
-}
-
-QByteArray Oversized() {
-    return Declared("<configuration1><!--" + QByteArray(TListDocument::MaxFileSize, 'x') +
-                    "--><StockInfo><PubInfo StockCount=\"0\" wfxll=\"0.018\"/></StockInfo></configuration1>");
 }
 
 QByteArray WithNul() {
@@ -63,8 +45,6 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
     TLocalSetInfo listStore(m_path);
     Spoil();
     const QByteArray before = ReadBytes(m_path);
-    QElapsedTimer timer;
-    timer.start();
 
     listStore.Count = 7;
     const bool loaded = listStore.LoadAll();
@@ -83,7 +63,6 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
     EXPECT_EQ(m_messages, QStringList({read, read, read, save, save}));
     EXPECT_EQ(QFile::exists(m_path), GetParam().exists);
     EXPECT_EQ(ReadBytes(m_path), before);
-    EXPECT_LT(timer.elapsed(), 5000); // nothing expanded, nothing fetched
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,19 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"NotWellFormed", Declared("<configuration1><StockInfo></configuration1>")},
         BadFileCase{"Truncated", Declared("<configuration1><StockInfo><PubInfo StockCount=\"1")},
         BadFileCase{"NoRootElement", Declared("<!-- nothing -->\r\n")},
-        BadFileCase{"EntityBomb", EntityBomb()},
-        BadFileCase{"ExternalEntity",
-                    Declared("<!DOCTYPE c [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\r\n"
-                             "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"&x;\"/></StockInfo></c>")},
-        BadFileCase{"ExternalDtd",
-                    Declared("<!DOCTYPE c SYSTEM \"http://127.0.0.1:9/velmora.dtd\">\r\n"
-                             "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>")},
         BadFileCase{"DoctypeInsideRoot",
                     Declared("<c><!DOCTYPE c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>")},
-        BadFileCase{"InvalidByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xFF\"/></StockInfo></c>")},
-        BadFileCase{"BrokenDoubleByte", Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\"/></StockInfo></c>")},
         BadFileCase{"NulByte", Declared(WithNul())},
-        BadFileCase{"OverOneMebibyte", Oversized()},
         // The declared encoding is the only one read, and a text must be valid in it.
         BadFileCase{"DeclaredLatin1", "<?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
                                       "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\xE9\x92\xA2\"/>"

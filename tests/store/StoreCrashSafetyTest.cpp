@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +59,12 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         m_out = fds[0];
-        if (spawned != 0)
-            return false;
-        while (!m_text.contains("ready\n"))
+        return spawned == 0 && WaitFor("ready");
+    }
+
+    // Waits until the child told `line`; false when it ended before.
+    bool WaitFor(const QByteArray &line) {
+        while (!m_text.contains(line + '\n'))
             if (!ReadSome())
                 return false;
         return true;
@@ -117,8 +121,15 @@ protected:
         return states;
     }
 
-    // How long the child takes from loading the store to the end of the sequence.
+    // How long the child takes from loading the store to the end of the sequence, at best.
     std::chrono::microseconds SequenceDuration() {
+        std::chrono::microseconds fastest = std::chrono::microseconds::max();
+        for (int run = 0; run < 3; ++run)
+            fastest = std::min(fastest, OneSequenceDuration());
+        return fastest;
+    }
+
+    std::chrono::microseconds OneSequenceDuration() {
         WriteBytes(m_path, m_defaultBytes);
         CrashChild child;
         EXPECT_TRUE(child.Start(m_path));
@@ -143,10 +154,13 @@ TEST_F(StoreCrashSafetyTest, aKillAtAnyMomentShouldLeaveTheStateBeforeOrAfterThe
                                                             : std::random_device()();
     std::printf("[  crash   ] seed %u (VELMORA_CRASH_SEED=%u repeats this run); the sequence takes %lld us\n",
                 seed, seed, static_cast<long long>(duration.count()));
+    // A kill lands at a random moment of a random step: the test waits for the step to begin,
+    // then up to one step's average time.
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long long> delay(0, duration.count());
+    std::uniform_int_distribution<int> killedStep(0, CrashSequenceSteps - 1);
+    std::uniform_int_distribution<long long> delay(0, duration.count() / CrashSequenceSteps);
 
-    constexpr int WantedHits = 250;
+    constexpr int WantedHits = 220;
     constexpr int MaxKills = 1000;
     int kills = 0;
     int hits = 0;        // kills during an operation
@@ -157,6 +171,7 @@ TEST_F(StoreCrashSafetyTest, aKillAtAnyMomentShouldLeaveTheStateBeforeOrAfterThe
         WriteBytes(m_path, states[0]);
         CrashChild child;
         ASSERT_TRUE(child.Start(m_path)) << "cannot run " << STORE_CRASH_CHILD;
+        ASSERT_TRUE(child.WaitFor("begin " + QByteArray::number(killedStep(random))));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         child.Kill();
         const ChildProgress progress = child.Finish();

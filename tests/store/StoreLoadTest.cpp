@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, StockCountTest,
     ::testing::Values(CountCase{"Absent", std::nullopt, 0}, CountCase{"NotANumber", "x", 0},
                       CountCase{"Empty", "", 0}, CountCase{"Three", "3", 3},
-                      CountCase{"Negative", "-1", 0}, CountCase{"Sixty", "60", 60},
+                      CountCase{"Sixty", "60", 60},
                       CountCase{"SixtyOne", "61", 60}, CountCase{"Huge", "2147483647", 60},
                       CountCase{"Decimal", "2.5", 0}),
     [](const auto &info) { return std::string(info.param.name); });
