@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
     failed+=("$target")
     summary+=("$target: FAILED, log $log, inputs in $work/artifacts/")
     echo "---- tail of $log"
-    tail -n 60 "$log"
+    tail -n 100 "$log"
   fi
 done
 
