@@ -6,6 +6,7 @@
 #include "MeasureAgainstFloor.h"
 #include "uXMLControl.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -69,9 +70,18 @@ void AtomicWrite(const QByteArray &bytes) {
         std::abort();
 }
 
+// LoadAll runs once, at start-up, into records that hold no texts yet: each iteration empties
+// them first (untimed), so that no load reuses the texts of the one before.
 void LoadAll(benchmark::State &state) {
     TLocalSetInfo store(File().Path());
-    MeasureAgainstFloor(state, ReadAndParse, [&store] { store.LoadAll(); });
+    MeasureAgainstFloor(state, ReadAndParse, [&store] {
+        for (TStockInfo &stock : store.Stocks)
+            stock = TStockInfo();
+        QElapsedTimer timer;
+        timer.start();
+        store.LoadAll();
+        return double(timer.nsecsElapsed()) / 1e9;
+    });
     state.counters["warrants"] = store.Count;
 }
 
