@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -53,6 +54,8 @@ struct HostileCase {
     // Nothing: refused with the read message. A count: loads with that many warrants.
     std::optional<int> loadedCount;
 };
+
+void PrintTo(const HostileCase &hostile, std::ostream *out) { *out << hostile.name; }
 
 QByteArray Declared(const QByteArray &body) {
     return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n" + body;
