@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -300,8 +301,12 @@ struct AttributeValue {
 struct ReplacedFileCase {
     const char *name;
     std::function<void(TLocalSetInfo &)> run;
-    std::vector<AttributeValue> written; // attributes the operation writes, with their new values
+    // Attributes afterwards: those the operation writes with the store's values, and neighbours
+    // it does not write with the other program's.
+    std::vector<AttributeValue> expected;
 };
+
+void PrintTo(const ReplacedFileCase &operation, std::ostream *out) { *out << operation.name; }
 
 class ReplacedFileTest : public StoreFixture, public ::testing::WithParamInterface<ReplacedFileCase> {
 protected:
@@ -331,7 +336,7 @@ TEST_P(ReplacedFileTest, shouldKeepTheOtherProgramsContentExceptInTheAttributesW
     GetParam().run(*store);
 
     // THEN its attributes have the store's values and the other program's content stays
-    for (const AttributeValue &expected : GetParam().written)
+    for (const AttributeValue &expected : GetParam().expected)
         EXPECT_EQ(FileAttribute(m_path, QString::fromLatin1(expected.element), QString::fromLatin1(expected.attribute)),
                   expected.value)
             << expected.element << " " << expected.attribute;
@@ -360,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                              s.RemoveStock(0);
                              s.SaveAllStocks();
                          },
-                         {{"Stock1", "QZCode", "580001"}, {"Stock1", "CBJ", "0"}, {"Stock3", "ZXQZJG", "0"},
+                         {{"Stock1", "QZCode", "580001"}, {"Stock1", "CBJ", "0"}, {"Stock4", "ZXQZJG", "0"},
                           {"PubInfo", "StockCount", "14"}}},
         ReplacedFileCase{"SavePrices",
                          [](TLocalSetInfo &s) {
