@@ -18,16 +18,21 @@ build="${BUILD_DIR:-build}"
 repetitions="${REPETITIONS:-5}"
 programs=(bench_store bench_calc bench_quotes bench_app)
 
-bash scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" --target "${programs[@]}" >/dev/null
-
 json="${BENCH_JSON:-}"
 if [ -z "$json" ]; then
   json="$(mktemp -d)"
   trap 'rm -rf "$json"' EXIT
 fi
 mkdir -p "$json"
+
+bash scripts/install-deps.sh
+echo "building ${programs[*]} in $build ..." >&2
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# Ninja prints the compiler's errors on standard output: shown only when the build fails.
+cmake --build "$build" --target "${programs[@]}" >"$json/build.log" 2>&1 || {
+  cat "$json/build.log" >&2
+  exit 1
+}
 
 # The benchmarks the table needs, each program with its own filter and time per repetition.
 run() {
