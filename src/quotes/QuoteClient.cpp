@@ -4,12 +4,10 @@
 #include "QuoteSettings.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr auto QuotePath = "/download/javasoft.beans";
-constexpr qint64 AnswerReadBufferSize = 64 * 1024;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -81,9 +78,10 @@ QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) co
     return QUrl(m_server + QLatin1String(QuotePath) + query);
 }
 
-TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
+                                                 const QString &FormatCode) {
     if (!m_serverValid)
-        return Failed(TQuoteFailure::InvalidServer, m_server);
+        return nullptr;
     QNetworkRequest request(QuoteUrl(Symbol, FormatCode));
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader,
@@ -96,48 +94,23 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.MaxRedirects);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return std::make_unique<TPendingQuote>(m_network.get(request), m_limits);
+}
 
-    const std::unique_ptr<QNetworkReply> reply(m_network.get(request));
-    // Qt reads the socket in a thread of its own, which keeps reading as long as a fast server
-    // keeps sending and so never gets to an abort; a bounded read buffer makes it wait for us.
-    reply->setReadBufferSize(AnswerReadBufferSize);
-    QByteArray body;
-    bool timedOut = false;
-    bool tooLarge = false;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    // A coarse timer may fire 5 % early: a server would get 9.5 s of its 10.
-    deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        if (reply->isFinished())
-            return;
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > m_limits.MaxAnswerBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(m_limits.Timeout);
-    if (!reply->isFinished())
-        loop.exec();
-    deadline.stop();
-    // After QCoreApplication::quit() every local event loop returns at once: the reply has not
-    // finished then, and its empty body is no answer.
-    if (!reply->isFinished()) {
-        reply->abort();
+TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    return Receive(Send(Symbol, FormatCode));
+}
+
+TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
+    if (!Pending)
+        return Failed(TQuoteFailure::InvalidServer, m_server);
+    if (!Pending->Wait())
         return Failed(TQuoteFailure::Interrupted, {});
-    }
-
-    if (timedOut)
+    if (Pending->TimedOut())
         return Failed(TQuoteFailure::Timeout, {});
-    if (tooLarge)
+    if (Pending->TooLarge())
         return Failed(TQuoteFailure::AnswerTooLarge, {});
+    const QNetworkReply *reply = &Pending->Reply();
     if (reply->error() == QNetworkReply::TooManyRedirectsError)
         return Failed(TQuoteFailure::TooManyRedirects, {});
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -149,11 +122,8 @@ TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &Form
     }
     if (reply->error() != QNetworkReply::NoError)
         return Failed(TQuoteFailure::Unreachable, reply->errorString());
-    body += reply->readAll();
-    if (body.size() > m_limits.MaxAnswerBytes)
-        return Failed(TQuoteFailure::AnswerTooLarge, {});
 
-    if (const std::optional<QString> error = WriteAnswerFile(m_answerFile, body))
+    if (const std::optional<QString> error = WriteAnswerFile(m_answerFile, Pending->Body()))
         return Failed(TQuoteFailure::AnswerFile, *error);
     QFile stored(m_answerFile);
     if (!stored.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PendingQuote.h"
 #include "QuoteLimits.h"
 #include "QuoteResult.h"
 
@@ -7,10 +8,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 // Fetches last prices from one quote server, one HTTP GET per symbol, and keeps the last answer
 // in the answer file. All requests share one network access manager, so the connection to the
 // server stays open between them. A request blocks its caller but runs a local event loop while
-// it waits, so a window keeps repainting and taking input.
+// it waits, so a window keeps repainting and taking input; Send and Receive let several requests
+// be under way at once.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TQuoteClient {
 public:
@@ -35,8 +39,15 @@ public:
     // CR or LF) read by the number syntax is the price. Any failure gives Price 0 and its reason;
     // this never throws. A refused server address fails as InvalidServer without any network
     // access or answer file; a request cut short because the application is quitting fails as
-    // Interrupted and leaves the answer file as it was.
+    // Interrupted and leaves the answer file as it was. The same as Receive(Send(...)).
     TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
+
+    // Sends the GET of FetchQuote and returns at once; its deadline starts now. Null for a
+    // refused server address (nothing is sent).
+    std::unique_ptr<TPendingQuote> Send(const QString &Symbol, const QString &FormatCode);
+    // Waits for a request from Send to end and gives its result as FetchQuote does; the answer
+    // file is written now, so answers are stored in the order they are received.
+    TQuoteResult Receive(std::unique_ptr<TPendingQuote> Pending);
 
     const QString &QuoteServer() const { return m_server; }
     const QString &AnswerFile() const { return m_answerFile; }

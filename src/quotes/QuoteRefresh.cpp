@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr auto FormatCode = "a";
+const QString FormatCode = QStringLiteral("a");
 constexpr int WarrantPriceColumn = 2;
 constexpr int StockPriceColumn = 3;
 
@@ -65,23 +65,35 @@ void TQuoteRefresh::Stop() {
         m_stopRequested = true;
 }
 
+std::unique_ptr<TPendingQuote> TQuoteRefresh::SendRequest(const QString &Code) {
+    return m_client.Send(ExchangeSymbol(Code), FormatCode);
+}
+
 TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
     const int count = m_store.Count;
     emit ProgressChanged(0);
     if (count > 0) {
         const int step = 100 / count;
         int position = 0;
+        // Each request is sent once the one before it has been answered, so the server always
+        // sees a warrant's request before its stock's. The next warrant's request goes out
+        // before this warrant's prices are written, so the server answers while the disk works.
+        std::unique_ptr<TPendingQuote> warrantRequest = SendRequest(m_store.Stocks[0].QZCode);
         for (int i = 0; i < count && i < m_store.Count; ++i) {
             const QString warrantCode = m_store.Stocks[i].QZCode;
             const QString stockCode = m_store.Stocks[i].GPCode;
             // A request cut short by the application's quit gives no price: the warrant keeps
             // its old ones everywhere, as when a stop arrives before its stock request.
-            const std::optional<double> warrantPrice = FetchPrice(warrantCode);
+            const std::optional<double> warrantPrice =
+                ReceivePrice(std::move(warrantRequest), warrantCode);
             if (!warrantPrice || m_stopRequested)
                 return TOutcome::Stopped;
-            const std::optional<double> stockPrice = FetchPrice(stockCode);
+            const std::optional<double> stockPrice =
+                ReceivePrice(SendRequest(stockCode), stockCode);
             if (!stockPrice)
                 return TOutcome::Stopped;
+            if (i + 1 < count && i + 1 < m_store.Count && !m_stopRequested)
+                warrantRequest = SendRequest(m_store.Stocks[i + 1].QZCode);
             // The list may have changed while the requests ran (the CLI has no buttons to
             // disable): stop at its end, and never give one warrant another one's prices.
             if (i >= m_store.Count)
@@ -115,18 +127,21 @@ TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
 }
 
 TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
-    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
-    if (result.HasAnswer)
-        emit AnswerReceived(result.Answer);
-    return result;
+    return Received(m_client.FetchQuote(Symbol, FormatCode));
 }
 
-std::optional<double> TQuoteRefresh::FetchPrice(const QString &Code) {
-    const QString symbol = ExchangeSymbol(Code);
-    const TQuoteResult result = FetchQuote(symbol, QString::fromLatin1(FormatCode));
+TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
+    if (Result.HasAnswer)
+        emit AnswerReceived(Result.Answer);
+    return Result;
+}
+
+std::optional<double> TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
+                                                  const QString &Code) {
+    const TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
     ++m_requestCount;
     if (result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
-        m_firstFailedSymbol = symbol;
+        m_firstFailedSymbol = ExchangeSymbol(Code);
         m_firstFailure = result;
     }
     if (result.Failure == TQuoteFailure::Interrupted)

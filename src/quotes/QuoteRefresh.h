@@ -7,16 +7,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class TGridModel;
 class TLocalSetInfo;
 
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
-// refresh). For each warrant in table order it fetches the warrant's price, then its stock's,
+// refresh). For each warrant in table order it takes the warrant's price, then its stock's,
 // puts both into the record, writes them to the list file in one store operation and shows them
 // in grid columns 2 and 3 as "0.000"; then it moves the progress by 100 div N and processes
-// pending events before the next warrant. A failed request gives the price 0 and the refresh
+// pending events before the next warrant. The next warrant's request is sent before this one's
+// prices are written, so the network and the disk work at once. A failed request gives the price 0 and the refresh
 // goes on; SummaryText() tells afterwards how many requests failed and why the first one did.
 class TQuoteRefresh final : public QObject {
     Q_OBJECT
@@ -42,8 +44,9 @@ public:
     // REQUIRES: this object is not destroyed while IsRunning().
     bool RefreshRealPrices();
 
-    // Makes the running refresh end once the request under way has returned. A warrant whose
-    // stock request was not sent keeps its old prices everywhere. No effect when none runs.
+    // Makes the running refresh end once the request under way has returned; a request already
+    // sent for the next warrant is aborted. A warrant whose stock request was not sent keeps its
+    // old prices everywhere. No effect when none runs.
     // A request interrupted by the application's quit ends the refresh the same way, and its
     // warrant keeps its old prices everywhere.
     void Stop();
@@ -83,8 +86,13 @@ private:
     enum class TOutcome { Completed, Stopped, SaveFailed };
 
     TOutcome RefreshAll();
-    // The price of Code's symbol, 0 when the request failed; nullopt when it was interrupted.
-    std::optional<double> FetchPrice(const QString &Code);
+    // Sends the request for the price of Code's symbol.
+    std::unique_ptr<TPendingQuote> SendRequest(const QString &Code);
+    // The price of Code's symbol from its request, 0 when the request failed; nullopt when it
+    // was interrupted. Counts the request for the summary.
+    std::optional<double> ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Code);
+    // Reports a stored answer through AnswerReceived.
+    TQuoteResult Received(TQuoteResult Result);
     QString Summary(const QString &prefix) const;
     QString FailureText() const;
 

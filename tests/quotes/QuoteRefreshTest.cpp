@@ -409,7 +409,10 @@ TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasDo
         GTEST_SKIP() << "chattr +i is not available here";
 
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_EQ(m_server.Requests().size(), 4u);
+    // The third warrant's request was sent before the second's write failed and aborted with
+    // it, so the server may or may not have seen it; nothing more was sent.
+    EXPECT_EQ(m_answers.size(), 4u);
+    EXPECT_LE(m_server.Requests().size(), 5u);
     // The first warrant is complete everywhere.
     EXPECT_EQ(FileValue(0, "ZXQZJG"), "1.5");
     EXPECT_EQ(m_grid.Cell(2, 1), "1.500");
