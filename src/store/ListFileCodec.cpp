@@ -253,8 +253,9 @@ std::optional<QByteArray> DecodeGb18030ToUtf8(QByteArrayView bytes) {
 QByteArray EncodeListFileText(QByteArrayView utf8, bool *referencesWritten) {
     const Gb2312Table &table = Table();
     bool references = false;
-    // A byte gives at most two (a line feed), a character at most one reference of 10 bytes.
-    QByteArray bytes(utf8.size() * 2 + 16, Qt::Uninitialized);
+    // The output grows most for a two-byte sequence GB2312 lacks: its reference "&#2047;" has 7
+    // bytes. A three-byte one gives at most 8 ("&#65535;"), a four-byte one 10, a line feed 2.
+    QByteArray bytes(utf8.size() * 7 / 2 + 1, Qt::Uninitialized);
     char *out = bytes.data();
     const auto *p = reinterpret_cast<const uchar *>(utf8.data());
     const uchar *const end = p + utf8.size();

@@ -117,4 +117,26 @@ TEST(ListFileCodecTest, shouldWriteGb2312WithReferencesForTheRest) {
     EXPECT_FALSE(IsGb2312Text(QStringLiteral("镕")));
 }
 
+// A text made only of characters GB2312 lacks grows most: each sequence length's longest
+// reference, 200 times over (a warrant named in Korean, say).
+struct ReferenceGrowthCase {
+    const char *name;
+    QString character;
+    QByteArray reference;
+};
+
+class ReferenceGrowthTest : public testing::TestWithParam<ReferenceGrowthCase> {};
+
+TEST_P(ReferenceGrowthTest, shouldWriteEveryReferenceWhole) {
+    const ReferenceGrowthCase &c = GetParam();
+    EXPECT_EQ(EncodeListFileText(c.character.repeated(200).toUtf8()), c.reference.repeated(200));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ReferenceGrowthTest,
+    testing::Values(ReferenceGrowthCase{"TwoBytes", QString(QChar(0x07FF)), "&#2047;"},
+                    ReferenceGrowthCase{"ThreeBytes", QStringLiteral("한"), "&#54620;"},
+                    ReferenceGrowthCase{"FourBytes", QString::fromUcs4(U"\U0010FFFF", 1), "&#1114111;"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
