@@ -1,7 +1,7 @@
 #pragma once
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -21,8 +21,12 @@ struct TDecimalExpansion {
         d.negative = std::signbit(value);
         if (value == 0)
             return d;
+        // d.(17 digits)e[+-]x, as printf's "%.17e" writes it, several times faster: a
+        // calculation pass makes a dozen of these per warrant.
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value)); // d.(17 digits)e[+-]x
+        const std::to_chars_result written = std::to_chars(
+            buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 17);
+        *written.ptr = '\0';
         d.digits.push_back(buffer[0]);
         d.digits.append(buffer + 2, 17);
         d.exponent = std::atoi(buffer + 20) + 1;
