@@ -27,6 +27,7 @@ QString FixedText(const TDecimalExpansion &d, int decimals) {
     const int size = static_cast<int>(d.digits.size());
     auto digitAt = [&](int i) { return i >= 0 && i < size ? QChar(d.digits[i]) : QChar(u'0'); };
     QString text = Sign(d);
+    text.reserve(text.size() + qMax(d.exponent, 1) + 1 + decimals);
     if (d.exponent <= 0) {
         text += u'0';
     } else {
