@@ -317,9 +317,10 @@ TEST_F(QuoteRefreshWindowTest, closingDuringARefreshStopsItAfterTheRequestAndThe
     EXPECT_TRUE(m_answerer.texts().isEmpty());
 }
 
-// The list file stops taking the prices when the second warrant's first request arrives,
-// after the first warrant has been written: it turns read-only (the store throws), or it is
-// moved away (the store cannot read it to save and says so).
+// The list file stops taking the prices when the second warrant's stock request arrives, after
+// the first warrant has been written (the second warrant's own request goes out before that
+// write): it turns read-only (the store throws), or it is moved away (the store cannot read it
+// to save and says so).
 enum class ListFault { ReadOnly, Vanished };
 
 class QuoteRefreshWindowListFaultTest : public QuoteRefreshWindowTest,
@@ -332,7 +333,7 @@ TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMess
     OpenWindow();
     const ListFault fault = GetParam();
     m_server.SetHandler([this, fault](const httplib::Request &request, httplib::Response &response) {
-        if (m_server.RequestCount() == 3) {
+        if (m_server.RequestCount() == 4) {
             if (fault == ListFault::ReadOnly) {
                 const std::lock_guard lock(m_readOnlyMutex);
                 m_readOnly.emplace(ListFile());
@@ -363,7 +364,10 @@ TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMess
     EXPECT_EQ(boxes[0].first.toStdString(), "Velmora");
     EXPECT_TRUE(message.startsWith(QStringLiteral("保存失败：") + ListFile()))
         << message.toStdString();
-    EXPECT_EQ(m_server.RequestCount(), 4u);
+    // The third warrant's request, sent before the second's write failed, may or may not have
+    // reached the server; nothing was sent after it.
+    EXPECT_GE(m_server.RequestCount(), 4u);
+    EXPECT_LE(m_server.RequestCount(), 5u);
     // The first warrant is complete everywhere; the second keeps its new prices in memory only.
     const auto list = OpenList();
     EXPECT_EQ(list->Stocks[0].ZXQZJG, 1.5);

@@ -199,7 +199,10 @@ TEST_F(CliRefreshTest, shouldFailWithTheMessageWhenTheListFileCannotBeWritten) {
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QStringList());
-    EXPECT_EQ(m_server.RequestCount(), 2u); // the first warrant's requests, then its write failed
+    // The first warrant's two requests; the second warrant's, sent before the first one's write
+    // failed, may or may not have reached the server before the tool ended.
+    EXPECT_GE(m_server.RequestCount(), 2u);
+    EXPECT_LE(m_server.RequestCount(), 3u);
     EXPECT_TRUE(run.ErrLines().value(run.ErrLines().size() - 1).startsWith(QStringLiteral("保存失败：") + path + u'（'))
         << run.err.toStdString();
     EXPECT_EQ(ReadFile(path), before);
@@ -225,7 +228,8 @@ TEST_F(CliRefreshTest, shouldStopAndFailWhenTheListFileVanishesDuringTheRefresh)
     ASSERT_EQ(run.out.size(), 3);
     EXPECT_EQ(Fields(run.out[1]).value(2), "9.000");
     EXPECT_EQ(Fields(run.out[2]).value(2), "9.000");
-    EXPECT_EQ(m_server.RequestCount(), 2u);
+    EXPECT_GE(m_server.RequestCount(), 2u);
+    EXPECT_LE(m_server.RequestCount(), 3u); // the second warrant's request was already sent
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to TLocalSetInfo::LoadAll as the list file. A file that cannot be read
-// gives false and no warrants, a warrant element that cannot be read throws EConvertError and a
-// name the save cannot write throws EListFileError; nothing else may happen. A file that loads
+// gives false and no warrants, a warrant element that cannot be read throws EConvertError, and a
+// save that cannot be written (a name GB2312 cannot write, content past the 1 MiB the store
+// reads) throws EListFileError; nothing else may happen. A file that loads
 // is then saved with SaveAllStocks and loaded again: the save must lose nothing the list file
 // keeps (numbers to 15 significant digits, dates to the second).
 

@@ -444,9 +444,11 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
 
     EXPECT_TRUE(refresh->RefreshRealPrices());
 
-    // The store said once that it could not save, and nothing more was asked or written.
+    // The store said once that it could not save, and nothing more was asked or written: the
+    // second warrant's request, sent before the save, may or may not have reached the server.
     EXPECT_EQ(m_storeMessages, QStringList{QStringLiteral("保存失败：") + ListFile()});
-    EXPECT_EQ(m_server.Requests().size(), 2u);
+    EXPECT_EQ(m_answers.size(), 2);
+    EXPECT_LE(m_server.Requests().size(), 3u);
     EXPECT_FALSE(QFile::exists(ListFile()));
     // The first warrant keeps its new prices in memory only; the others were not asked for.
     EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 1.5);
