@@ -32,7 +32,6 @@ cmake --build "$build" --target "${targets[@]}" -- -k 0 || built=$?
 
 # A report ends the test program with exit code 86, so ctest counts it as a failure.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=86:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86"
 export QT_QPA_PLATFORM=offscreen
 tested=0
