@@ -5,9 +5,9 @@
 // Run: build/bin/bench_app
 
 #include "MeasureAgainstFloor.h"
+#include "SixtyWarrantList.h"
 #include "VelmoraApplication.h"
 #include "uNewMain.h"
-#include "uXMLControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,16 +37,7 @@ public:
             qputenv(variable, m_home.path().toUtf8());
         const QString listFile = m_home.filePath(QStringLiteral("velmora/QZ_Info.XML"));
         QDir().mkpath(QFileInfo(listFile).path());
-        TLocalSetInfo store(listFile);
-        store.LoadAll();
-        while (store.Count < MaxStocks) {
-            TStockInfo stock = store.Stocks[store.Count % 15];
-            stock.QZCode = QStringLiteral("%1").arg(31000 + store.Count, 6, 10, QChar(u'0'));
-            stock.QZName = QStringLiteral("五粮YGP%1").arg(store.Count);
-            stock.ZXQZJG = 0.987;
-            stock.ZXGPJG = 12.34;
-            store.AddStock(stock);
-        }
+        FillListToSixty(listFile);
         QSettings settings(m_home.filePath(QStringLiteral("velmora/velmora.ini")),
                            QSettings::IniFormat);
         settings.setValue(QStringLiteral("QuoteServer"), QStringLiteral("http://127.0.0.1:9"));

@@ -4,6 +4,7 @@
 // Run: build/bin/bench_store
 
 #include "MeasureAgainstFloor.h"
+#include "SixtyWarrantList.h"
 #include "uXMLControl.h"
 
 #include <QElapsedTimer>
@@ -23,17 +24,7 @@ namespace {
 class SixtyWarrants {
 public:
     SixtyWarrants() : m_path(m_dir.filePath(QStringLiteral("QZ_Info.XML"))) {
-        TLocalSetInfo store(m_path);
-        store.LoadAll();
-        while (store.Count < MaxStocks) {
-            TStockInfo stock = store.Stocks[store.Count % 15];
-            stock.QZCode = QStringLiteral("%1").arg(31000 + store.Count, 6, 10, QChar(u'0'));
-            stock.QZName = QStringLiteral("五粮YGP%1").arg(store.Count);
-            stock.CBJ = 1.25;
-            stock.ZXQZJG = 0.987;
-            stock.ZXGPJG = 12.34;
-            store.AddStock(stock);
-        }
+        FillListToSixty(m_path);
     }
     const QString &Path() const { return m_path; }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "LoopbackListen.h"
+
 #include <QString>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,17 +22,9 @@
 class GarbageTcpServer {
 public:
     GarbageTcpServer() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-            ::listen(m_listener, 16) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
-            ::pipe2(m_stop, O_CLOEXEC) != 0)
+        m_listener = ListenOnLoopback(16, m_port);
+        if (m_listener < 0 || ::pipe2(m_stop, O_CLOEXEC) != 0)
             throw std::runtime_error("GarbageTcpServer: no loopback listener");
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { Serve(); });
     }
 

@@ -5,6 +5,7 @@
 // hang, a file or address opened, or more than a few MiB of memory.
 
 #include "ListDocument.h"
+#include "LoopbackListen.h"
 #include "PeakMemory.h"
 #include "StoreTestSupport.h"
 #include "uXMLControl.h"
@@ -14,11 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
@@ -108,18 +106,7 @@ QByteArray DefaultInUtf8() {
 // the backlog, where the test sees it.
 class LoopbackListener {
 public:
-    LoopbackListener() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-            ::listen(m_socket, 8) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-    }
+    LoopbackListener() : m_socket(ListenOnLoopback(8, m_port)) {}
     ~LoopbackListener() {
         if (m_socket >= 0)
             ::close(m_socket);
@@ -132,8 +119,8 @@ public:
     }
 
 private:
+    quint16 m_port = 0; // set by the listener, so declared before it
     int m_socket = -1;
-    quint16 m_port = 0;
 };
 
 // Tells whether anyone opened or read a file since the watch began.
