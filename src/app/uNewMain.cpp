@@ -2,8 +2,10 @@
 
 #include "AboutText.h"
 #include "CalculateGrid.h"
+#include "ElidingStatusBar.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
 #include "StockEditing.h"
@@ -78,6 +80,7 @@ QPushButton *NewButton(const QString &name, const QString &text, QWidget *parent
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    PressOnEnter(button);
     button->setGeometry(geometry);
     return button;
 }
@@ -108,7 +111,7 @@ TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
 }
 
 TfrmNewMain::~TfrmNewMain() {
-    // A window destroyed without being closed still frees the store it created.
+    // A window destroyed without being closed still frees the store it created, and only that.
     if (m_storeCreated)
         FormClose();
 }
@@ -133,9 +136,9 @@ void TfrmNewMain::CreateControls() {
     CreateAboutSheet();
     PageControl1->setCurrentIndex(0);
 
-    StatusBar1 = new QStatusBar(this);
+    // A refresh summary longer than the bar ends in "…", the whole text in its tooltip.
+    StatusBar1 = new TElidingStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(16);
     layout->addWidget(StatusBar1);
 }
@@ -253,6 +256,8 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgStockList->setSelectionMode(QAbstractItemView::ContiguousSelection);
     sgStockList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    sgStockList->setTabKeyNavigation(false);
     sgStockList->setShowGrid(true);
     sgStockList->setWordWrap(false);
     sgStockList->setTextElideMode(Qt::ElideNone);
@@ -288,6 +293,10 @@ void TfrmNewMain::ConnectHandlers() {
                 if (current.isValid())
                     sgStockListSelectCell(current.column() + 1, current.row() + 1);
             });
+    // A click on the row that is already current moves nothing, yet selects it.
+    connect(sgStockList, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        sgStockListSelectCell(index.column() + 1, index.row() + 1);
+    });
     connect(&m_grid, &QAbstractItemModel::modelReset, this, &TfrmNewMain::ApplyColumnWidths);
     connect(nedtfxll, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { nedtfxllChange(); }); });
 
@@ -375,15 +384,13 @@ bool TfrmNewMain::sgStockListDrawCell(int col, int row, const QRect &rect, QPain
     canvas.drawLine(rect.topRight(), rect.bottomRight());
     canvas.drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    // The number's top-left corner at the middle of the cell less 4 pixels each way.
-    const int right = rect.left() + rect.width();
-    const int bottom = rect.top() + rect.height();
-    const int x = (rect.left() + right - 8) / 2;
-    const int y = (rect.top() + bottom - 8) / 2;
+    // The number where the grid puts the texts of its other cells: inside the grid lines, after
+    // the style's text margin, centred in the line's height.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sgStockList) + 1;
     canvas.setFont(sgStockList->font());
     canvas.setPen(palette().color(QPalette::ButtonText));
     canvas.setClipRect(rect);
-    canvas.drawText(QRect(x, y, right - x, bottom - y), Qt::AlignLeft | Qt::AlignTop,
+    canvas.drawText(rect.adjusted(margin, 0, -margin, -1), Qt::AlignLeft | Qt::AlignVCenter,
                     QString::number(row));
     return true;
 }
@@ -498,4 +505,6 @@ void TfrmNewMain::FormClose() {
     m_quoteRefresh.reset();
     delete LocalSetInfo;
     LocalSetInfo = nullptr;
+    // The destructor must not free a store created after this one.
+    m_storeCreated = false;
 }

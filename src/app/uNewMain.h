@@ -14,10 +14,10 @@ class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QStatusBar;
 class QTableView;
 class QTabWidget;
 class TFixedHeaderView;
+class TElidingStatusBar;
 class TNumberEdit;
 class TQuoteRefresh;
 
@@ -41,10 +41,12 @@ public:
     ~TfrmNewMain() override;
 
     // False when FormCreate could not create the store; its message has been shown, and the
-    // application ends with status 1 instead of showing the window.
+    // application ends with status 1 instead of showing the window. False again once FormClose
+    // has freed the store.
     bool StoreCreated() const { return m_storeCreated; }
 
-    // The grid row (1-based) selected last; 0 until the user selects one.
+    // The grid row (1-based) selected last, by a click (also on the current row), the keyboard
+    // or the grid itself; 0 until the user selects one.
     int SelectedRow() const { return m_selectedRow; }
 
     // The texts of sgStockList.
@@ -133,5 +135,5 @@ private:
     QPushButton *btnClose = nullptr;
     QPlainTextEdit *mmhtml = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    TElidingStatusBar *StatusBar1 = nullptr;
 };

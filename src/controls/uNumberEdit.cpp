@@ -25,6 +25,20 @@ bool IsF4(const QKeyEvent &event) {
     return event.key() == Qt::Key_F4 && !(event.modifiers() & ChordModifiers);
 }
 
+// Delete in every form, and the line edit's chords that delete more than one character
+// (Ctrl+Backspace, Ctrl+K, Ctrl+U; the last two by the platform's key scheme or, on Unix, always):
+// after any of them an empty field shows "0". Backspace alone goes through the character filter.
+bool IsDeletion(const QKeyEvent &event) {
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    return event.key() == Qt::Key_Delete ||
+           (event.key() == Qt::Key_Backspace && (event.modifiers() & ChordModifiers)) ||
+           (control && (event.key() == Qt::Key_K || event.key() == Qt::Key_U)) ||
+           event.matches(QKeySequence::DeleteStartOfWord) ||
+           event.matches(QKeySequence::DeleteEndOfWord) ||
+           event.matches(QKeySequence::DeleteEndOfLine) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
+}
+
 bool IsDigit(QChar character) { return character >= u'0' && character <= u'9'; }
 
 } // namespace
@@ -158,7 +172,7 @@ void TNumberEdit::keyPressEvent(QKeyEvent *event) {
         }
     }
     QLineEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_Delete && text().isEmpty())
+    if (IsDeletion(*event) && text().isEmpty())
         EditText(QStringLiteral("0"));
 }
 

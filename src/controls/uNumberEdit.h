@@ -17,8 +17,9 @@
 
 // The single-line field in which every number is shown and typed. Typing keeps the text a
 // number as far as keys go: only digits, one decimal separator and backspace get in, "C" clears
-// to "0", a digit typed into "0" replaces it, and backspace on the last character or Delete that
-// empties the field leaves "0". Pasted text is not filtered. The text is right-aligned beside a
+// to "0", a digit typed into "0" replaces it, and backspace on the last character, or Delete or
+// a deleting chord (Ctrl+Backspace, Ctrl+K, Ctrl+U) that empties the field, leaves "0". Pasted
+// text is not filtered. The text is right-aligned beside a
 // small drop-down button which, like F4, opens the pop-up number pad (TTabForm) under the field;
 // the pad edits this text directly. Hosts read and write the number only through GetValue and
 // SetValue and see every change of the text, the pad's included, through textChanged().

@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "FormatSettings.h"
 #include "Gb2312Text.h"
+#include "PressOnEnter.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
@@ -19,6 +20,7 @@
 
 #include <exception>
 #include <iterator>
+#include <variant>
 
 namespace {
 
@@ -59,6 +61,87 @@ TDateTime DateOnly(const QDate &date) { return ToDateTime(QDateTime(date, QTime(
 
 } // namespace
 
+// One row of the form: its caption, its control, the record member the control shows, and where
+// the row sits. A text member goes with a line edit, an integer with a list's item index (any
+// value but 0 shows as the second item), a double with a numeric edit or, as a date, a date
+// picker.
+struct TfrmSetStockInfo::TFieldRow {
+    using TMember = std::variant<QString TStockInfo::*, qint32 TStockInfo::*, double TStockInfo::*>;
+    // A full line, a separator line and then a full line, or the left or right half of a line.
+    enum class TRowPlace { Line, LineAfterSeparator, LeftHalf, RightHalf };
+    using enum TRowPlace;
+
+    QString caption;
+    QWidget *field;
+    TMember member;
+    TRowPlace place = Line;
+
+    void Show(const TStockInfo &stock) const {
+        if (const auto *text = std::get_if<QString TStockInfo::*>(&member)) {
+            static_cast<QLineEdit *>(field)->setText(stock.**text);
+        } else if (const auto *item = std::get_if<qint32 TStockInfo::*>(&member)) {
+            // Any value but 0 means the Shenzhen rule and a put, also one edited by hand in the file.
+            static_cast<QComboBox *>(field)->setCurrentIndex(stock.**item != 0 ? 1 : 0);
+        } else if (auto *date = qobject_cast<QDateEdit *>(field)) {
+            date->setDate(FromDateTime(stock.*std::get<double TStockInfo::*>(member)).date());
+        } else {
+            static_cast<TNumberEdit *>(field)->SetValue(stock.*std::get<double TStockInfo::*>(member));
+        }
+    }
+
+    void Read(TStockInfo &stock) const {
+        if (const auto *text = std::get_if<QString TStockInfo::*>(&member)) {
+            stock.**text = static_cast<QLineEdit *>(field)->text(); // as typed, blanks included
+        } else if (const auto *item = std::get_if<qint32 TStockInfo::*>(&member)) {
+            stock.**item = static_cast<QComboBox *>(field)->currentIndex();
+        } else if (auto *date = qobject_cast<QDateEdit *>(field)) {
+            stock.*std::get<double TStockInfo::*>(member) = DateOnly(date->date());
+        } else {
+            stock.*std::get<double TStockInfo::*>(member) = static_cast<TNumberEdit *>(field)->GetValue();
+        }
+    }
+};
+
+namespace {
+
+// Places each row's caption and field on `page`, top to bottom; returns the top of the room
+// below the last row. Rows 26 pixels apart leave the note under the last field room for a full
+// line.
+int LayOutFieldRows(QWidget *page, const std::vector<TfrmSetStockInfo::TFieldRow> &rows) {
+    using TRowPlace = TfrmSetStockInfo::TFieldRow::TRowPlace;
+    constexpr int rowPitch = 26;
+    constexpr int fieldLeft = 112;
+    constexpr int fieldWidth = 224;
+    constexpr int halfWidth = 72;
+    constexpr int fieldHeight = 20;
+    int top = 36;
+    for (const TfrmSetStockInfo::TFieldRow &row : rows) {
+        switch (row.place) {
+        case TRowPlace::LineAfterSeparator:
+            AddSeparator(page, top);
+            top += 10;
+            [[fallthrough]];
+        case TRowPlace::Line:
+            AddLabel(page, row.caption, 12, top);
+            row.field->setGeometry(fieldLeft, top, fieldWidth, fieldHeight);
+            top += rowPitch;
+            break;
+        case TRowPlace::LeftHalf: // the right half follows on the same line
+            AddLabel(page, row.caption, 12, top);
+            row.field->setGeometry(fieldLeft, top, halfWidth, fieldHeight);
+            break;
+        case TRowPlace::RightHalf:
+            AddLabel(page, row.caption, 188, top, halfWidth);
+            row.field->setGeometry(fieldLeft + fieldWidth - halfWidth, top, halfWidth, fieldHeight);
+            top += rowPitch;
+            break;
+        }
+    }
+    return top;
+}
+
+} // namespace
+
 TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint) {
@@ -85,68 +168,55 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     lblEditState->setStyleSheet(QStringLiteral("color: red;"));
     AddSeparator(page, 26);
 
-    constexpr int fieldLeft = 112;
-    constexpr int fieldWidth = 224;
-    constexpr int fieldHeight = 20;
-    int top = 36;
-    auto nextRow = [&top] {
-        const int row = top;
-        top += 27;
-        return row;
+    m_fieldRows = {
+        {QStringLiteral("权证名称："), edtQZName = Named(new QLineEdit(page), "edtQZName"),
+         &TStockInfo::QZName},
+        {QStringLiteral("权证代码："), edtQZCode = Named(new QLineEdit(page), "edtQZCode"),
+         &TStockInfo::QZCode},
+        {QStringLiteral("权证类型："), cbQZLX = Named(new QComboBox(page), "cbQZLX"), &TStockInfo::QZLX},
+        {QStringLiteral("正股名称："), edtGPName = Named(new QLineEdit(page), "edtGPName"),
+         &TStockInfo::GPName},
+        {QStringLiteral("正股代码："), edtGPCode = Named(new QLineEdit(page), "edtGPCode"),
+         &TStockInfo::GPCode},
+        {QStringLiteral("行权比例："), neXQBL = Named(new TNumberEdit(page), "neXQBL"), &TStockInfo::XQBL,
+         TFieldRow::LeftHalf},
+        {QStringLiteral("行权价格："), neXQJG = Named(new TNumberEdit(page), "neXQJG"), &TStockInfo::XQJG,
+         TFieldRow::RightHalf},
+        {QStringLiteral("行权日期："), dtpkXQRQ = Named(new QDateEdit(page), "dtpkXQRQ"),
+         &TStockInfo::XQRQ},
+        {QStringLiteral("价格算法依据："), cbSFLX = Named(new QComboBox(page), "cbSFLX"),
+         &TStockInfo::SFLX},
+        {QStringLiteral("价格的波动率："), neJGBDL = Named(new TNumberEdit(page), "neJGBDL"),
+         &TStockInfo::JGBDL, TFieldRow::LineAfterSeparator},
+        {QStringLiteral("持仓平均成本："), neCBJ = Named(new TNumberEdit(page), "neCBJ"), &TStockInfo::CBJ},
+        {QStringLiteral("权证昨收价格："), neZXQZJG = Named(new TNumberEdit(page), "neZXQZJG"),
+         &TStockInfo::ZXQZJG},
+        {QStringLiteral("股票昨收价格："), neZXGPJG = Named(new TNumberEdit(page), "neZXGPJG"),
+         &TStockInfo::ZXGPJG},
     };
-    // One full-width row: the caption at the left, the field beside it.
-    auto addRow = [&](const QString &caption, auto *field, const char *name) {
-        const int row = nextRow();
-        AddLabel(page, caption, 12, row);
-        Named(field, name)->setGeometry(fieldLeft, row, fieldWidth, fieldHeight);
-        return field;
-    };
-
-    edtQZName = addRow(QStringLiteral("权证名称："), new QLineEdit(page), "edtQZName");
-    edtQZCode = addRow(QStringLiteral("权证代码："), new QLineEdit(page), "edtQZCode");
-    cbQZLX = addRow(QStringLiteral("权证类型："), new QComboBox(page), "cbQZLX");
     cbQZLX->addItems({QStringLiteral("认购证"), QStringLiteral("认沽证")});
-
-    edtGPName = addRow(QStringLiteral("正股名称："), new QLineEdit(page), "edtGPName");
-    edtGPCode = addRow(QStringLiteral("正股代码："), new QLineEdit(page), "edtGPCode");
-
-    const int ratioRow = nextRow();
-    AddLabel(page, QStringLiteral("行权比例："), 12, ratioRow);
-    neXQBL = Named(new TNumberEdit(page), "neXQBL");
-    neXQBL->setGeometry(fieldLeft, ratioRow, 72, fieldHeight);
-    AddLabel(page, QStringLiteral("行权价格："), 188, ratioRow, 72);
-    neXQJG = Named(new TNumberEdit(page), "neXQJG");
-    neXQJG->setGeometry(264, ratioRow, 72, fieldHeight);
-
-    dtpkXQRQ = addRow(QStringLiteral("行权日期："), new QDateEdit(page), "dtpkXQRQ");
     dtpkXQRQ->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-
-    cbSFLX = addRow(QStringLiteral("价格算法依据："), new QComboBox(page), "cbSFLX");
     cbSFLX->addItems({QStringLiteral("上交所算法"), QStringLiteral("深交所算法")});
-
-    AddSeparator(page, top);
-    top += 10;
-
-    neJGBDL = addRow(QStringLiteral("价格的波动率："), new TNumberEdit(page), "neJGBDL");
-    neCBJ = addRow(QStringLiteral("持仓平均成本："), new TNumberEdit(page), "neCBJ");
-    neZXQZJG = addRow(QStringLiteral("权证昨收价格："), new TNumberEdit(page), "neZXQZJG");
-    neZXGPJG = addRow(QStringLiteral("股票昨收价格："), new TNumberEdit(page), "neZXGPJG");
+    const int top = LayOutFieldRows(page, m_fieldRows);
 
     auto *note = Named(new QLabel(QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"), page),
                        "lblNote");
-    note->setGeometry(12, top + 4, 332, 16);
+    note->setGeometry(12, top + 4, 332, qMax(16, note->fontMetrics().height()));
     note->setStyleSheet(QStringLiteral("color: navy;"));
 
-    // Neither button is the window's default: Enter presses neither.
+    // Neither button is the window's default: Enter in a field presses neither. Enter on a
+    // focused button presses it, as Space does.
     Button1 = Named(new QPushButton(QStringLiteral("保存变动"), this), "Button1");
     Button1->setGeometry(80, 434, 96, 25);
     Button1->setAutoDefault(false);
+    PressOnEnter(Button1);
     connect(Button1, &QPushButton::clicked, this, &TfrmSetStockInfo::Button1Click);
     Button2 = Named(new QPushButton(QStringLiteral("退出操作"), this), "Button2");
     Button2->setGeometry(200, 434, 96, 25);
     Button2->setAutoDefault(false);
+    PressOnEnter(Button2);
     connect(Button2, &QPushButton::clicked, this, &TfrmSetStockInfo::Button2Click);
 
     lblMsg = Named(new QLabel(this), "lblMsg");
@@ -163,6 +233,8 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
 
     FormCreate();
 }
+
+TfrmSetStockInfo::~TfrmSetStockInfo() = default;
 
 void TfrmSetStockInfo::FormCreate() {
     // The dialog's numeric fields show no drop-down button; F4 still opens the pad.
@@ -191,36 +263,15 @@ void TfrmSetStockInfo::ShowStock(int Row) {
     m_stockIndex = Row - 1;
     if (m_stockIndex >= LocalSetInfo->Count)
         return;
-    if (m_stockIndex < 0) {
-        edtQZName->clear();
-        edtQZCode->clear();
-        edtGPName->clear();
-        edtGPCode->clear();
-        neXQBL->SetValue(1);
-        neXQJG->SetValue(0);
-        dtpkXQRQ->setDate(QDate::currentDate().addDays(1));
-        cbSFLX->setCurrentIndex(0);
-        cbQZLX->setCurrentIndex(0);
-        neZXQZJG->SetValue(0);
-        neZXGPJG->SetValue(0);
-        neCBJ->SetValue(0);
-        return; // neJGBDL keeps the "0" of a new field
+    TStockInfo shown;
+    if (m_stockIndex >= 0) {
+        shown = LocalSetInfo->Stocks[m_stockIndex];
+    } else { // a new warrant: empty texts, ratio 1, tomorrow, the first items, zeros
+        shown.XQBL = 1;
+        shown.XQRQ = DateOnly(QDate::currentDate().addDays(1));
     }
-    const TStockInfo &stock = LocalSetInfo->Stocks[m_stockIndex];
-    edtQZName->setText(stock.QZName);
-    edtQZCode->setText(stock.QZCode);
-    edtGPName->setText(stock.GPName);
-    edtGPCode->setText(stock.GPCode);
-    neXQBL->SetValue(stock.XQBL);
-    neXQJG->SetValue(stock.XQJG);
-    dtpkXQRQ->setDate(FromDateTime(stock.XQRQ).date());
-    neJGBDL->SetValue(stock.JGBDL);
-    // Any value but 0 means the Shenzhen rule and a put, also one edited by hand in the file.
-    cbSFLX->setCurrentIndex(stock.SFLX != 0 ? 1 : 0);
-    neZXQZJG->SetValue(stock.ZXQZJG);
-    neZXGPJG->SetValue(stock.ZXGPJG);
-    neCBJ->SetValue(stock.CBJ);
-    cbQZLX->setCurrentIndex(stock.QZLX != 0 ? 1 : 0);
+    for (const TFieldRow &row : m_fieldRows)
+        row.Show(shown);
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
@@ -241,24 +292,10 @@ bool TfrmSetStockInfo::CheckInput(QString &Message) {
     return false;
 }
 
-void TfrmSetStockInfo::ReadControlsInto(TStockInfo &Stock) const {
-    Stock.QZCode = edtQZCode->text(); // as typed, blanks included
-    Stock.QZName = edtQZName->text();
-    Stock.GPCode = edtGPCode->text();
-    Stock.GPName = edtGPName->text();
-    Stock.QZLX = cbQZLX->currentIndex();
-    Stock.XQJG = neXQJG->GetValue();
-    Stock.XQRQ = DateOnly(dtpkXQRQ->date());
-    Stock.XQBL = neXQBL->GetValue();
-    Stock.SFLX = cbSFLX->currentIndex();
-    ReadEnabledControlsInto(Stock);
-}
-
-void TfrmSetStockInfo::ReadEnabledControlsInto(TStockInfo &Stock) const {
-    Stock.JGBDL = neJGBDL->GetValue();
-    Stock.ZXQZJG = neZXQZJG->GetValue();
-    Stock.ZXGPJG = neZXGPJG->GetValue();
-    Stock.CBJ = neCBJ->GetValue();
+void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
+    for (const TFieldRow &row : m_fieldRows)
+        if (row.field->isEnabled())
+            row.Read(Stock);
     Stock.PriceValid = true;
 }
 
@@ -269,8 +306,10 @@ bool TfrmSetStockInfo::SaveByMode() {
         return false;
     const auto tableBefore = store.Stocks;
     const int countBefore = store.Count;
-    // A delete that was not written puts the warrant back, so that a retry deletes the same
-    // warrant and no other.
+    // A change or delete that was not written puts the table back: a delete, so that a retry
+    // deletes the same warrant and no other; a change, so that a later write of the whole list
+    // (a delete, a quote refresh) cannot put into the file what the user was told was not saved.
+    // AddStock puts the table back itself.
     const auto restoreTable = [&] {
         store.Stocks = tableBefore;
         store.Count = countBefore;
@@ -280,7 +319,7 @@ bool TfrmSetStockInfo::SaveByMode() {
         switch (m_editMode) {
         case emAdd: {
             TStockInfo stock;
-            ReadControlsInto(stock);
+            ReadEnabledFieldsInto(stock);
             stock.RecState = 0;
             return store.AddStock(stock);
         }
@@ -293,16 +332,18 @@ bool TfrmSetStockInfo::SaveByMode() {
         case emUpdate:
         case emManualPrice: {
             TStockInfo &stock = store.Stocks[m_stockIndex];
-            if (m_editMode == emUpdate)
-                ReadControlsInto(stock);
-            else
-                ReadEnabledControlsInto(stock);
+            ReadEnabledFieldsInto(stock);
             stock.RecState = 1;
-            return store.SaveStock(m_stockIndex);
+            // The prices typed in this mode are what it is for: they go into the file too.
+            if (m_editMode == emUpdate ? store.SaveStock(m_stockIndex)
+                                       : store.SaveStockWithPrices(m_stockIndex))
+                return true;
+            restoreTable();
+            return false;
         }
         }
     } catch (const std::exception &error) {
-        if (m_editMode == emDelete)
+        if (m_editMode != emAdd)
             restoreTable();
         QMessageBox::critical(this, MessageBoxTitle, QString::fromUtf8(error.what()));
     }

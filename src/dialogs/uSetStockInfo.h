@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QtGlobal>
 
+#include <vector>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -17,7 +19,8 @@ enum TEditMode : quint8 {
     emAdd = 0,         // "新增": an empty form, appended with AddStock
     emUpdate = 1,      // "修改": every field of one warrant, written with SaveStock
     emDelete = 2,      // "删除": removes one warrant, no input checks
-    emManualPrice = 3, // "手工改价格": volatility, cost and the two prices of one warrant
+    emManualPrice = 3, // "手工改价格": volatility, cost and the two prices of one warrant, all
+                       // written (SaveStockWithPrices)
 };
 
 // The modal dialog that adds, changes, deletes or re-prices one warrant of the store
@@ -35,6 +38,10 @@ class TfrmSetStockInfo final : public QDialog {
 public:
     // REQUIRES: LocalSetInfo exists while the dialog does.
     explicit TfrmSetStockInfo(QWidget *parent = nullptr);
+    ~TfrmSetStockInfo() override;
+
+    // One row of the form (defined with the dialog).
+    struct TFieldRow;
 
     // Sets the mode, the text of lblEditState, and disables the nine fields that the mode leaves
     // alone (delete and manual price). Call once, before the dialog is shown.
@@ -63,16 +70,15 @@ private:
     void Button1Click();
     void Button2Click();
     bool FormCloseQuery() const { return m_allowClose; }
-    // Stores the input by mode and returns the store operation's result. A write that throws
-    // shows its message and gives false; a delete then leaves the table as it was, so that a
-    // retry deletes the same warrant and no other.
+    // Stores the input by mode and returns the store operation's result: "修改" with SaveStock,
+    // "手工改价格" with SaveStockWithPrices, which keeps the prices typed. A write that throws
+    // shows its message and gives false. A failed save leaves the table as it was before.
     bool SaveByMode();
-    // Every field of the form into Stock, PriceValid set.
-    void ReadControlsInto(TStockInfo &Stock) const;
-    // Only the four fields enabled in emManualPrice (volatility, cost, the two prices), PriceValid
-    // set: the disabled terms keep the record's own values, which the form may not show exactly
-    // (a type other than 0 or 1, an exercise date with a time of day).
-    void ReadEnabledControlsInto(TStockInfo &Stock) const;
+    // The fields the mode leaves enabled into Stock, PriceValid set: every field when adding or
+    // changing a warrant; in emManualPrice volatility, cost and the two prices only, so that the
+    // disabled terms keep the record's own values, which the form may not show exactly (a type
+    // other than 0 or 1, an exercise date with a time of day).
+    void ReadEnabledFieldsInto(TStockInfo &Stock) const;
 
     QTabWidget *PageControl1;
     QLabel *lblEditState;
@@ -93,6 +99,8 @@ private:
     QPushButton *Button2;
     QLabel *lblMsg;
 
+    // The form's field rows, top to bottom; each ties a control to its record member.
+    std::vector<TFieldRow> m_fieldRows;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,26 @@ bool NestsTooDeep(pugi::xml_document &document) {
     return walker.TooDeep();
 }
 
+QString TooLarge() { return QStringLiteral("文件超过 1 MiB"); }
+
+// "第 3 行第 17 列" of the byte at `offset` of the UTF-8 `text`, both counted from 1, the column
+// in characters.
+QString PositionText(QByteArrayView text, ptrdiff_t offset) {
+    offset = std::clamp<ptrdiff_t>(offset, 0, text.size());
+    int line = 1;
+    int column = 1;
+    for (ptrdiff_t i = 0; i < offset; ++i) {
+        const auto byte = uchar(text[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) { // not a continuation byte
+            ++column;
+        }
+    }
+    return QStringLiteral("第 %1 行第 %2 列").arg(line).arg(column);
+}
+
 [[noreturn]] void SaveFailed(const QString &path, const QString &reason) {
     throw EListFileError(QStringLiteral("保存失败：%1（%2）").arg(path, reason));
 }
@@ -104,30 +125,55 @@ bool NamesAreGb2312(pugi::xml_node node) {
 bool TListDocument::Load(const QString &path) {
     m_document.reset();
     m_text.clear();
+    m_failure.clear();
     m_changed = false;
     // Only a regular file is opened: /dev/zero would be read until memory runs out, and opening
     // a named pipe waits for a writer. Its size may still grow while it is read, hence the cap.
-    if (!QFileInfo(path).isFile())
-        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Refuse(QStringLiteral("文件不存在"));
+    if (!info.isFile())
+        return Refuse(QStringLiteral("不是普通文件"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(file.errorString());
+    if (file.size() > MaxFileSize)
+        return Refuse(TooLarge());
     const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
-        return false;
-    std::optional<TListFileText> text = DecodeListFile(bytes);
+    if (file.error() != QFileDevice::NoError)
+        return Refuse(file.errorString());
+    if (bytes.size() > MaxFileSize)
+        return Refuse(TooLarge());
+    QString decodeFailure;
+    std::optional<TListFileText> text = DecodeListFile(bytes, &decodeFailure);
     if (!text)
-        return false;
+        return Refuse(decodeFailure);
     // Parsed in place: the document's texts point into m_text, which lives as long as it.
     m_text = std::move(text->utf8);
     const pugi::xml_parse_result result = m_document.load_buffer_inplace(
         m_text.data(), size_t(m_text.size()), ParseOptions, pugi::encoding_utf8);
-    if (!result || HasDoctype(m_document) || !m_document.document_element() ||
-        !DeclarationAgrees(m_document, text->encoding) || NestsTooDeep(m_document)) {
-        m_document.reset();
-        return false;
+    if (!result) {
+        if (result.status == pugi::status_no_document_element)
+            return Refuse(QStringLiteral("没有根元素"));
+        // The parse changed the text in place: the position is counted in a fresh decoding.
+        return Refuse(QStringLiteral("%1：XML 格式错误")
+                          .arg(PositionText(DecodeListFile(bytes)->utf8, result.offset)));
     }
+    if (HasDoctype(m_document))
+        return Refuse(QStringLiteral("含 DOCTYPE 声明"));
+    if (!m_document.document_element())
+        return Refuse(QStringLiteral("没有根元素"));
+    if (!DeclarationAgrees(m_document, text->encoding))
+        return Refuse(QStringLiteral("XML 声明不在文件开头或与编码不符"));
+    if (NestsTooDeep(m_document))
+        return Refuse(QStringLiteral("元素嵌套超过 %1 层").arg(MaxDepth));
     return true;
+}
+
+bool TListDocument::Refuse(const QString &reason) {
+    m_document.reset();
+    m_failure = reason;
+    return false;
 }
 
 pugi::xml_node TListDocument::Child(pugi::xml_node parent, const char *name) {

@@ -31,6 +31,9 @@ public:
     // declaration anywhere but at the start included), has no root element or nests elements
     // deeper than MaxDepth. No entity is ever expanded and nothing but the file is read.
     bool Load(const QString &path);
+    // Why the last Load failed, in the words the store's read-failure message shows in brackets
+    // ("文件超过 1 MiB", "第 3 行第 17 列：XML 格式错误"); empty after a Load that succeeded.
+    QString Failure() const { return m_failure; }
 
     // The root element. REQUIRES: Load succeeded.
     pugi::xml_node Root() const { return m_document.document_element(); }
@@ -59,7 +62,11 @@ public:
 private:
     void EnsureDeclaration();
 
+    // Fails the Load under way with `reason`.
+    bool Refuse(const QString &reason);
+
     QByteArray m_text; // the file as UTF-8, which the document parsed in place
+    QString m_failure;
     pugi::xml_document m_document;
     bool m_changed = false;
 };

@@ -144,43 +144,58 @@ void SkipBlanks(std::string_view &text) {
         text.remove_prefix(1);
 }
 
+// What the XML declaration opening a file says about its encoding.
+struct TDeclaredEncoding {
+    std::optional<TListFileEncoding> encoding; // nothing: the file is never read
+    std::string_view name;                     // the name given, if any
+    bool readable = true;                      // false: not closed or pseudo-attributes unreadable
+};
+
 // The encoding the XML declaration opening `text` (after blanks) names: UTF-8 when there is no
 // declaration or it names no encoding; nothing when it is not closed, its pseudo-attributes
 // cannot be read, or it names an encoding the list file is never read in. Only ASCII is looked
 // at, so this holds for both encodings.
-std::optional<TListFileEncoding> DeclaredEncoding(std::string_view text) {
+TDeclaredEncoding DeclaredEncoding(std::string_view text) {
     SkipBlanks(text);
     // A declaration is the processing instruction named xml; <?xml-stylesheet?> is another one.
     if (text.size() < 6 || !text.starts_with("<?") || !EqualsIgnoringCase(text.substr(2, 3), "xml") ||
         !(IsBlank(text[5]) || text[5] == '?'))
-        return TListFileEncoding::Utf8;
+        return {TListFileEncoding::Utf8, {}, true};
     const size_t end = text.find("?>");
     if (end == std::string_view::npos)
-        return std::nullopt;
+        return {std::nullopt, {}, false};
     std::string_view attributes = text.substr(5, end - 5);
     for (;;) {
         SkipBlanks(attributes);
         if (attributes.empty())
-            return TListFileEncoding::Utf8;
+            return {TListFileEncoding::Utf8, {}, true};
         const size_t nameEnd = attributes.find_first_of(" \t\r\n=");
         if (nameEnd == 0 || nameEnd == std::string_view::npos)
-            return std::nullopt;
+            return {std::nullopt, {}, false};
         const std::string_view name = attributes.substr(0, nameEnd);
         attributes.remove_prefix(nameEnd);
         SkipBlanks(attributes);
         if (!attributes.starts_with('='))
-            return std::nullopt;
+            return {std::nullopt, {}, false};
         attributes.remove_prefix(1);
         SkipBlanks(attributes);
         if (attributes.empty() || (attributes.front() != '"' && attributes.front() != '\''))
-            return std::nullopt;
+            return {std::nullopt, {}, false};
         const size_t valueEnd = attributes.find(attributes.front(), 1);
         if (valueEnd == std::string_view::npos)
-            return std::nullopt;
-        if (name == "encoding")
-            return ListFileEncodingNamed(attributes.substr(1, valueEnd - 1));
+            return {std::nullopt, {}, false};
+        if (name == "encoding") {
+            const std::string_view value = attributes.substr(1, valueEnd - 1);
+            return {ListFileEncodingNamed(value), value, true};
+        }
         attributes.remove_prefix(valueEnd + 1);
     }
+}
+
+std::optional<TListFileText> Failed(QString *failure, const QString &reason) {
+    if (failure)
+        *failure = reason;
+    return std::nullopt;
 }
 
 } // namespace
@@ -194,26 +209,29 @@ std::optional<TListFileEncoding> ListFileEncodingNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<TListFileText> DecodeListFile(QByteArrayView bytes) {
+std::optional<TListFileText> DecodeListFile(QByteArrayView bytes, QString *failure) {
     const bool byteOrderMark = bytes.startsWith(QByteArrayView(ByteOrderMark));
     if (byteOrderMark)
         bytes = bytes.sliced(qsizetype(ByteOrderMark.size()));
-    const std::optional<TListFileEncoding> encoding =
+    const TDeclaredEncoding declared =
         DeclaredEncoding(std::string_view(bytes.data(), size_t(bytes.size())));
-    if (!encoding)
-        return std::nullopt;
-    if (*encoding == TListFileEncoding::Utf8) {
+    if (!declared.readable)
+        return Failed(failure, QStringLiteral("XML 声明无法读取"));
+    const QString name = QString::fromLatin1(declared.name.data(), qsizetype(declared.name.size()));
+    if (!declared.encoding)
+        return Failed(failure, QStringLiteral("不支持的编码 %1").arg(name));
+    if (*declared.encoding == TListFileEncoding::Utf8) {
         if (!IsStrictUtf8(bytes))
-            return std::nullopt;
-        return TListFileText{bytes.toByteArray(), *encoding};
+            return Failed(failure, QStringLiteral("内容不是有效的 UTF-8 文本"));
+        return TListFileText{bytes.toByteArray(), *declared.encoding};
     }
     // A byte order mark says UTF-8: a declaration of another encoding contradicts it.
     if (byteOrderMark)
-        return std::nullopt;
+        return Failed(failure, QStringLiteral("UTF-8 字节顺序标记与声明的编码 %1 矛盾").arg(name));
     std::optional<QByteArray> utf8 = DecodeGb18030ToUtf8(bytes);
     if (!utf8)
-        return std::nullopt;
-    return TListFileText{std::move(*utf8), *encoding};
+        return Failed(failure, QStringLiteral("内容不是有效的 %1 文本").arg(name));
+    return TListFileText{std::move(*utf8), *declared.encoding};
 }
 
 std::optional<QByteArray> DecodeGb18030ToUtf8(QByteArrayView bytes) {

@@ -32,8 +32,9 @@ struct TListFileText {
 // gb18030, as UTF-8 (the byte order mark dropped) for utf-8, no declaration or one naming no
 // encoding. Nothing when the declaration names another encoding, is not closed or not readable,
 // contradicts a byte order mark, or the bytes are not text in that encoding (an invalid,
-// overlong or truncated sequence, a NUL byte).
-std::optional<TListFileText> DecodeListFile(QByteArrayView bytes);
+// overlong or truncated sequence, a NUL byte); `failure`, when given, then says which of these
+// it was, in the words the store's read-failure message shows.
+std::optional<TListFileText> DecodeListFile(QByteArrayView bytes, QString *failure = nullptr);
 
 // `bytes` decoded as GB18030 into UTF-8; nothing when they are not GB18030 text (an invalid or
 // truncated sequence, a NUL byte). Gives what Qt's GB18030 decoder gives, without its cost for

@@ -35,7 +35,10 @@ void ShowStoreMessage(const QString &message) {
     std::fputs((message + u'\n').toUtf8().constData(), stderr);
 }
 
-QString ReadFailedMessage(const QString &path) { return QStringLiteral("读取失败：") + path; }
+// "读取失败：<path>（<why>）", the reason as the write failures give theirs.
+QString ReadFailedMessage(const QString &path, const TListDocument &document) {
+    return QStringLiteral("读取失败：%1（%2）").arg(path, document.Failure());
+}
 QString SaveFailedMessage(const QString &path) { return QStringLiteral("保存失败：") + path; }
 
 // A date-time for WriteValue, told apart from a plain double.
@@ -107,7 +110,7 @@ bool TLocalSetInfo::ReadValue(const QString &Section, const QString &Element,
                               const QString &AttrName, QVariant &Value) {
     TListDocument document;
     if (!document.Load(m_fileName)) {
-        ShowStoreMessage(ReadFailedMessage(m_fileName));
+        ShowStoreMessage(ReadFailedMessage(m_fileName, document));
         return false;
     }
     const pugi::xml_node element =
@@ -138,7 +141,7 @@ bool TLocalSetInfo::WriteValues(const QString &Section, const QString &Element,
 bool TLocalSetInfo::LoadAll() {
     TListDocument document;
     if (!document.Load(m_fileName)) {
-        ShowStoreMessage(ReadFailedMessage(m_fileName));
+        ShowStoreMessage(ReadFailedMessage(m_fileName, document));
         Count = 0;
         return false;
     }
@@ -218,13 +221,21 @@ bool TLocalSetInfo::RemoveStock(int Index) {
 }
 
 bool TLocalSetInfo::SaveStock(int Index) {
+    return WriteStockAt(Index, false);
+}
+
+bool TLocalSetInfo::SaveStockWithPrices(int Index) {
+    return WriteStockAt(Index, true);
+}
+
+bool TLocalSetInfo::WriteStockAt(int Index, bool withPrices) {
     if (Index < 0 || Index >= MaxStocks)
         return false;
     CurrentIndex = Index;
     Stocks[Index].RecState = 1;
     return Rewrite([&](TListDocument &document) {
         WriteStock(document, document.Element(StockInfoSection, StockElementName(Index + 1).c_str()),
-                   Stocks[Index], false);
+                   Stocks[Index], withPrices);
         WriteStockCount(document, Count);
     });
 }

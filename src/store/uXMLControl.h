@@ -34,7 +34,7 @@ struct TStockInfo {
 inline constexpr int MaxStocks = 60;
 inline constexpr auto ListFileName = "QZ_Info.XML";
 
-// Where the store's messages ("读取失败：<path>", ...) go: a message box in the window,
+// Where the store's messages ("读取失败：<path>（<why>）", ...) go: a message box in the window,
 // standard error in the command-line tool, a recorder in tests. Without a handler they go to
 // standard error.
 using TStoreMessageHandler = std::function<void(const QString &message)>;
@@ -51,7 +51,8 @@ QString DefaultListFilePath();
 //
 // Results: an operation that returns a Boolean returns true when it did its work and false when
 // it did not. A list file that cannot be read (missing, unreadable, not well-formed) shows the
-// operation's message once ("读取失败：<path>" for a read, "保存失败：<path>" for a write), writes
+// operation's message once ("读取失败：<path>（<why>）" for a read, with the reason the list file
+// was refused, "保存失败：<path>" for a write), writes
 // nothing, never re-creates the file, and gives false. A list file that cannot be replaced
 // (read-only, disk full, a rewrite over the 1 MiB the store reads) throws EListFileError and
 // stays as it was before the operation.
@@ -69,7 +70,7 @@ public:
 
     // One attribute of `Element` in `Section`; a missing section or element is created and saved.
     // Value becomes the attribute's text, or a null QVariant when the element lacks it. A file
-    // that cannot be read shows "读取失败：<path>", leaves Value as it was and gives false.
+    // that cannot be read shows "读取失败：<path>（<why>）", leaves Value as it was and gives false.
     bool ReadValue(const QString &Section, const QString &Element, const QString &AttrName,
                    QVariant &Value);
     // Value holds a QString, an int, a double or a TDateTime wrapped by DateTimeValue(); it is
@@ -85,7 +86,7 @@ public:
     bool CreateDefaultFile(const QString &FileName);
 
     // Fills Count and Stocks from the file and gives true. "StockCount" is clamped to 0..60. A
-    // file that cannot be read shows "读取失败：<path>", sets Count to 0 and gives false. A
+    // file that cannot be read shows "读取失败：<path>（<why>）", sets Count to 0 and gives false. A
     // warrant element lacking one of its four texts or its type throws EConvertError after the
     // records before it, its message naming the file, the element and the attribute (see
     // ReadStock).
@@ -102,6 +103,9 @@ public:
     // An index outside the table writes nothing and gives false; so does a file that cannot be
     // read, after its message.
     bool SaveStock(int Index);
+    // Writes record Index with its two prices, and the count, in one rewrite: a price changed by
+    // hand is kept. Otherwise as SaveStock.
+    bool SaveStockWithPrices(int Index);
     // Writes the Count records in use as Stock1..StockN, and the count. False, after its
     // message, when the file cannot be read; the table is not touched either way.
     bool SaveAllStocks();
@@ -124,6 +128,8 @@ private:
     // written and the result is false; a file that cannot be replaced throws EListFileError and
     // stays as it was.
     bool Rewrite(const std::function<void(TListDocument &)> &change);
+    // SaveStock, with the two prices when `withPrices`.
+    bool WriteStockAt(int Index, bool withPrices);
 
     QString m_fileName;
     int CurrentIndex = 0;

@@ -57,25 +57,45 @@ TEST_F(CalculationTest, laterPassWithGoodPricesClearsTheRedButKeepsTheWarning) {
     EXPECT_EQ(Child<QLabel>("lblInfo")->text(), QString::fromUtf8(PriceWarning));
 }
 
-TEST_F(CalculationTest, indexNumberSitsSevenRightAndFiveBelowTheCellCorner) {
-    OpenWindow();
-    ClickCalculate();
-    QHeaderView *index = Grid()->verticalHeader();
-    const QImage image = index->viewport()->grab().toImage();
-
-    // The number "1" is drawn dark on red inside the cell (the grid lines lie at x = 22 and
-    // y = 18); none of it lies left of x = 7 or above y = 5.
-    bool inked = false;
-    for (int y = 0; y < 18; ++y)
-        for (int x = 0; x < 22; ++x) {
+// The ink of dark pixels within `area` of `image`: its bounding rectangle, null when none.
+QRect InkIn(const QImage &image, const QRect &area) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel == QColor(Qt::red) || pixel.lightness() >= 128)
-                continue;
-            inked = true;
-            EXPECT_GE(x, 7) << "ink at " << x << "," << y;
-            EXPECT_GE(y, 5) << "ink at " << x << "," << y;
+            if (pixel != QColor(Qt::red) && pixel.lightness() < 128)
+                ink |= QRect(x, y, 1, 1);
         }
-    EXPECT_TRUE(inked) << "the row number is drawn";
+    return ink;
+}
+
+TEST_F(CalculationTest, indexNumberSitsInItsCellLikeTheOtherCellsTexts) {
+    TfrmNewMain &window = OpenWindow();
+    ClickCalculate();
+    // Row 2, which is not selected, with the same digit in its index cell and in column 2.
+    window.Grid().SetCell(2, 2, QStringLiteral("2"));
+    QTableView *grid = Grid();
+    QHeaderView *index = grid->verticalHeader();
+    const QImage image = grid->grab().toImage();
+
+    // Both cells inside their grid lines, in the grid's coordinates.
+    const QPoint indexOrigin = index->mapTo(grid, QPoint(0, index->sectionViewportPosition(1)));
+    const QRect indexCell(indexOrigin, QSize(index->width() - 1, index->sectionSize(1) - 1));
+    const QRect dataRect = grid->visualRect(grid->model()->index(1, 1));
+    const QRect dataCell(grid->viewport()->mapTo(grid, dataRect.topLeft()),
+                         dataRect.size() - QSize(1, 1));
+    const QRect number = InkIn(image, indexCell);
+    const QRect text = InkIn(image, dataCell);
+
+    ASSERT_FALSE(number.isNull()) << "the row number is drawn";
+    ASSERT_FALSE(text.isNull());
+    // Within a pixel: the two backgrounds (button face, white) shade the glyphs' edges apart.
+    EXPECT_NEAR(number.top() - indexCell.top(), text.top() - dataCell.top(), 1)
+        << "the same height in the cell as the other cells' texts";
+    EXPECT_NEAR(number.bottom() - indexCell.top(), text.bottom() - dataCell.top(), 1);
+    EXPECT_NEAR(number.left() - indexCell.left(), text.left() - dataCell.left(), 1)
+        << "the same margin from the cell's left edge";
+    EXPECT_LT(number.bottom(), indexCell.bottom()) << "nothing of it is cut";
 }
 
 TEST_F(CalculationTest, passHidesTheProgressBar) {

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "ElidingStatusBar.h"
 #include "uNumberEdit.h"
 
 #include <QDateEdit>
@@ -214,6 +215,18 @@ TEST_F(MainWindowTest, selectingARowSetsSelectedRowAndARefillKeepsIt) {
     EXPECT_EQ(window.SelectedRow(), 3);
 }
 
+TEST_F(MainWindowTest, clickOnTheFirstRowRightAfterStartSelectsIt) {
+    TfrmNewMain &window = OpenWindow();
+    QTableView *view = Grid();
+    ASSERT_EQ(view->currentIndex().row(), 0) << "the grid starts on its first data row";
+    ASSERT_EQ(window.SelectedRow(), 0);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 3)).center());
+
+    EXPECT_EQ(window.SelectedRow(), 1);
+}
+
 TEST_F(MainWindowTest, doubleClickOnlySelects) {
     TfrmNewMain &window = OpenWindow();
     QTableView *view = Grid();
@@ -251,6 +264,44 @@ TEST_F(MainWindowTest, exitButtonClosesTheWindowAndFreesTheStore) {
 
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(LocalSetInfo, nullptr);
+}
+
+TEST_F(MainWindowTest, destroyingAClosedWindowLeavesALaterStoreAlone) {
+    OpenWindow();
+    ASSERT_TRUE(m_window->close());
+    ASSERT_EQ(LocalSetInfo, nullptr);
+    const QString otherFile = m_dataHome.filePath(QStringLiteral("other.xml"));
+    LocalSetInfo = new TLocalSetInfo(otherFile);
+    TLocalSetInfo *const later = LocalSetInfo;
+
+    m_window.reset();
+
+    EXPECT_EQ(LocalSetInfo, later);
+    delete LocalSetInfo;
+    LocalSetInfo = nullptr;
+}
+
+TEST_F(MainWindowTest, statusTextTooWideShowsWhatFitsAndTheWholeTextAsItsTooltip) {
+    OpenWindow();
+    auto *bar = Child<TElidingStatusBar>("StatusBar1");
+    ASSERT_NE(bar, nullptr);
+    const QString whole = QStringLiteral("获取实盘数据：30 个请求中 30 个失败，第一个：行情服务器 "
+                                         "http://127.0.0.1:8765 返回 HTTP 500 Internal Server Error；") +
+                          QString(80, u'x') + QStringLiteral("尾");
+
+    bar->showMessage(whole);
+
+    const QString shown = bar->ShownMessage();
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->width() - 18);
+    EXPECT_EQ(bar->toolTip(), whole);
+    EXPECT_EQ(bar->currentMessage(), whole);
+
+    const QString brief = QStringLiteral("获取实盘数据：全部成功");
+    bar->showMessage(brief);
+    EXPECT_EQ(bar->ShownMessage(), brief);
+    EXPECT_EQ(bar->toolTip(), brief);
 }
 
 TEST_F(MainWindowTest, closeBoxFreesTheStore) {

@@ -116,6 +116,6 @@ TEST_F(StartupTest, listFileThatIsNoXmlShowsTheStoresMessageAndNoWarrants) {
 
     ASSERT_FALSE(m_answerer.texts().isEmpty());
     for (const QString &text : m_answerer.texts())
-        EXPECT_EQ(text, "读取失败：" + ListFile());
+        EXPECT_EQ(text, QStringLiteral("读取失败：%1（没有根元素）").arg(ListFile()));
     EXPECT_EQ(window.Grid().RowCount(), 1);
 }

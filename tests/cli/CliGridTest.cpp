@@ -65,7 +65,7 @@ TEST_F(CliGridTest, shouldFailWithTheStoresMessageWhenTheFileCannotBeRead) {
     const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1\n").arg(path));
+    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1（第 1 行第 17 列：XML 格式错误）\n").arg(path));
     EXPECT_EQ(run.out, QStringList());
     EXPECT_EQ(ReadFile(path), before);
 }
@@ -87,7 +87,7 @@ TEST_P(CliSpecialFileTest, shouldFailWithTheStoresMessage) {
     const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1\n").arg(path));
+    EXPECT_EQ(run.err, QStringLiteral("读取失败：%1（不是普通文件）\n").arg(path));
     EXPECT_EQ(run.out, QStringList());
 }
 

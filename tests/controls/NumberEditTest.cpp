@@ -84,6 +84,43 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"MixedKeysBuildANumber", "0", -1, 0, "1a2-.,3.4", "12.34", -1}),
     [](const ::testing::TestParamInfo<TypingCase> &info) { return info.param.name; });
 
+// The line edit's chords that delete more than one character follow the Delete rule: a field
+// they empty shows "0". Which chords the line edit knows depends on the platform's key scheme
+// (Ctrl+K and Ctrl+U on X11, not on the headless platform).
+struct ChordCase {
+    const char *name;
+    QString start;
+    int caret;
+    Qt::Key key;                    // with Ctrl
+    QKeySequence::StandardKey does; // what the line edit does on it
+    QString expected;
+};
+
+void PrintTo(const ChordCase &row, std::ostream *os) { *os << row.name; }
+
+class DeletingChordTest : public FieldFixture, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(DeletingChordTest, shouldNeverLeaveTheFieldEmpty) {
+    const ChordCase &row = GetParam();
+    if (!QKeySequence::keyBindings(row.does).contains(QKeySequence(Qt::CTRL | row.key)))
+        GTEST_SKIP() << "this platform's key scheme gives the line edit no such chord";
+    Prepare(row.start, row.caret, 0);
+    QTest::keyClick(field, row.key, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyFilter, DeletingChordTest,
+    ::testing::Values(
+        ChordCase{"CtrlBackspaceOverTheWholeText", "123", -1, Qt::Key_Backspace,
+                  QKeySequence::DeleteStartOfWord, "0"},
+        ChordCase{"CtrlBackspaceLeavingText", "123", 1, Qt::Key_Backspace, QKeySequence::DeleteStartOfWord,
+                  "23"},
+        ChordCase{"CtrlKFromTheStart", "123", 0, Qt::Key_K, QKeySequence::DeleteEndOfLine, "0"},
+        ChordCase{"CtrlKLeavingText", "123", 1, Qt::Key_K, QKeySequence::DeleteEndOfLine, "1"},
+        ChordCase{"CtrlUOverTheWholeText", "123", 1, Qt::Key_U, QKeySequence::DeleteCompleteLine, "0"}),
+    [](const ::testing::TestParamInfo<ChordCase> &info) { return info.param.name; });
+
 TEST_F(FieldFixture, newFieldShowsZeroAndReadsZero) {
     auto *fresh = new TNumberEdit(host.get());
     EXPECT_EQ(fresh->text(), "0");

@@ -244,6 +244,72 @@ TEST_F(SetStockInfoTest, TabWalksTheFieldsInTheirFocusOrder) {
                              "neJGBDL neZXQZJG neZXGPJG cbSFLX cbQZLX neCBJ Button1 Button2 tab"));
 }
 
+TEST_F(SetStockInfoTest, NoteAndFieldsFitInsideThePage) {
+    Open(emUpdate, 1);
+    auto *page = m_dialog->findChild<QWidget *>(QStringLiteral("TabSheet1"));
+    ASSERT_NE(page, nullptr);
+    const QList<QWidget *> children = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(children.isEmpty());
+    for (QWidget *child : children) {
+        if (child->isVisible()) {
+            EXPECT_TRUE(page->rect().contains(child->geometry()))
+                << child->objectName().toStdString() << " " << child->metaObject()->className();
+        }
+    }
+    auto *note = m_dialog->findChild<QLabel *>(QStringLiteral("lblNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->height(), note->fontMetrics().height()) << "the note is cut";
+}
+
+// Enter and Return on a focused button press it, as Space does; in a field they press nothing,
+// also after a button had the focus.
+struct EnterRow {
+    const char *name;
+    const char *button;
+    Qt::Key key;
+    QDialog::DialogCode result;
+    const char *answer; // the message box shown, if any
+};
+
+void PrintTo(const EnterRow &row, std::ostream *os) { *os << row.name; }
+
+class SetStockInfoEnterTest : public SetStockInfoTest, public ::testing::WithParamInterface<EnterRow> {};
+
+TEST_P(SetStockInfoEnterTest, EnterOnAFocusedButtonPressesIt) {
+    const EnterRow &row = GetParam();
+    Open(emUpdate, 1);
+    QApplication::setActiveWindow(m_dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *button = m_dialog->findChild<QPushButton *>(QString::fromLatin1(row.button));
+    ASSERT_NE(button, nullptr);
+    EditingForm::Type(m_form->qzCode, QStringLiteral("58"));
+
+    // GIVEN a button had the focus, WHEN Enter is pressed in a field, THEN nothing is pressed
+    button->setFocus();
+    m_form->qzCode->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), row.key);
+    ASSERT_TRUE(m_dialog->isVisible());
+    ASSERT_EQ(m_form->msg->text(), QString());
+    EditingForm::Type(m_form->qzCode, QStringLiteral("580000"));
+
+    // WHEN Enter is pressed on the focused button THEN it is pressed
+    button->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), row.key);
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->result(), row.result);
+    const QStringList answers =
+        *row.answer ? QStringList{QString::fromUtf8(row.answer)} : QStringList();
+    EXPECT_EQ(m_answerer.texts(), answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SetStockInfoEnterTest,
+    ::testing::Values(EnterRow{"ReturnOnSave", "Button1", Qt::Key_Return, QDialog::Accepted, "保存成功!"},
+                      EnterRow{"KeypadEnterOnSave", "Button1", Qt::Key_Enter, QDialog::Accepted, "保存成功!"},
+                      EnterRow{"ReturnOnLeave", "Button2", Qt::Key_Return, QDialog::Rejected, ""},
+                      EnterRow{"KeypadEnterOnLeave", "Button2", Qt::Key_Enter, QDialog::Rejected, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SetStockInfoTest, SavingTheEmptyAddFormAsksForTheName) {
     const QByteArray fileBefore = ListBytes();
     Open(emAdd, -1);
@@ -572,20 +638,56 @@ protected:
         EXPECT_EQ(ListBytes(), fileBefore);
     }
 
+    static void ExpectSameRecord(const TStockInfo &actual, const TStockInfo &expected) {
+        EXPECT_EQ(actual.QZName, expected.QZName);
+        EXPECT_EQ(actual.QZCode, expected.QZCode);
+        EXPECT_EQ(actual.CBJ, expected.CBJ);
+        EXPECT_EQ(actual.ZXQZJG, expected.ZXQZJG);
+        EXPECT_EQ(actual.ZXGPJG, expected.ZXGPJG);
+        EXPECT_EQ(actual.PriceValid, expected.PriceValid);
+        EXPECT_EQ(actual.RecState, expected.RecState);
+    }
+
     bool m_faulty = false;
 };
 
-TEST_P(SetStockInfoWriteFailureTest, FailedUpdateKeepsTheDialogOpen) {
+TEST_P(SetStockInfoWriteFailureTest, FailedUpdateLeavesTheRecordAsItWasAndARetrySaves) {
     const QByteArray fileBefore = ListBytes();
+    LocalSetInfo->Stocks[0].PriceValid = false; // as a calculation pass leaves a bad row
+    const TStockInfo before = LocalSetInfo->Stocks[0];
     Open(emUpdate, 1);
     EditingForm::Type(m_form->qzName, QStringLiteral("新名字"));
+    EditingForm::Type(m_form->zxqzjg, QStringLiteral("1.25"));
     ClickSave();
     ExpectFailureShown(fileBefore);
+    ExpectSameRecord(LocalSetInfo->Stocks[0], before);
 
     ASSERT_TRUE(Repair());
     ClickSave();
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(Restart()->Stocks[0].QZName, QStringLiteral("新名字"));
+}
+
+TEST_P(SetStockInfoWriteFailureTest, FailedManualPriceLeavesTheRecordAsItWasForLaterWrites) {
+    const QByteArray fileBefore = ListBytes();
+    const TStockInfo before = LocalSetInfo->Stocks[1];
+    Open(emManualPrice, 2);
+    EditingForm::Type(m_form->zxqzjg, QStringLiteral("1.25"));
+    EditingForm::Type(m_form->zxgpjg, QStringLiteral("8.8"));
+    EditingForm::Type(m_form->cbj, QStringLiteral("3"));
+    ClickSave();
+    ExpectFailureShown(fileBefore);
+    ExpectSameRecord(LocalSetInfo->Stocks[1], before);
+
+    // WHEN the user leaves and a later operation writes the whole list
+    QTest::mouseClick(m_form->leave, Qt::LeftButton);
+    ASSERT_TRUE(Repair());
+    ASSERT_TRUE(LocalSetInfo->SaveAllStocks());
+    // THEN the file holds none of the prices the user was told were not saved
+    const TStockInfo &stored = Restart()->Stocks[1];
+    EXPECT_EQ(stored.ZXQZJG, before.ZXQZJG);
+    EXPECT_EQ(stored.ZXGPJG, before.ZXGPJG);
+    EXPECT_EQ(stored.CBJ, before.CBJ);
 }
 
 TEST_P(SetStockInfoWriteFailureTest, FailedAddAddsNothingAndARetryAddsOnce) {

@@ -175,7 +175,7 @@ TEST_F(StockEditingTest, UpdateRewritesTheWarrantOfTheRow) {
     EXPECT_EQ(reread->Stocks[3].QZName, LocalSetInfo->Stocks[3].QZName);
 }
 
-TEST_F(StockEditingTest, ManualPriceKeepsHandChangedPricesOutOfTheFile) {
+TEST_F(StockEditingTest, ManualPriceWritesTheHandChangedPricesToTheFile) {
     const TStockInfo before = LocalSetInfo->Stocks[1];
     EXPECT_TRUE(Edit(emManualPrice, 2, [](TfrmSetStockInfo &dialog) {
         EditingForm form(dialog);
@@ -194,8 +194,8 @@ TEST_F(StockEditingTest, ManualPriceKeepsHandChangedPricesOutOfTheFile) {
 
     const auto reread = Restart();
     const TStockInfo &stored = reread->Stocks[1];
-    EXPECT_EQ(stored.ZXQZJG, before.ZXQZJG);
-    EXPECT_EQ(stored.ZXGPJG, before.ZXGPJG);
+    EXPECT_EQ(stored.ZXQZJG, 1.234);
+    EXPECT_EQ(stored.ZXGPJG, 5.6);
     EXPECT_EQ(stored.JGBDL, 0.5);
     EXPECT_EQ(stored.CBJ, 2);
     EXPECT_EQ(stored.QZName, before.QZName);

@@ -51,6 +51,8 @@ struct HostileCase {
     std::function<QByteArray(const Targets &)> bytes;
     // Nothing: refused with the read message. A count: loads with that many warrants.
     std::optional<int> loadedCount;
+    // Why a refused file was refused, as the read message says in brackets.
+    const char *refusal = "";
 };
 
 void PrintTo(const HostileCase &hostile, std::ostream *out) { *out << hostile.name; }
@@ -170,7 +172,8 @@ TEST_P(HostileListFileTest, shouldBeRefusedOrLoadWithinTheTable) {
     const qint64 growthKiB = peak.GrowthKiB();
 
     // THEN it is refused, changing nothing, or loads within the table and stays readable
-    const QString read = QStringLiteral("读取失败：") + m_path;
+    const QString read =
+        QStringLiteral("读取失败：%1（%2）").arg(m_path, QString::fromUtf8(GetParam().refusal));
     if (GetParam().loadedCount) {
         EXPECT_TRUE(loaded);
         EXPECT_EQ(store.Count, *GetParam().loadedCount);
@@ -198,14 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The DOCTYPE, carrier of entity bombs and external entities, is refused before any
         // entity could be expanded, read or fetched.
-        HostileCase{"EntityBomb", [](const Targets &) { return EntityBomb(); }, std::nullopt},
+        HostileCase{"EntityBomb", [](const Targets &) { return EntityBomb(); }, std::nullopt, "含 DOCTYPE 声明"},
         HostileCase{"ExternalEntityNamingALocalFile",
                     [](const Targets &t) {
                         return Declared("<!DOCTYPE c [<!ENTITY x SYSTEM \"file://" + QFile::encodeName(t.localFile) +
                                         "\">]>\r\n<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"&x;\"/>"
                                         "</StockInfo></c>");
                     },
-                    std::nullopt},
+                    std::nullopt, "含 DOCTYPE 声明"},
         HostileCase{"ExternalEntityNamingALoopbackUrl",
                     [](const Targets &t) {
                         return Declared("<!DOCTYPE c [<!ENTITY x SYSTEM \"http://127.0.0.1:" +
@@ -213,20 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         "/x\">]>\r\n<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"&x;\"/>"
                                         "</StockInfo></c>");
                     },
-                    std::nullopt},
+                    std::nullopt, "含 DOCTYPE 声明"},
         HostileCase{"ExternalDtdAtALoopbackUrl",
                     [](const Targets &t) {
                         return Declared("<!DOCTYPE c SYSTEM \"http://127.0.0.1:" + QByteArray::number(t.port) +
                                         "/velmora.dtd\">\r\n<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>");
                     },
-                    std::nullopt},
+                    std::nullopt, "含 DOCTYPE 声明"},
         // Files over 1 MiB are not read at all.
         HostileCase{"OverOneMebibyte", [](const Targets &) { return WithComment(TListDocument::MaxFileSize); },
-                    std::nullopt},
-        HostileCase{"TwoMebibytes", [](const Targets &) { return WithComment(2 * 1024 * 1024); }, std::nullopt},
+                    std::nullopt, "文件超过 1 MiB"},
+        HostileCase{"TwoMebibytes", [](const Targets &) { return WithComment(2 * 1024 * 1024); }, std::nullopt, "文件超过 1 MiB"},
         // Each rewrite indents every line by its level: thousands of levels would grow the file
         // quadratically beyond what can be read back, so they are refused.
-        HostileCase{"TenThousandNestedElements", [](const Targets &) { return Nested(10000); }, std::nullopt},
+        HostileCase{"TenThousandNestedElements", [](const Targets &) { return Nested(10000); }, std::nullopt, "元素嵌套超过 64 层"},
         HostileCase{"NestedToTheDeepestLevelRead",
                     [](const Targets &) { return Nested(TListDocument::MaxDepth - 1); }, 1},
         HostileCase{"AttributeOf100000Characters",
@@ -236,16 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Targets &) {
                         return Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xFF\"/></StockInfo></c>");
                     },
-                    std::nullopt},
+                    std::nullopt, "内容不是有效的 gb2312 文本"},
         HostileCase{"BrokenDoubleByte",
                     [](const Targets &) {
                         return Declared("<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\"/></StockInfo></c>");
                     },
-                    std::nullopt},
+                    std::nullopt, "内容不是有效的 gb2312 文本"},
         // A UTF-8 file under the gb2312 label: its names (Ｇ宝钢 among them) hold sequences that
         // are no GB18030 text, so it is refused ...
         HostileCase{"DefaultFileInUtf8DeclaredGb2312", [](const Targets &) { return DefaultInUtf8(); },
-                    std::nullopt},
+                    std::nullopt, "内容不是有效的 gb2312 文本"},
         // ... while names whose UTF-8 bytes happen to be GB18030 text load, garbled, as the
         // declaration says: the reader cannot tell.
         HostileCase{"Utf8NamesThatAreGb18030Text",

@@ -13,11 +13,13 @@
 
 namespace {
 
-// List files the store must refuse to read, each with the store's message and nothing changed.
+// List files the store must refuse to read, each with the store's message, which says why, and
+// nothing changed.
 struct BadFileCase {
     const char *name;
-    QByteArray bytes; // empty name: no file at all
-    bool exists = true;
+    QByteArray bytes;
+    const char *reason; // in the brackets of "读取失败：<path>（<reason>）"
+    bool exists = true; // false: no file at all
 };
 
 QByteArray Declared(const QByteArray &body) {
@@ -58,9 +60,9 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
     EXPECT_EQ(listStore.Count, 0);
     EXPECT_DOUBLE_EQ(rate, 0);
     EXPECT_EQ(value, QVariant(QStringLiteral("kept")));
-    const QString read = QStringLiteral("读取失败：") + m_path;
+    const QString read = QStringLiteral("读取失败：%1（%2）").arg(m_path, QString::fromUtf8(GetParam().reason));
     const QString save = QStringLiteral("保存失败：") + m_path;
-    EXPECT_EQ(m_messages, QStringList({read, read, read, save, save}));
+    EXPECT_EQ(m_messages, QStringList({read, read, read, save, save})) << m_messages.join(u'|').toStdString();
     EXPECT_EQ(QFile::exists(m_path), GetParam().exists);
     EXPECT_EQ(ReadBytes(m_path), before);
 }
@@ -68,35 +70,45 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, ListFileReadFailureTest,
     ::testing::Values(
-        BadFileCase{"Missing", {}, false},
-        BadFileCase{"Empty", ""},
-        BadFileCase{"NotWellFormed", Declared("<configuration1><StockInfo></configuration1>")},
-        BadFileCase{"Truncated", Declared("<configuration1><StockInfo><PubInfo StockCount=\"1")},
-        BadFileCase{"NoRootElement", Declared("<!-- nothing -->\r\n")},
+        BadFileCase{"Missing", {}, "文件不存在", false},
+        BadFileCase{"Empty", "", "没有根元素"},
+        BadFileCase{"NotWellFormed", Declared("<configuration1><StockInfo></configuration1>"),
+                    "第 2 行第 30 列：XML 格式错误"},
+        BadFileCase{"Truncated", Declared("<configuration1><StockInfo><PubInfo StockCount=\"1"),
+                    "第 2 行第 49 列：XML 格式错误"},
+        BadFileCase{"NoRootElement", Declared("<!-- nothing -->\r\n"), "没有根元素"},
         BadFileCase{"DoctypeInsideRoot",
-                    Declared("<c><!DOCTYPE c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>")},
-        BadFileCase{"NulByte", Declared(WithNul())},
+                    Declared("<c><!DOCTYPE c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"),
+                    "第 2 行第 4 列：XML 格式错误"},
+        BadFileCase{"NulByte", Declared(WithNul()), "内容不是有效的 gb2312 文本"},
         // The declared encoding is the only one read, and a text must be valid in it.
         BadFileCase{"DeclaredLatin1", "<?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
                                       "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\xE9\x92\xA2\"/>"
-                                      "</StockInfo></c>"},
+                                      "</StockInfo></c>",
+                    "不支持的编码 latin1"},
         BadFileCase{"DeclaredUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
-                                     "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"},
+                                     "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>",
+                    "不支持的编码 UTF-16"},
         BadFileCase{"DeclaredUtf8HoldingGb2312",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>"},
+                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>",
+                    "内容不是有效的 UTF-8 文本"},
         BadFileCase{"UndeclaredHoldingGb2312",
-                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>"},
+                    "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xB1\xA6\xB8\xD6\"/></StockInfo></c>",
+                    "内容不是有效的 UTF-8 文本"},
         BadFileCase{"ByteOrderMarkUnderGb2312", "\xEF\xBB\xBF" + Declared("<c><StockInfo><PubInfo "
-                                                "StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\"/></StockInfo></c>")},
-        BadFileCase{"Utf16WithByteOrderMark", QByteArray("\xFF\xFE<\0c\0/\0>\0", 10)},
+                                                "StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\"/></StockInfo></c>"),
+                    "UTF-8 字节顺序标记与声明的编码 gb2312 矛盾"},
+        BadFileCase{"Utf16WithByteOrderMark", QByteArray("\xFF\xFE<\0c\0/\0>\0", 10), "内容不是有效的 UTF-8 文本"},
         BadFileCase{"DeclarationAfterAComment",
                     "<!-- c --><?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
                     "<c><StockInfo><PubInfo StockCount=\"0\" wfxll=\"\xE5\xAE\x9D\xE9\x92\xA2\"/>"
-                    "</StockInfo></c>"},
+                    "</StockInfo></c>",
+                    "XML 声明不在文件开头或与编码不符"},
         BadFileCase{"SecondDeclaration",
                     "<?xml version=\"1.0\"?><?xml version=\"1.0\" encoding=\"latin1\"?>\r\n"
-                    "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>"}),
+                    "<c><StockInfo><PubInfo StockCount=\"0\"/></StockInfo></c>",
+                    "XML 声明不在文件开头或与编码不符"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Paths named as the list file that are no regular file. Reading one could never end (/dev/zero
@@ -120,7 +132,7 @@ TEST_P(SpecialFileTest, shouldBeAReadFailureThatEnds) {
     EXPECT_DOUBLE_EQ(store.GetRiskFreeRate(), 0);
     store.SetRiskFreeRate(0.02);
 
-    const QString read = QStringLiteral("读取失败：") + path;
+    const QString read = QStringLiteral("读取失败：%1（不是普通文件）").arg(path);
     EXPECT_EQ(m_messages, QStringList({read, read, QStringLiteral("保存失败：") + path}));
     EXPECT_TRUE(QFileInfo(path).exists());
     EXPECT_FALSE(QFileInfo(path).isFile()) << "nothing was written in its place";

@@ -63,6 +63,8 @@ const OperationCase OperationCases[] = {
      SaveFailed},
     {"AddStock", [](TLocalSetInfo &s) -> std::optional<bool> { return s.AddStock(NewWarrant()); }, SaveFailed},
     {"SaveStock", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SaveStock(3); }, SaveFailed},
+    {"SaveStockWithPrices",
+     [](TLocalSetInfo &s) -> std::optional<bool> { return s.SaveStockWithPrices(3); }, SaveFailed},
     {"SaveAllStocks", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SaveAllStocks(); }, SaveFailed},
     {"SavePrices", [](TLocalSetInfo &s) -> std::optional<bool> { return s.SavePrices(3); }, SaveFailed},
     {"SetRiskFreeRate",
@@ -123,7 +125,12 @@ TEST_P(StoreAccessFailureTest, shouldReportOnceAndReturnFalse) {
     if (result) {
         EXPECT_FALSE(*result);
     }
-    EXPECT_EQ(m_messages, QStringList{QString::fromUtf8(Operation().message) + m_path});
+    QString expected = QString::fromUtf8(Operation().message) + m_path;
+    if (Operation().message == ReadFailed) // a read says why
+        expected += QStringLiteral("（%1）").arg(CurrentSpoil() == Spoil::ReplacedNotWellFormed
+                                                   ? QStringLiteral("第 1 行第 30 列：XML 格式错误")
+                                                   : QStringLiteral("文件不存在"));
+    EXPECT_EQ(m_messages, QStringList{expected}) << m_messages.join(u'|').toStdString();
     EXPECT_EQ(QFile::exists(m_path), CurrentSpoil() == Spoil::ReplacedNotWellFormed); // never re-created
     EXPECT_EQ(QDir(m_dir.path()).exists(), CurrentSpoil() != Spoil::FolderGone);
     EXPECT_EQ(ReadBytes(KeptFile()), fileBefore);

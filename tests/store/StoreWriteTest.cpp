@@ -150,6 +150,7 @@ TEST_F(StoreWriteTest, anIndexOutsideTheTableShouldChangeNothing) {
     for (int index : {-1, MaxStocks}) {
         EXPECT_FALSE(store->RemoveStock(index));
         EXPECT_FALSE(store->SaveStock(index));
+        EXPECT_FALSE(store->SaveStockWithPrices(index));
         EXPECT_FALSE(store->SavePrices(index));
     }
     EXPECT_EQ(store->Count, 15);
@@ -223,6 +224,26 @@ TEST_F(StoreWriteTest, SaveStockShouldKeepTheFilePricesOfAWarrant) {
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXQZJG")), "0.5");
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXGPJG")), "4.5");
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("PubInfo"), QStringLiteral("StockCount")), "3");
+}
+
+TEST_F(StoreWriteTest, SaveStockWithPricesShouldWriteTheWarrantAndItsPrices) {
+    WriteGbFile(m_path, ThreeWarrants(DefaultText()));
+    auto store = LoadedStore();
+    TStockInfo &stock = store->Stocks[1];
+    stock.CBJ = 2.75;
+    stock.ZXQZJG = 1.25;
+    stock.ZXGPJG = 8.8;
+
+    EXPECT_TRUE(store->SaveStockWithPrices(1));
+
+    EXPECT_EQ(stock.RecState, 1);
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("CBJ")), "2.75");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXQZJG")), "1.25");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXGPJG")), "8.8");
+    const auto reread = LoadedStore();
+    EXPECT_EQ(reread->Stocks[1].ZXQZJG, 1.25);
+    EXPECT_EQ(reread->Stocks[1].ZXGPJG, 8.8);
+    ExpectSameStock(reread->Stocks[0], store->Stocks[0]);
 }
 
 TEST_F(StoreWriteTest, SavePricesShouldWriteOnlyTheTwoPrices) {
@@ -391,9 +412,9 @@ TEST_F(StoreWriteTest, aFileDeletedInUseShouldBeReportedByEachAccessAndNotRecrea
     EXPECT_FALSE(store->SaveStock(0));
     store->LoadAll();
 
-    EXPECT_EQ(m_messages, QStringList({"读取失败：" + m_path, "保存失败：" + m_path,
-                                       "保存失败：" + m_path, "保存失败：" + m_path,
-                                       "读取失败：" + m_path}));
+    const QString readFailed = QStringLiteral("读取失败：%1（文件不存在）").arg(m_path);
+    EXPECT_EQ(m_messages, QStringList({readFailed, "保存失败：" + m_path, "保存失败：" + m_path,
+                                       "保存失败：" + m_path, readFailed}));
     EXPECT_EQ(store->Count, 0);
     EXPECT_FALSE(QFile::exists(m_path));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
