@@ -50,7 +50,7 @@ void CalculationPass(benchmark::State &state) {
     MeasureAgainstFloor(
         state, [&data] { FillStockGrid(data.grid, *data.store, data.store->Count); },
         [&data] {
-            benchmark::DoNotOptimize(CalculateGrid(data.grid, *data.store, data.store->Count));
+            benchmark::DoNotOptimize(CalculateGrid(data.grid, data.store->Stocks, data.store->Count));
         });
 }
 BENCHMARK(CalculationPass)->UseManualTime();

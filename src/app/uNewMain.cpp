@@ -476,7 +476,7 @@ void TfrmNewMain::btnRefreshClick() {
     // After a start-up whose load failed the grid was never filled: fill it for the pass.
     if (m_grid.RowCount() < count + 1)
         FillGrid(m_grid, count);
-    if (CalculateGrid(m_grid, *LocalSetInfo, count))
+    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     sgStockListIndex->viewport()->update();
 }

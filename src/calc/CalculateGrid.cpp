@@ -17,12 +17,12 @@ QString PercentOrNoValue(const std::optional<double> &value) {
 
 } // namespace
 
-bool CalculateGrid(TGridModel &grid, TLocalSetInfo &store, int count) {
+bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count) {
     // Never beyond the table or the grid, whatever the caller passes.
     count = std::min({count, MaxStocks, grid.RowCount() - 1});
     bool warning = false;
     for (int r = 1; r <= count; ++r) {
-        TStockInfo &stock = store.Stocks[r - 1];
+        TStockInfo &stock = stocks[r - 1];
         const double W = stock.ZXQZJG;
         const double S = stock.ZXGPJG;
         const double K = stock.XQJG;

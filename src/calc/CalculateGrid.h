@@ -1,14 +1,14 @@
 #pragma once
 
 #include "GridModel.h"
-#include "uXMLControl.h"
+#include "StockInfo.h"
 
 // Shown in the main window's information line when a warrant's prices cannot be used.
 inline constexpr auto PriceWarning =
     "操作提示：红色标识的权证价格有误，请填写正确价格或重新获取实盘数据...";
 
-// One calculation pass over grid rows 1..count with the records 0..count-1 of `store`:
-// rewrites columns 0, 2-6 and 8-13, sets or clears each record's PriceValid. Returns true when
-// any row's prices failed the check (the caller then shows PriceWarning).
+// One calculation pass over grid rows 1..count with the records 0..count-1 of `stocks` (the
+// store's table): rewrites columns 0, 2-6 and 8-13, sets or clears each record's PriceValid.
+// Returns true when any row's prices failed the check (the caller then shows PriceWarning).
 // REQUIRES: the grid holds count + 1 rows of 16 columns.
-bool CalculateGrid(TGridModel &grid, TLocalSetInfo &store, int count);
+bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count);

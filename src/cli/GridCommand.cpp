@@ -47,7 +47,7 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
             pricesSaved = RefreshPrices(
                 store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
                 err);
-        if (options.Calculate && CalculateGrid(grid, store, store.Count))
+        if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
         for (int row = 1; row <= store.Count; ++row)

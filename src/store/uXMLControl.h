@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateText.h"
+#include "StockInfo.h"
 
 #include <QList>
 #include <QString>
@@ -12,26 +12,6 @@
 
 class TListDocument;
 
-// One warrant of the user's list.
-struct TStockInfo {
-    QString QZCode;      // warrant code, e.g. 580000; an empty code marks a free slot
-    QString QZName;      // warrant name
-    QString GPCode;      // underlying stock's code
-    QString GPName;      // underlying stock's name
-    qint32 QZLX = 0;     // 0 call, 1 put
-    double XQJG = 0;     // exercise (strike) price
-    TDateTime XQRQ = 0;  // exercise date
-    double XQBL = 0;     // exercise ratio
-    double JGBDL = 0;    // price volatility, a yearly fraction
-    double ZXQZJG = 0;   // the warrant's last price
-    double ZXGPJG = 0;   // the stock's last price
-    double CBJ = 0;      // average holding cost
-    qint32 SFLX = 0;     // price-limit rule: 0 Shanghai, otherwise Shenzhen
-    bool PriceValid = false; // false paints the row's index cell red
-    quint8 RecState = 0; // 4 loaded, 0 added, 1 changed and saved
-};
-
-inline constexpr int MaxStocks = 60;
 inline constexpr auto ListFileName = "QZ_Info.XML";
 
 // Where the store's messages ("读取失败：<path>（<why>）", ...) go: a message box in the window,
@@ -119,7 +99,7 @@ public:
     // Writes "wfxll"; a file that cannot be read shows "保存失败：<path>" and nothing is written.
     void SetRiskFreeRate(double Rate);
 
-    std::array<TStockInfo, MaxStocks> Stocks{};
+    TStockTable Stocks{};
     int Count = 0;
 
 private:

@@ -82,7 +82,7 @@ class WorkedRowTest : public CalculateGridTest, public testing::WithParamInterfa
 
 TEST_P(WorkedRowTest, writesEveryComputedColumnToTheCharacter) {
     Load({GetParam().warrant});
-    EXPECT_FALSE(CalculateGrid(grid, *store, 1));
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, 1));
     QStringList expected;
     for (const char *text : GetParam().texts)
         expected << QString::fromUtf8(text);
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalculateGridTest, aZeroPriceMarksTheRowAndThePassGoesOn) {
     Load({{Call, Shanghai, 4.50, 0, 4.00, 1}, {Call, Shanghai, 4.50, 0.750, 4.00, 0.5}});
-    EXPECT_TRUE(CalculateGrid(grid, *store, 2));
+    EXPECT_TRUE(CalculateGrid(grid, store->Stocks, 2));
     EXPECT_FALSE(store->Stocks[0].PriceValid);
     EXPECT_EQ(Computed(1), QStringList({"1", "0.000", "4.500", "0.00%", "0.000", "0.000", "0.500",
                                         "***", "0.500", "***", "-11.11%", "***"}));
@@ -124,14 +124,14 @@ TEST_F(CalculateGridTest, aZeroPriceMarksTheRowAndThePassGoesOn) {
 
 TEST_F(CalculateGridTest, aZeroStockPriceHasNoPremium) {
     Load({{Put, Shenzhen, 0, 0.5, 5.00, 1}});
-    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    EXPECT_TRUE(CalculateGrid(grid, store->Stocks, 1));
     EXPECT_EQ(Computed(1), QStringList({"1", "0.500", "0.000", "0.00%", "0.000", "0.000", "5.000",
                                         "***", "4.500", "0.00%", "***", "***"}));
 }
 
 TEST_F(CalculateGridTest, aNegativePriceFailsButEveryMeasureIsComputed) {
     Load({{Call, Shanghai, 4.50, -0.5, 4.00, 1}});
-    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    EXPECT_TRUE(CalculateGrid(grid, store->Stocks, 1));
     EXPECT_FALSE(store->Stocks[0].PriceValid);
     EXPECT_EQ(Computed(1), QStringList({"1", "-0.500", "4.500", "0.00%", "0.000", "0.000", "0.500",
                                         "***", "1.000", "-900.00%", "-22.22%", "***"}));
@@ -139,18 +139,18 @@ TEST_F(CalculateGridTest, aNegativePriceFailsButEveryMeasureIsComputed) {
 
 TEST_F(CalculateGridTest, aCorrectedRowLosesItsRedMarkOnTheNextPass) {
     Load({{Call, Shanghai, 4.50, 0, 4.00, 1}});
-    EXPECT_TRUE(CalculateGrid(grid, *store, 1));
+    EXPECT_TRUE(CalculateGrid(grid, store->Stocks, 1));
     store->Stocks[0].ZXQZJG = 0.75;
-    EXPECT_FALSE(CalculateGrid(grid, *store, 1));
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, 1));
     EXPECT_TRUE(store->Stocks[0].PriceValid);
 }
 
 TEST_F(CalculateGridTest, theIndexColumnIsRepaintedEvenWhenItsTextStays) {
     Load({{Call, Shanghai, 4.50, 0.75, 4.00, 1}, {Call, Shanghai, 4.50, 0.75, 4.00, 1}});
-    CalculateGrid(grid, *store, 2);
+    CalculateGrid(grid, store->Stocks, 2);
     store->Stocks[1].ZXQZJG = 0;
     QSignalSpy headers(&grid, &QAbstractItemModel::headerDataChanged);
-    CalculateGrid(grid, *store, 2);
+    CalculateGrid(grid, store->Stocks, 2);
     bool secondRowRepainted = false;
     for (const QList<QVariant> &signal : headers) {
         if (signal.at(0).value<Qt::Orientation>() == Qt::Vertical && signal.at(1).toInt() <= 1 &&
@@ -164,8 +164,8 @@ TEST_F(CalculateGridTest, anEmptyListWritesNothing) {
     Load({});
     QSignalSpy cells(&grid, &QAbstractItemModel::dataChanged);
     QSignalSpy headers(&grid, &QAbstractItemModel::headerDataChanged);
-    EXPECT_FALSE(CalculateGrid(grid, *store, 0));
-    EXPECT_FALSE(CalculateGrid(grid, *store, -1));
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, 0));
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, -1));
     EXPECT_EQ(grid.Cell(0, 0), Untouched);
     EXPECT_EQ(cells.count(), 0);
     EXPECT_EQ(headers.count(), 0);
@@ -173,7 +173,7 @@ TEST_F(CalculateGridTest, anEmptyListWritesNothing) {
 
 TEST_F(CalculateGridTest, aCountBeyondTheGridStopsAtItsLastRow) {
     Load({{Call, Shanghai, 4.50, 0.75, 4.00, 1}});
-    EXPECT_FALSE(CalculateGrid(grid, *store, MaxStocks + 1));
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, MaxStocks + 1));
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("1"));
 }
