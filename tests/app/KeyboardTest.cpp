@@ -20,6 +20,8 @@ protected:
         MainWindowFixture::SetUp();
         // A quote server nobody listens on: a refresh ends at once, each request refused.
         ASSERT_TRUE(m_configHome.isValid());
+        m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_configHome.path().toUtf8());
         QDir().mkpath(m_configHome.path() + QStringLiteral("/velmora"));
         QFile settings(m_configHome.path() + QStringLiteral("/velmora/velmora.ini"));
@@ -29,7 +31,10 @@ protected:
 
     void TearDown() override {
         MainWindowFixture::TearDown();
-        qunsetenv("XDG_CONFIG_HOME");
+        if (m_hadConfigHome)
+            qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
     }
 
     TfrmNewMain &OpenActiveWindow() {
@@ -63,6 +68,8 @@ protected:
     }
 
     QTemporaryDir m_configHome;
+    bool m_hadConfigHome = false;
+    QByteArray m_oldConfigHome;
 };
 
 TEST_F(KeyboardTest, tabWalksFromTheRateFieldThroughTheButtonsAndTheGridAndOutAgain) {
