@@ -26,6 +26,13 @@ public:
     // REQUIRES: the cell lies inside the grid.
     void SetCell(int col, int row, const QString &text);
 
+    // A cell's tooltip, shown by views as Qt::ToolTipRole (the header row's as the column
+    // header's); empty for none and for a cell outside the grid. Rows and columns keep their
+    // tooltips as they keep their texts.
+    QString ToolTip(int col, int row) const;
+    // REQUIRES: the cell lies inside the grid.
+    void SetToolTip(int col, int row, const QString &text);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -35,4 +42,5 @@ public:
 private:
     int m_colCount = 0;
     QList<QStringList> m_rows; // m_rows[row][col]
+    QList<QStringList> m_toolTips; // same shape as m_rows
 };
