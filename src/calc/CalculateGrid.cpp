@@ -47,16 +47,20 @@ bool CalculateGrid(TGridModel &grid, TLocalSetInfo &store, int count,
         grid.SetCell(6, r, FormatPrice(lower));
 
         grid.SetCell(8, r, FormatPrice(IntrinsicValue(stock.QZLX, S, K)));
-        TWarrantValuation valuation{NoValue, NoValue, {}};
-        if (model)
+        // Off, both cells show "***" and have no tooltip, as before the model existed.
+        TWarrantValuation valuation;
+        TGridModel::TToolTipMaker toolTip;
+        if (model) {
             valuation = ValueWarrant(stock, *model);
+            toolTip = [valuation] { return valuation.ToolTip(); };
+        }
         grid.SetCell(9, r, valuation.TimeValue);
-        grid.SetToolTip(9, r, valuation.ToolTip);
+        grid.SetToolTip(9, r, toolTip);
         grid.SetCell(10, r, FormatPrice(Deviation(stock.QZLX, S, K, W)));
         grid.SetCell(11, r, PercentOrNoValue(Leverage(S, W, A)));
         grid.SetCell(12, r, PercentOrNoValue(Premium(stock.QZLX, S, K, W)));
         grid.SetCell(13, r, valuation.ImpliedVolatility);
-        grid.SetToolTip(13, r, valuation.ToolTip);
+        grid.SetToolTip(13, r, std::move(toolTip));
     }
     // The index cells take their colour from PriceValid, which the texts do not carry: tell the
     // views to repaint them even where the row number is unchanged.

@@ -11,12 +11,32 @@ struct TValuationInputs {
     double RiskFreeRate = 0; // a yearly fraction, continuously compounded (0.018 is 1.8 %)
 };
 
-// The texts the option model gives one warrant's grid row: column 9 "时间价值", column 13
-// "隐含波动率" and the tooltip both cells show.
+// What the option model made of one warrant: the texts of column 9 "时间价值" and column 13
+// "隐含波动率", and the figures behind the tooltip both cells show, which ToolTip() formats
+// (only when a view shows it: formatting every row's would cost the pass more than the model).
 struct TWarrantValuation {
-    QString TimeValue;         // "0.000", or "***"
-    QString ImpliedVolatility; // "0.00%", "无解" outside the no-arbitrage bounds, or "***"
-    QString ToolTip;           // the model's figures and the inputs used, one per line
+    enum class TOutcome { PricesInvalid, NoExerciseDate, Expired, InputsInvalid, Valued };
+
+    QString TimeValue = QStringLiteral("***");         // "0.000", or "***"
+    QString ImpliedVolatility = QStringLiteral("***"); // "0.00%", "无解", or "***"
+
+    TOutcome Outcome = TOutcome::PricesInvalid;
+    TValuationInputs Inputs;
+    QDate ExerciseDate;
+    qint64 Days = 0;             // from the valuation date to the exercise date
+    double Sigma = 0;            // the warrant's volatility JGBDL
+    double W = 0;                // the warrant's price
+    bool Priced = false;         // V, Delta and Leverage hold numbers (sigma > 0)
+    double V = 0;                // the model price, A x BS
+    double Delta = 0;            // dV/dS, per warrant (x A)
+    double Leverage = 0;         // Delta x S / W
+    bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatility is "无解"
+    bool NotConverged = false;
+    double Lower = 0, Upper = 0; // the no-arbitrage bounds of W
+
+    // The model's figures one per line (theoretical price, Delta, effective leverage), then the
+    // inputs (days to exercise, sigma, r, valuation date); or why the model was not applied.
+    QString ToolTip() const;
 };
 
 // Values the warrant `stock` (its prices, strike, ratio, volatility, type and exercise date) with

@@ -10,7 +10,7 @@ void TGridModel::SetColCount(int count) {
     m_colCount = count;
     for (QStringList &row : m_rows)
         row.resize(count);
-    for (QStringList &row : m_toolTips)
+    for (QList<TToolTipMaker> &row : m_toolTips)
         row.resize(count);
     endResetModel();
 }
@@ -32,7 +32,7 @@ void TGridModel::SetRowCount(int count) {
     if (count > old) {
         while (m_rows.size() < count) {
             m_rows.append(QStringList(m_colCount, QString()));
-            m_toolTips.append(QStringList(m_colCount, QString()));
+            m_toolTips.append(QList<TToolTipMaker>(m_colCount));
         }
     } else {
         m_rows.resize(count);
@@ -68,22 +68,18 @@ void TGridModel::SetCell(int col, int row, const QString &text) {
 }
 
 QString TGridModel::ToolTip(int col, int row) const {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount || !m_toolTips[row][col])
         return {};
-    return m_toolTips[row][col];
+    return m_toolTips[row][col]();
 }
 
 void TGridModel::SetToolTip(int col, int row, const QString &text) {
+    SetToolTip(col, row, text.isEmpty() ? TToolTipMaker() : TToolTipMaker([text] { return text; }));
+}
+
+void TGridModel::SetToolTip(int col, int row, TToolTipMaker maker) {
     Q_ASSERT(row >= 0 && row < RowCount() && col >= 0 && col < m_colCount);
-    if (m_toolTips[row][col] == text)
-        return;
-    m_toolTips[row][col] = text;
-    if (row == 0 && col >= 1)
-        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-    else if (row >= 1 && col >= 1) {
-        const QModelIndex at = index(row - 1, col - 1);
-        emit dataChanged(at, at, {Qt::ToolTipRole});
-    }
+    m_toolTips[row][col] = std::move(maker);
 }
 
 int TGridModel::rowCount(const QModelIndex &parent) const {

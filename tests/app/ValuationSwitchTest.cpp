@@ -103,9 +103,9 @@ TEST_F(ValuationSwitchTest, switchedOnTheModelFillsBothColumnsUntilSwitchedOffAc
     EXPECT_TRUE(expected.ImpliedVolatility.endsWith(u'%')) << expected.ImpliedVolatility.toStdString();
     EXPECT_EQ(m_window->Grid().Cell(9, 1), expected.TimeValue);
     EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility);
-    EXPECT_EQ(CellToolTip(9, 1), expected.ToolTip);
-    EXPECT_EQ(CellToolTip(13, 1), expected.ToolTip);
-    EXPECT_TRUE(expected.ToolTip.contains(QStringLiteral("估值日期：2005-08-01")));
+    EXPECT_EQ(CellToolTip(9, 1), expected.ToolTip());
+    EXPECT_EQ(CellToolTip(13, 1), expected.ToolTip());
+    EXPECT_TRUE(expected.ToolTip().contains(QStringLiteral("估值日期：2005-08-01")));
     EXPECT_EQ(m_window->Grid().Cell(9, 2), "***") << "the other warrants have no prices";
 
     // A restart keeps the switch on.

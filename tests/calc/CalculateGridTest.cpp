@@ -197,9 +197,9 @@ TEST_F(CalculateGridTest, theModelFillsTimeValueAndImpliedVolatilityAndNothingEl
     EXPECT_EQ(Computed(1), on);
     EXPECT_NE(expected.TimeValue, QStringLiteral("***"));
     EXPECT_NE(expected.ImpliedVolatility, QStringLiteral("***"));
-    EXPECT_EQ(grid.ToolTip(9, 1), expected.ToolTip);
-    EXPECT_EQ(grid.ToolTip(13, 1), expected.ToolTip);
-    EXPECT_EQ(grid.data(grid.index(0, 12), Qt::ToolTipRole).toString(), expected.ToolTip);
+    EXPECT_EQ(grid.ToolTip(9, 1), expected.ToolTip());
+    EXPECT_EQ(grid.ToolTip(13, 1), expected.ToolTip());
+    EXPECT_EQ(grid.data(grid.index(0, 12), Qt::ToolTipRole).toString(), expected.ToolTip());
     for (int col : {0, 2, 3, 4, 5, 6, 8, 10, 11, 12})
         EXPECT_EQ(grid.ToolTip(col, 1), QString()) << "column " << col;
 

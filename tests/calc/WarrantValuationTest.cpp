@@ -63,7 +63,7 @@ TEST_P(BoundsTest, showsTheTextsOfTheTable) {
         ValueWarrant(Stock(row), TValuationInputs{ValuationDay, row.r});
     ExpectText(valuation.TimeValue, row.timeValue);
     ExpectText(valuation.ImpliedVolatility, row.impliedVolatility);
-    EXPECT_FALSE(valuation.ToolTip.isEmpty()) << "every row says what it shows or why not";
+    EXPECT_FALSE(valuation.ToolTip().isEmpty()) << "every row says what it shows or why not";
 }
 
 // Deep in the money with a long life: A x max(S - K e^(-rT), 0) for a call.
@@ -131,10 +131,10 @@ TEST_P(WorkedValuationTest, timeValueAndImpliedVolatilityMatchTheReference) {
     const double intrinsic = std::max(w.call ? w.S - w.K : w.K - w.S, 0.0);
     EXPECT_EQ(valuation.TimeValue, FormatPrice(V - w.A * intrinsic));
     EXPECT_EQ(valuation.ImpliedVolatility, FormatPercent(w.impliedSigma * 100));
-    EXPECT_TRUE(valuation.ToolTip.contains(QStringLiteral("理论价格 V：%1").arg(FormatPrice(V))))
-        << valuation.ToolTip.toStdString();
-    EXPECT_TRUE(valuation.ToolTip.contains(QStringLiteral("距行权日：%1 天").arg(w.days)));
-    EXPECT_TRUE(valuation.ToolTip.contains(QStringLiteral("估值日期：2026-12-17")));
+    EXPECT_TRUE(valuation.ToolTip().contains(QStringLiteral("理论价格 V：%1").arg(FormatPrice(V))))
+        << valuation.ToolTip().toStdString();
+    EXPECT_TRUE(valuation.ToolTip().contains(QStringLiteral("距行权日：%1 天").arg(w.days)));
+    EXPECT_TRUE(valuation.ToolTip().contains(QStringLiteral("估值日期：2026-12-17")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +154,7 @@ TEST(WarrantValuationTest, tooltipNamesTheFiguresAndTheInputs) {
     stock.JGBDL = 0.2;
     stock.XQRQ = ToDateTime(QDateTime(ValuationDay.addDays(365), QTime(0, 0)));
 
-    const QStringList lines = ValueWarrant(stock, {ValuationDay, 0.1}).ToolTip.split(u'\n');
+    const QStringList lines = ValueWarrant(stock, {ValuationDay, 0.1}).ToolTip().split(u'\n');
 
     // Delta N(d1) with d1 = (ln(42/40) + 0.12) / 0.2 = 0.8440: 0.8007; leverage 0.8007 x 42 / 7.
     ASSERT_EQ(lines.size(), 7) << lines.join(u'|').toStdString();
