@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -154,4 +156,21 @@ TEST_F(ValuationSwitchTest, theTwoHeadersSayHowToSwitchTheModelOn) {
         EXPECT_TRUE(hint.contains(QStringLiteral("期权模型估值（Black-Scholes）"))) << col;
     }
     EXPECT_FALSE(model->headerData(7, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+TEST_F(ValuationSwitchTest, restingThePointerOnTheCellShowsTheModelsFigures) {
+    OpenValuedWindow();
+    Switch()->trigger();
+    ClickCalculate();
+
+    QTableView *grid = Grid();
+    const QModelIndex cell = grid->model()->index(0, 12); // column 13 of row 1
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &hover);
+
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Expected().ToolTip());
+    QToolTip::hideText();
 }
