@@ -9,10 +9,11 @@
 //     b(x, s) = e^(x/2) Phi(x/s + s/2) - e^(-x/2) Phi(x/s - s/2),
 // an option in the money becomes the out-of-the-money one of the other kind by put-call parity,
 // and a put becomes a call of -x, so that only x <= 0 remains, where 0 < b < e^(x/2). The
-// equation is solved on a transformed objective that is nearly linear in s on each side of the
-// inflection point s_c = sqrt(2|x|): ln b in the lower part, where prices are tiny, and
-// -ln(e^(x/2) - b) in the upper part, where the price nears its maximum. Halley steps on that
-// objective, kept inside a bracket that only shrinks, settle in a few iterations.
+// equation is solved on a transformed objective that is nearly linear in s on either side of the
+// inflection point s_c = sqrt(2|x|) (SolveNormalised), starting from its asymptote, with
+// third-order (Halley) steps kept inside a bracket that only shrinks. Jaeckel's rational-cubic
+// first guess and fourth-order steps would save a few iterations; these take 4 to 13 over the
+// cases the tests span, and the pass spends more on formatting its texts than on them.
 //
 // QuantLib's Newton solver (blackFormulaImpliedStdDev) evaluates the Black formula with a normal
 // distribution that is accurate only in absolute terms: far out of the money, where prices are
@@ -72,7 +73,9 @@ TImpliedVolatility SolveNormalised(Real x, Real beta) {
     if (!(logTarget < 0) || !std::isfinite(logTarget))
         return {TImpliedStatus::NoSolution, 0, 0};
     const Real target = upper ? std::sqrt(-8 * logTarget) : 1 / std::sqrt(-2 * logTarget);
-    Real s = upper ? target : x < 0 ? -x * target : std::sqrt(-2 * logTarget) / 8;
+    // At the money b grows from 0 like s / sqrt(2 pi).
+    constexpr Real SqrtTwoPi = 2.50662827463100050241576528481104525L;
+    Real s = upper ? target : x < 0 ? -x * target : beta * SqrtTwoPi;
     if (!upper && x < 0 && s > inflection)
         s = inflection;
     if (upper && s < inflection)
