@@ -66,7 +66,8 @@ protected:
     }
 
     QString CellToolTip(int col, int row) const {
-        return Grid()->model()->data(Grid()->model()->index(row - 1, col - 1), Qt::ToolTipRole).toString();
+        QAbstractItemModel *model = Grid()->model();
+        return model->data(model->index(row - 1, col - 1), Qt::ToolTipRole).toString();
     }
 
     QString SettingsText() const {
@@ -102,7 +103,8 @@ TEST_F(ValuationSwitchTest, switchedOnTheModelFillsBothColumnsUntilSwitchedOffAc
     // THEN columns 9 and 13 hold the model's texts and tooltips
     const TWarrantValuation expected = Expected();
     EXPECT_NE(expected.TimeValue, "***");
-    EXPECT_TRUE(expected.ImpliedVolatility.endsWith(u'%')) << expected.ImpliedVolatility.toStdString();
+    EXPECT_TRUE(expected.ImpliedVolatility.endsWith(u'%'))
+        << expected.ImpliedVolatility.toStdString();
     EXPECT_EQ(m_window->Grid().Cell(9, 1), expected.TimeValue);
     EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility);
     EXPECT_EQ(CellToolTip(9, 1), expected.ToolTip());

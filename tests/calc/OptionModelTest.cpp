@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Option{true, 42, 40, 0.5, 0.10, 0.20}, Option{false, 42, 40, 0.5, 0.10, 0.20},
         // At the money, short and long.
-        Option{true, 4.5, 4.5, 1.0 / 365, 0.018, 0.2936}, Option{false, 4.5, 4.5, 10, 0.018, 0.2936},
+        Option{true, 4.5, 4.5, 1.0 / 365, 0.018, 0.2936},
+        Option{false, 4.5, 4.5, 10, 0.018, 0.2936},
         // Deep out of the money: tiny prices keep their relative accuracy.
         Option{true, 2, 10, 0.25, 0.018, 0.30}, Option{false, 50, 10, 0.25, 0.018, 0.30},
         Option{true, 9, 10, 2.0 / 365, 0.03, 0.05},
@@ -119,7 +120,8 @@ TEST(OptionModelTest, hundredThousandRandomOptionsAllConverge) {
             const double intrinsic = o.call ? o.S - o.K * discount : o.K * discount - o.S;
             if (!(W - intrinsic <= 1e-14 * std::max(o.S, o.K))) {
                 ++unsolvableInside;
-                ADD_FAILURE() << testing::PrintToString(o) << " W " << W << " intrinsic " << intrinsic;
+                ADD_FAILURE() << testing::PrintToString(o) << " W " << W << " intrinsic "
+                              << intrinsic;
             }
             break;
         }
