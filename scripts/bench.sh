@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, runs them all and prints one table: each measured operation at 60
 # warrants, its floor (the least work that does the same job: one parse, one atomic write, bare
-# round trips, one grid fill, a bare window), the median times of both, their ratio and the goal.
+# round trips, one grid fill, the pass without the option model, a bare window), the median times
+# of both, their ratio and the goal.
 # Every figure comes from this one run. The operation and its floor run in turn in each iteration,
 # so that both meet the same load of the machine; each benchmark is repeated, the table shows the
 # repetition with the median ratio and the range of the ratios over all repetitions.
@@ -46,7 +47,7 @@ run() {
   }
 }
 run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
-run bench_calc '^CalculationPass/' 0.2
+run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_app '^MainWindowFirstPaint/' 0.3
 
@@ -65,6 +66,7 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
+    ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
     ("main window to first paint", "MainWindowFirstPaint", "a bare window's", 1.5),
 ]
 

@@ -1,9 +1,11 @@
 // The calculation pass over a full list of 60 warrants, measured against filling the grid's
 // static columns once (what the window does after every edit): the counter ratio says how many
-// grid fills one pass costs.
+// grid fills one pass costs. CalculationPassWithModel measures the pass with the option model on
+// against the same pass with it off, in turn in each iteration.
 // Run: build/bin/bench_calc
 
 #include "CalculateGrid.h"
+#include "DateText.h"
 #include "MeasureAgainstFloor.h"
 #include "StockGrid.h"
 
@@ -14,6 +16,9 @@
 #include <memory>
 
 namespace {
+
+// The option model's valuation date; every warrant has 30 days to 2 years left.
+const QDate ValuationDay(2005, 8, 1);
 
 // A store of 60 warrants with varied prices, calls and puts under both rules; every fifth
 // warrant has no warrant price, so the failing path is measured too.
@@ -34,6 +39,8 @@ public:
             stock.ZXQZJG = i % 5 == 4 ? 0 : 0.162 + 0.031 * i;
             stock.XQJG = 4 + 0.05 * i;
             stock.XQBL = i % 4 == 0 ? 0.5 : 1;
+            stock.JGBDL = 0.2 + 0.01 * i;
+            stock.XQRQ = ToDateTime(QDateTime(ValuationDay.addDays(30 + 12 * i), QTime(0, 0)));
         }
         FillStockGrid(grid, *store, store->Count);
     }
@@ -54,5 +61,23 @@ void CalculationPass(benchmark::State &state) {
         });
 }
 BENCHMARK(CalculationPass)->UseManualTime();
+
+// Each iteration runs the pass with the model off and then with it on (time value and implied
+// volatility of every warrant with valid prices, and their tooltips); the counter ratio is on
+// over off.
+void CalculationPassWithModel(benchmark::State &state) {
+    SixtyWarrants data;
+    const TValuationInputs model{ValuationDay, 0.018};
+    MeasureAgainstFloor(
+        state,
+        [&data] {
+            benchmark::DoNotOptimize(CalculateGrid(data.grid, data.store->Stocks, data.store->Count));
+        },
+        [&data, &model] {
+            benchmark::DoNotOptimize(
+                CalculateGrid(data.grid, data.store->Stocks, data.store->Count, model));
+        });
+}
+BENCHMARK(CalculationPassWithModel)->UseManualTime();
 
 } // namespace

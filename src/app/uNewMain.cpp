@@ -10,6 +10,7 @@
 #include "QuoteSettings.h"
 #include "StockEditing.h"
 #include "StockGrid.h"
+#include "ValuationSwitch.h"
 #include "VelmoraApplication.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
@@ -265,6 +266,10 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setFrameShape(QFrame::Box);
     sgStockList->setFrameShadow(QFrame::Plain);
     ApplyColumnWidths();
+
+    actValuation = CreateValuationAction(sgStockList);
+    sgStockList->addAction(actValuation);
+    sgStockList->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TfrmNewMain::CreateAboutSheet() {
@@ -357,6 +362,8 @@ void TfrmNewMain::CreateQuoteRefresh() {
 
 void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     FillStockGrid(grid, *LocalSetInfo, count);
+    grid.SetToolTip(9, 0, TimeValueHeaderHint());
+    grid.SetToolTip(13, 0, ImpliedVolatilityHeaderHint());
     // The grid starts with its first data row current, as no selection by the user.
     if (&grid == &m_grid && !sgStockList->currentIndex().isValid() && grid.RowCount() > 1) {
         m_settingCurrentRow = true;
@@ -476,7 +483,10 @@ void TfrmNewMain::btnRefreshClick() {
     // After a start-up whose load failed the grid was never filled: fill it for the pass.
     if (m_grid.RowCount() < count + 1)
         FillGrid(m_grid, count);
-    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count))
+    std::optional<TValuationInputs> model;
+    if (actValuation->isChecked())
+        model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
+    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     sgStockListIndex->viewport()->update();
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QCloseEvent;
 class QDateEdit;
 class QLabel;
@@ -28,6 +29,9 @@ class TQuoteRefresh;
 //
 // The quote server and the answer file are read once, when the window is created:
 // QuoteServerSetting() ($XDG_CONFIG_HOME/velmora/velmora.ini) and AnswerFilePath().
+// The grid's context menu holds the option model's switch (ValuationSwitch): when it is checked,
+// "计算结果" fills columns 9 and 13 from the model, valued at DateTimePicker1's date with
+// nedtfxll's rate.
 //
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
@@ -133,6 +137,7 @@ private:
     QPushButton *btnGetRealPrice = nullptr;
     QPushButton *btnRefresh = nullptr;
     QPushButton *btnClose = nullptr;
+    QAction *actValuation = nullptr;
     QPlainTextEdit *mmhtml = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     TElidingStatusBar *StatusBar1 = nullptr;

@@ -17,7 +17,8 @@ QString PercentOrNoValue(const std::optional<double> &value) {
 
 } // namespace
 
-bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count) {
+bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
+                   const std::optional<TValuationInputs> &model) {
     // Never beyond the table or the grid, whatever the caller passes.
     count = std::min({count, MaxStocks, grid.RowCount() - 1});
     bool warning = false;
@@ -46,11 +47,20 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count) {
         grid.SetCell(6, r, FormatPrice(lower));
 
         grid.SetCell(8, r, FormatPrice(IntrinsicValue(stock.QZLX, S, K)));
-        grid.SetCell(9, r, NoValue); // time value: not computed
+        // Off, both cells show "***" and have no tooltip, as before the model existed.
+        TWarrantValuation valuation;
+        TGridModel::TToolTipMaker toolTip;
+        if (model) {
+            valuation = ValueWarrant(stock, *model);
+            toolTip = [valuation] { return valuation.ToolTip(); };
+        }
+        grid.SetCell(9, r, valuation.TimeValue);
+        grid.SetToolTip(9, r, toolTip);
         grid.SetCell(10, r, FormatPrice(Deviation(stock.QZLX, S, K, W)));
         grid.SetCell(11, r, PercentOrNoValue(Leverage(S, W, A)));
         grid.SetCell(12, r, PercentOrNoValue(Premium(stock.QZLX, S, K, W)));
-        grid.SetCell(13, r, NoValue); // implied volatility: not computed
+        grid.SetCell(13, r, valuation.ImpliedVolatility);
+        grid.SetToolTip(13, r, std::move(toolTip));
     }
     // The index cells take their colour from PriceValid, which the texts do not carry: tell the
     // views to repaint them even where the row number is unchanged.

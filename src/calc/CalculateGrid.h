@@ -2,6 +2,9 @@
 
 #include "GridModel.h"
 #include "StockInfo.h"
+#include "WarrantValuation.h"
+
+#include <optional>
 
 // Shown in the main window's information line when a warrant's prices cannot be used.
 inline constexpr auto PriceWarning =
@@ -10,5 +13,9 @@ inline constexpr auto PriceWarning =
 // One calculation pass over grid rows 1..count with the records 0..count-1 of `stocks` (the
 // store's table): rewrites columns 0, 2-6 and 8-13, sets or clears each record's PriceValid.
 // Returns true when any row's prices failed the check (the caller then shows PriceWarning).
+// Columns 9 "时间价值" and 13 "隐含波动率" show "***" and have no tooltip unless `model` is given:
+// then they hold the option model's time value and implied volatility, with its other figures
+// as the tooltip of both cells (ValueWarrant).
 // REQUIRES: the grid holds count + 1 rows of 16 columns.
-bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count);
+bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
+                   const std::optional<TValuationInputs> &model = std::nullopt);

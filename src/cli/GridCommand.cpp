@@ -47,7 +47,10 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
             pricesSaved = RefreshPrices(
                 store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
                 err);
-        if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count))
+        std::optional<TValuationInputs> model;
+        if (options.ValuationDate)
+            model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};
+        if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count, model))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
         for (int row = 1; row <= store.Count; ++row)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "WarrantValuation.h"
+
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 // What `velmora-cli grid` was asked to do.
 struct TGridOptions {
@@ -10,6 +13,9 @@ struct TGridOptions {
     bool Refresh = false; // fetch every warrant's and stock's last price before anything else
     QString QuoteServer;  // the quote server to ask; empty: the QuoteServer setting
     bool Calculate = false; // run the calculation pass before printing (after the refresh)
+    // With Calculate: value columns 9 and 13 with the option model on this day; the rate is the
+    // list file's.
+    std::optional<QDate> ValuationDate;
 };
 
 // Finds or creates the list file, loads it, fills the grid, refreshes the prices and calculates

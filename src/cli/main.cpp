@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 
 #include <cstdio>
 #include <exception>
@@ -36,8 +37,19 @@ int main(int argc, char *argv[]) {
                        "QuoteServer setting of %1, else %2).")
             .arg(QuoteSettingsFilePath(), QString::fromLatin1(DefaultQuoteServer)),
         QStringLiteral("URL"));
+    const QCommandLineOption valuationOption(
+        QStringLiteral("valuation"),
+        QStringLiteral("With --calc: black-scholes fills the time value and the implied volatility "
+                       "(columns 9 and 13) from the option model; none (the default) shows ***."),
+        QStringLiteral("MODEL"));
+    const QCommandLineOption dateOption(
+        QStringLiteral("date"),
+        QStringLiteral("The option model's valuation date, YYYY-MM-DD (default: tomorrow)."),
+        QStringLiteral("DATE"));
     parser.addOption(fileOption);
     parser.addOption(calcOption);
+    parser.addOption(valuationOption);
+    parser.addOption(dateOption);
     parser.addOption(refreshOption);
     parser.addOption(quoteServerOption);
     parser.process(app);
@@ -60,11 +72,38 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    const QString valuation = parser.value(valuationOption);
+    if (parser.isSet(valuationOption) && valuation != u"black-scholes" && valuation != u"none") {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --valuation takes black-scholes or none\n")),
+                   stderr);
+        return 1;
+    }
+    const bool valued = valuation == u"black-scholes";
+    if (valued && !parser.isSet(calcOption)) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --valuation needs --calc\n")), stderr);
+        return 1;
+    }
+    if (parser.isSet(dateOption) && !valued) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --date needs --valuation black-scholes\n")),
+                   stderr);
+        return 1;
+    }
+    const QDate valuationDate = parser.isSet(dateOption)
+                                    ? QDate::fromString(parser.value(dateOption), Qt::ISODate)
+                                    : QDate::currentDate().addDays(1);
+    if (!valuationDate.isValid()) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --date expects YYYY-MM-DD, not %1\n")
+                                      .arg(parser.value(dateOption))),
+                   stderr);
+        return 1;
+    }
     TGridOptions options;
     options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
     options.Refresh = parser.isSet(refreshOption);
     options.QuoteServer = quoteServer;
     options.Calculate = parser.isSet(calcOption);
+    if (valued)
+        options.ValuationDate = valuationDate;
     // The command reports the errors it expects itself; anything else (out of memory) ends the
     // tool with its message instead of an abort.
     try {

@@ -10,6 +10,8 @@ void TGridModel::SetColCount(int count) {
     m_colCount = count;
     for (QStringList &row : m_rows)
         row.resize(count);
+    for (QList<TToolTipMaker> &row : m_toolTips)
+        row.resize(count);
     endResetModel();
 }
 
@@ -28,10 +30,13 @@ void TGridModel::SetRowCount(int count) {
     const bool headerAppears = old == 0 && count > 0;
     const bool headerGoes = old > 0 && count == 0;
     if (count > old) {
-        while (m_rows.size() < count)
+        while (m_rows.size() < count) {
             m_rows.append(QStringList(m_colCount, QString()));
+            m_toolTips.append(QList<TToolTipMaker>(m_colCount));
+        }
     } else {
         m_rows.resize(count);
+        m_toolTips.resize(count);
     }
     if (newModelRows > oldModelRows)
         endInsertRows();
@@ -62,6 +67,21 @@ void TGridModel::SetCell(int col, int row, const QString &text) {
     }
 }
 
+QString TGridModel::ToolTip(int col, int row) const {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount || !m_toolTips[row][col])
+        return {};
+    return m_toolTips[row][col]();
+}
+
+void TGridModel::SetToolTip(int col, int row, const QString &text) {
+    SetToolTip(col, row, text.isEmpty() ? TToolTipMaker() : TToolTipMaker([text] { return text; }));
+}
+
+void TGridModel::SetToolTip(int col, int row, TToolTipMaker maker) {
+    Q_ASSERT(row >= 0 && row < RowCount() && col >= 0 && col < m_colCount);
+    m_toolTips[row][col] = std::move(maker);
+}
+
 int TGridModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : qMax(0, RowCount() - 1);
 }
@@ -71,12 +91,22 @@ int TGridModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant TGridModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return {};
-    return Cell(index.column() + 1, index.row() + 1);
+    if (role == Qt::DisplayRole)
+        return Cell(index.column() + 1, index.row() + 1);
+    if (role == Qt::ToolTipRole) {
+        const QString tip = ToolTip(index.column() + 1, index.row() + 1);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    return {};
 }
 
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal) {
+        const QString tip = ToolTip(section + 1, 0);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole)
         return {};
     return orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1);

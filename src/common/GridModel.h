@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The warrant grid's texts, addressed like a string grid: Cell(col, row) with column 0 the fixed
 // index column and row 0 the fixed header row. Views see the fixed row and column as their
 // headers: model row r is grid row r + 1, model column c is grid column c + 1.
@@ -26,6 +28,17 @@ public:
     // REQUIRES: the cell lies inside the grid.
     void SetCell(int col, int row, const QString &text);
 
+    // A cell's tooltip, shown by views as Qt::ToolTipRole (the header row's as the column
+    // header's); empty for none and for a cell outside the grid. Rows and columns keep their
+    // tooltips as they keep their texts. A tooltip may be given as a function that makes its
+    // text when a view asks for it, so that a pass over every row formats none of them. Views
+    // ask each time they show one: setting a tooltip emits no change signal.
+    using TToolTipMaker = std::function<QString()>;
+    QString ToolTip(int col, int row) const;
+    // REQUIRES: the cell lies inside the grid.
+    void SetToolTip(int col, int row, const QString &text);
+    void SetToolTip(int col, int row, TToolTipMaker maker);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -35,4 +48,5 @@ public:
 private:
     int m_colCount = 0;
     QList<QStringList> m_rows; // m_rows[row][col]
+    QList<QList<TToolTipMaker>> m_toolTips; // same shape as m_rows; empty: none
 };

@@ -1,5 +1,6 @@
 #include "CalculateGrid.h"
 
+#include "DateText.h"
 #include "StockGrid.h"
 #include "Valuation.h"
 
@@ -176,6 +177,37 @@ TEST_F(CalculateGridTest, aCountBeyondTheGridStopsAtItsLastRow) {
     EXPECT_FALSE(CalculateGrid(grid, store->Stocks, MaxStocks + 1));
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("1"));
+}
+
+TEST_F(CalculateGridTest, theModelFillsTimeValueAndImpliedVolatilityAndNothingElse) {
+    const Warrant row{Call, Shanghai, 4.50, 0.750, 4.00, 0.5};
+    Load({row});
+    CalculateGrid(grid, store->Stocks, 1);
+    const QStringList off = Computed(1);
+    const QDate today(2026, 12, 17);
+    store->Stocks[0].JGBDL = 0.2936;
+    store->Stocks[0].XQRQ = ToDateTime(QDateTime(today.addDays(200), QTime(0, 0)));
+
+    CalculateGrid(grid, store->Stocks, 1, TValuationInputs{today, 0.018});
+
+    const TWarrantValuation expected = ValueWarrant(store->Stocks[0], {today, 0.018});
+    QStringList on = off;
+    on[7] = expected.TimeValue;          // column 9
+    on[11] = expected.ImpliedVolatility; // column 13
+    EXPECT_EQ(Computed(1), on);
+    EXPECT_NE(expected.TimeValue, QStringLiteral("***"));
+    EXPECT_NE(expected.ImpliedVolatility, QStringLiteral("***"));
+    EXPECT_EQ(grid.ToolTip(9, 1), expected.ToolTip());
+    EXPECT_EQ(grid.ToolTip(13, 1), expected.ToolTip());
+    EXPECT_EQ(grid.data(grid.index(0, 12), Qt::ToolTipRole).toString(), expected.ToolTip());
+    for (int col : {0, 2, 3, 4, 5, 6, 8, 10, 11, 12})
+        EXPECT_EQ(grid.ToolTip(col, 1), QString()) << "column " << col;
+
+    // Off again: every cell as before, and no tooltip left over.
+    CalculateGrid(grid, store->Stocks, 1);
+    EXPECT_EQ(Computed(1), off);
+    EXPECT_EQ(grid.ToolTip(9, 1), QString());
+    EXPECT_FALSE(grid.data(grid.index(0, 12), Qt::ToolTipRole).isValid());
 }
 
 } // namespace

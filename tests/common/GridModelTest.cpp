@@ -54,4 +54,28 @@ TEST_F(GridModelTest, aChangedCellTellsTheViewWhichIndexChanged) {
     EXPECT_EQ(headers.at(0).at(1).toInt(), 1);
 }
 
+TEST_F(GridModelTest, tooltipsAreMadeWhenAskedForAndFollowTheirRows) {
+    int made = 0;
+    grid.SetToolTip(2, 2, [&made] {
+        ++made;
+        return QStringLiteral("figures");
+    });
+    grid.SetToolTip(1, 0, QStringLiteral("hint"));
+    EXPECT_EQ(made, 0) << "setting a tooltip formats nothing";
+
+    EXPECT_EQ(grid.data(grid.index(1, 1), Qt::ToolTipRole).toString(), QStringLiteral("figures"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(grid.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("hint"));
+    EXPECT_FALSE(grid.data(grid.index(1, 0), Qt::ToolTipRole).isValid()) << "no tooltip: no value";
+    EXPECT_EQ(grid.data(grid.index(1, 1)).toString(), QStringLiteral("c2r2")) << "text unchanged";
+
+    grid.SetRowCount(2);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.ToolTip(2, 2), QString()) << "a row added again starts without";
+    EXPECT_EQ(grid.ToolTip(1, 0), QStringLiteral("hint"));
+    grid.SetToolTip(1, 0, QString());
+    EXPECT_FALSE(grid.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
 } // namespace

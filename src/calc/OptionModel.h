@@ -1,0 +1,15 @@
+#pragma once
+
+// The Black-Scholes-Merton model of one European option on a stock that pays no dividend: stock
+// price S, strike K, T years to exercise, continuously compounded rate r, yearly volatility
+// sigma. Prices are per option (one share); a warrant of exercise ratio A is worth A times as
+// much. QuantLib's Black formula does the work; its headers stay in the source file.
+
+// The model price; for sigma = 0 the discounted exercise value max(F - K, 0) e^(-rT) of a call,
+// max(K - F, 0) e^(-rT) of a put, with F = S e^(rT). Not-a-number for inputs the model refuses.
+// REQUIRES: S > 0, K > 0, T > 0.
+double BlackScholesPrice(bool call, double S, double K, double T, double r, double sigma);
+
+// dPrice/dS: N(d1) for a call, N(d1) - 1 for a put. Not-a-number for inputs the model refuses.
+// REQUIRES: as BlackScholesPrice.
+double BlackScholesDelta(bool call, double S, double K, double T, double r, double sigma);
