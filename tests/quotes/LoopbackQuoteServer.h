@@ -34,6 +34,9 @@ public:
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(100000);
         m_server.set_keep_alive_timeout(1);
+        // A thread serves one kept-alive connection at a time: enough threads for the 120
+        // connections a refresh may keep open, so that none waits for another to close.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
         m_server.Get(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
             Handler handler;
             {
@@ -111,6 +114,8 @@ public:
     }
 
 private:
+    static constexpr size_t ServerThreads = 128;
+
     httplib::Server m_server;
     int m_port = 0;
     std::thread m_thread;
