@@ -30,8 +30,9 @@ TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, std::chrono::milliseconds
                  [this](const httplib::Request &request, httplib::Response &response) {
                      Serve(request, response);
                  });
+    // Called for every answer of status 400 and above: only one without a reason gets this one.
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &response) {
-        if (response.status == 404)
+        if (response.status == 404 && response.body.empty())
             SetText(response, 404, "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a is served\r\n");
     });
 }

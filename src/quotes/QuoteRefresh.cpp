@@ -127,7 +127,10 @@ void TQuoteRefresh::ScheduleAdvance() {
 }
 
 void TQuoteRefresh::Advance() {
-    if (m_ended)
+    // A write under way may run an event loop (the store's message box): what happens meanwhile
+    // is taken in once it has returned, so that no second write starts and nothing is received
+    // that the write's outcome could still end.
+    if (m_ended || m_committing)
         return;
     for (;;) {
         ReceiveInOrder();
@@ -227,7 +230,7 @@ void TQuoteRefresh::ScheduleCommit() {
         this,
         [this] {
             m_commitScheduled = false;
-            if (m_ended || !m_running)
+            if (m_ended || !m_running || m_committing)
                 return;
             Commit();
             Advance();
@@ -260,9 +263,12 @@ void TQuoteRefresh::Commit() {
         }
     };
     bool saved = true;
+    m_committing = true;
     try {
         saved = indexes.isEmpty() || m_store.SavePrices(indexes);
+        m_committing = false;
     } catch (...) {
+        m_committing = false;
         putBack();
         m_writeError = std::current_exception();
         End(TOutcome::WriteFailed);

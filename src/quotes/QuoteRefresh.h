@@ -147,6 +147,7 @@ private:
     int m_underWay = 0;
     bool m_commitScheduled = false;
     bool m_advanceScheduled = false;
+    bool m_committing = false; // a list-file write is under way
     int m_step = 0;
     int m_position = 0;
     int m_requestCount = 0;
