@@ -40,9 +40,15 @@ LoopbackQuoteServer &Upstream() {
     return server;
 }
 
+// velmora-quoted, started once by GatewayAddress and ended by main.
+QProcess &Gateway() {
+    static QProcess gateway;
+    return gateway;
+}
+
 // velmora-quoted on a free loopback port, asking only the fake Tencent; started once.
 QString GatewayAddress() {
-    static QProcess gateway;
+    QProcess &gateway = Gateway();
     static QString address;
     if (!address.isEmpty())
         return address;
@@ -151,5 +157,9 @@ int main(int argc, char **argv) {
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (Gateway().state() != QProcess::NotRunning) {
+        Gateway().terminate();
+        Gateway().waitForFinished();
+    }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <sys/socket.h>
+
 #include <future>
 #include <memory>
 
@@ -22,6 +24,13 @@ void SetText(httplib::Response &response, int status, const QByteArray &body) {
 TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, std::chrono::milliseconds MaxWait)
     : m_gateway(Gateway), m_maxWait(MaxWait) {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
+    // The library's default also sets SO_REUSEPORT, which would let a second gateway share the
+    // port unnoticed; only SO_REUSEADDR here. The socket is kept to widen its backlog.
+    m_server.set_socket_options([this](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        m_listening = socket;
+    });
     // Without it each answer waits for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
     m_server.set_keep_alive_max_count(100000);
@@ -44,6 +53,9 @@ TGatewayServer::~TGatewayServer() {
 bool TGatewayServer::Start(const QString &Address, int Port) {
     if (!m_server.bind_to_port(Address.toStdString().c_str(), Port))
         return false;
+    // The library listens with a backlog of 5: a refresh opening 60 connections at once would
+    // have most of them dropped and retried a second later.
+    ::listen(m_listening, SOMAXCONN);
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     return true;
 }

@@ -37,6 +37,7 @@ private:
     TQuoteGateway &m_gateway;
     std::chrono::milliseconds m_maxWait;
     httplib::Server m_server;
+    socket_t m_listening = INVALID_SOCKET;
     std::thread m_thread;
     std::atomic<bool> m_stopping = false;
 };

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Network managers for the upstream requests (6 connections to one service each).
+constexpr int UpstreamNetworks = 4;
+
 // Beyond this many prices in memory, the outdated ones are dropped.
 constexpr qsizetype MaxCached = 4096;
 
@@ -21,6 +24,8 @@ TQuoteGateway::TQuoteGateway(TOptions Options, QObject *parent)
         m_options.Log = [](const QString &line) {
             std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(line)), stderr);
         };
+    for (int i = 0; i < UpstreamNetworks; ++i)
+        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
     m_coalesce.setSingleShot(true);
     m_coalesce.setTimerType(Qt::PreciseTimer);
     connect(&m_coalesce, &QTimer::timeout, this, &TQuoteGateway::StartBatch);
@@ -69,8 +74,10 @@ void TQuoteGateway::Fetch(int Source, const QList<TGatewaySymbol> &Symbols) {
     for (qsizetype first = 0; first < Symbols.size(); first += chunk) {
         const QList<TGatewaySymbol> part = Symbols.mid(first, chunk);
         const quint64 serial = m_nextFetch++;
+        QNetworkAccessManager &network = *m_networks[m_nextNetwork];
+        m_nextNetwork = (m_nextNetwork + 1) % m_networks.size();
         m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(
-                                     m_network, source.Request(part), m_options.Limits,
+                                     network, source.Request(part), m_options.Limits,
                                      [this, Source, part, serial](TUpstreamResult result) {
                                          Fetched(Source, part, serial, result);
                                      }));

@@ -9,14 +9,13 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <QStringList>
 
 // The gateway's answer to one request of the window's form.
 struct TGatewayAnswer {
@@ -74,7 +73,11 @@ private:
     void Answer(const QString &Symbol, const TGatewayAnswer &Answer);
 
     TOptions m_options;
-    QNetworkAccessManager m_network;
+    // Qt opens at most 6 connections to one host per manager: batches that arrive while others
+    // are under way (a refresh's first requests, while its connections are being opened) are
+    // spread over several, so that none waits for another's answer.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;
+    size_t m_nextNetwork = 0;
     QHash<QString, TCached> m_cache;
     QHash<QString, TWaiting> m_waiting; // every symbol asked and not yet answered
     QList<TGatewaySymbol> m_batch;      // waiting for the coalescing window to close
