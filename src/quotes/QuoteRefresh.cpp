@@ -69,10 +69,12 @@ bool TQuoteRefresh::RefreshRealPrices() {
         }
         // The application's quit ends every event loop: the requests under way are cut short.
         if (!m_ended) {
+            TQuoteResult interrupted;
+            interrupted.Failure = TQuoteFailure::Interrupted;
             for (int k = m_nextToReceive; k < m_nextToSend; ++k)
                 if (m_requests[size_t(k)].Pending) {
                     ++m_requestCount;
-                    CountFailure(m_requests[size_t(k)].Code, {.Failure = TQuoteFailure::Interrupted});
+                    CountFailure(m_requests[size_t(k)].Code, interrupted);
                 }
             m_interrupted = true;
             Advance();

@@ -651,8 +651,9 @@ TEST_F(QuoteRefreshTest, shouldApplyParallelAnswersInListOrderEachOnItsOwnWarran
     ASSERT_EQ(appliedAtStep.size(), 60u);
     for (size_t step = 0; step < appliedAtStep.size(); ++step) {
         EXPECT_GE(appliedAtStep[step], int(step) + 1);
-        if (step > 0)
+        if (step > 0) {
             EXPECT_GE(appliedAtStep[step], appliedAtStep[step - 1]);
+        }
     }
     for (int i = 0; i < 60; ++i) {
         SCOPED_TRACE(i);
