@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -17,6 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Each upstream request's deadline here: short, so that the table of slow services runs quickly.
+constexpr auto UpstreamTimeout = 500ms;
+
 // A gateway asking a fake Tencent first and a fake Sina second, with short deadlines.
 class QuoteGatewayTest : public ::testing::Test {
 protected:
@@ -25,7 +29,7 @@ protected:
         TQuoteGateway::TOptions options;
         options.Sources = {MakeUpstreamSource(QStringLiteral("tencent"), tencentUrl.value_or(m_tencent.Address())),
                            MakeUpstreamSource(QStringLiteral("sina"), m_sina.Address())};
-        options.Limits.Timeout = 500ms;
+        options.Limits.Timeout = UpstreamTimeout;
         options.CacheFor = cacheFor;
         options.Log = [this](const QString &line) { m_log << line; };
         return std::make_unique<TQuoteGateway>(std::move(options));
@@ -58,6 +62,15 @@ protected:
     LoopbackQuoteServer m_sina;
     QStringList m_log;
 };
+
+// The peak memory one hostile answer may add: the answer limit and Qt's buffers, far below the
+// 50 MiB answer. AddressSanitizer's shadow memory and quarantine make any bound meaningless.
+#ifndef __SANITIZE_ADDRESS__
+constexpr qint64 HostileMemoryBoundKiB = 8 * 1024;
+#endif
+// What a lookup may take beyond the first service's deadline: the second service's answer,
+// aborting the first request and the test's own work.
+constexpr qint64 DeadlineMarginMs = 2000;
 
 const QStringList Both{QStringLiteral("600019.ss"), QStringLiteral("000898.sz")};
 
@@ -116,10 +129,15 @@ TEST_P(HostileUpstreamTest, shouldFailOverOnlyOnFailuresAndNeverMixSymbols) {
     SinaAnswersBoth();
     auto gateway = MakeGateway(Arrange(GetParam().behaviour));
     PeakMemory peak;
+    QElapsedTimer elapsed;
+    elapsed.start();
 
     const auto answers = LookUp(*gateway, Both);
 
-    EXPECT_LT(peak.GrowthKiB(), 8 * 1024);
+    EXPECT_LT(elapsed.elapsed(), UpstreamTimeout.count() + DeadlineMarginMs);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(peak.GrowthKiB(), HostileMemoryBoundKiB);
+#endif
     for (const auto &[symbol, answer] : answers)
         EXPECT_EQ(answer.Status, GetParam().status) << symbol << ": " << answer.Body.toStdString();
     if (GetParam().status == 200) {
