@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 repetitions="${REPETITIONS:-5}"
-programs=(bench_store bench_calc bench_quotes bench_app)
+programs=(bench_store bench_calc bench_quotes bench_gateway bench_app)
 
 json="${BENCH_JSON:-}"
 if [ -z "$json" ]; then
@@ -49,6 +49,7 @@ run() {
 run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
 run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
+run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
 run bench_app '^MainWindowFirstPaint/' 0.3
 
 python3 - "$json" <<'PY'
@@ -65,6 +66,7 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("LoadAll", "LoadAll", "one read and parse of the file", 3),
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
+    ("refresh via gateway, 50 ms upstream", "GatewayRefresh", "one 50 ms upstream round trip", 5),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
     ("main window to first paint", "MainWindowFirstPaint", "a bare window's", 1.5),
@@ -106,4 +108,10 @@ parts = {bench: min(run["real_time"] for run in repetitions[bench]) * 1e-3
 if len(parts) == 2:
     print(f"quote refresh's parts alone: 120 requests with their answer files "
           f"{duration(parts['FetchQuotes'])}, 60 list-file writes {duration(parts['ListFileWrites'])}")
+# The gateway refresh's counterpart: one request at a time against a server answering after 50 ms.
+if "OneAtATimeRefresh" in repetitions and "GatewayRefresh" in repetitions:
+    runs = sorted(repetitions["GatewayRefresh"], key=lambda run: run["ratio"])
+    alone = repetitions["OneAtATimeRefresh"][0]["real_time"] * 1e-3
+    print(f"refresh of 60 warrants, 50 ms a request: through the gateway "
+          f"{duration(runs[len(runs) // 2]['work_s'])}, one request at a time {duration(alone)}")
 PY

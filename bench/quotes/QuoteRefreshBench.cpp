@@ -1,6 +1,7 @@
-// The quote refresh of 60 warrants (120 requests, 60 list-file writes, 120 answer-file writes)
-// against a loopback quote server, beside its floor: 120 bare HTTP round trips to the same server
-// over one kept-alive connection, run in turn with the refresh (counter ratio). FetchQuotes and
+// The quote refresh of 60 warrants (120 requests, 60 under way at once as for any server on this
+// machine, group-committed list-file writes, 120 answer-file writes) against a loopback quote
+// server, beside its floor: 120 bare HTTP round trips to the same server over one kept-alive
+// connection, run in turn with the refresh (counter ratio). FetchQuotes and
 // ListFileWrites measure the refresh's requests and its list-file writes alone.
 // Run: build/bin/bench_quotes
 
@@ -124,7 +125,8 @@ void ListFileWrites(benchmark::State &state) {
 void QuoteRefresh(benchmark::State &state) {
     SixtyWarrants warrants;
     QNetworkAccessManager network;
-    TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile());
+    // 60 requests under way at once: the default for a quote server on this machine.
+    TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile(), {}, 60);
     const size_t first = Server().RequestCount();
     MeasureAgainstFloor(state, [&network] { RoundTrips(network); },
                         [&refresh] { refresh.RefreshRealPrices(); });

@@ -348,8 +348,9 @@ void TfrmNewMain::FormCreate() {
 }
 
 void TfrmNewMain::CreateQuoteRefresh() {
-    m_quoteRefresh = std::make_unique<TQuoteRefresh>(*LocalSetInfo, m_grid, QuoteServerSetting(),
-                                                     AnswerFilePath());
+    const QString server = QuoteServerSetting();
+    m_quoteRefresh = std::make_unique<TQuoteRefresh>(*LocalSetInfo, m_grid, server, AnswerFilePath(),
+                                                     TQuoteLimits{}, QuoteConnectionsSetting(server));
     connect(m_quoteRefresh.get(), &TQuoteRefresh::Started, this,
             &TfrmNewMain::QuoteRefreshStarted);
     connect(m_quoteRefresh.get(), &TQuoteRefresh::ProgressChanged, ProgressBar1,

@@ -23,7 +23,8 @@ void PrintLine(std::FILE *stream, const QString &line) {
 // unreadable: the store has shown its message, and the refresh stopped there); a file that
 // cannot be written throws EListFileError as the store does.
 bool RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server, std::FILE *err) {
-    TQuoteRefresh refresh(store, grid, server, AnswerFilePath());
+    TQuoteRefresh refresh(store, grid, server, AnswerFilePath(), TQuoteLimits{},
+                          QuoteConnectionsSetting(server));
     QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
         PrintLine(err, QStringLiteral("获取实盘数据：%1%").arg(position));
     });

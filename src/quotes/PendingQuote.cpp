@@ -32,6 +32,16 @@ TPendingQuote::~TPendingQuote() {
         m_reply->abort();
 }
 
+void TPendingQuote::WhenEnded(std::function<void()> Done) {
+    // Queued: the reply is still emitting when it ends, and Done may destroy it. The reply is
+    // the context, so a call still queued when this object is destroyed is dropped.
+    if (m_reply->isFinished())
+        QMetaObject::invokeMethod(m_reply.get(), std::move(Done), Qt::QueuedConnection);
+    else
+        QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), std::move(Done),
+                         Qt::QueuedConnection);
+}
+
 bool TPendingQuote::Wait() {
     if (!m_reply->isFinished()) {
         QEventLoop loop;

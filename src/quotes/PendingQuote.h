@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // One quote request on its way, from TQuoteClient::Send until TQuoteClient::Receive. Its
@@ -20,6 +21,10 @@ public:
 
     TPendingQuote(const TPendingQuote &) = delete;
     TPendingQuote &operator=(const TPendingQuote &) = delete;
+
+    // Calls Done from the event loop once the request has ended (by its answer, its deadline or
+    // the size limit), unless this object is destroyed first; Done may destroy it. Call once.
+    void WhenEnded(std::function<void()> Done);
 
     // Waits with a local event loop until the request ends, by its answer, its deadline or the
     // size limit. Returns false when the wait was cut short by the application's quit and the

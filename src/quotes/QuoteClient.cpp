@@ -15,6 +15,8 @@
 namespace {
 
 constexpr auto QuotePath = "/download/javasoft.beans";
+// The connections Qt opens to one host for one network access manager at most.
+constexpr int ConnectionsPerNetwork = 6;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -58,14 +60,28 @@ std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray
     return std::nullopt;
 }
 
+// The first line of a text/plain answer body, as UTF-8, cut to a length a status bar can show;
+// empty for any other answer.
+QString PlainTextReason(const QNetworkReply &reply, const QByteArray &body) {
+    constexpr qsizetype MaxReasonLength = 300;
+    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
+    if (!type.startsWith(QStringLiteral("text/plain")))
+        return {};
+    const QByteArray line = body.left(body.indexOf('\n')).left(MaxReasonLength * 4);
+    return QString::fromUtf8(line).trimmed().left(MaxReasonLength);
+}
+
 } // namespace
 
 TQuoteClient::TQuoteClient(const QString &QuoteServer, const QString &AnswerFile,
-                           TQuoteLimits Limits)
+                           TQuoteLimits Limits, int Connections)
     : m_server(QuoteServer), m_serverValid(IsQuoteServerAddress(QuoteServer)),
       m_answerFile(AnswerFile), m_limits(Limits) {
     if (m_serverValid && m_server.endsWith(u'/'))
         m_server.chop(1);
+    const int networks = (qMax(Connections, 1) + ConnectionsPerNetwork - 1) / ConnectionsPerNetwork;
+    for (int i = 0; i < networks; ++i)
+        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
 }
 
 QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) const {
@@ -94,7 +110,9 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.MaxRedirects);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    return std::make_unique<TPendingQuote>(m_network.get(request), m_limits);
+    QNetworkAccessManager &network = *m_networks[m_nextNetwork];
+    m_nextNetwork = (m_nextNetwork + 1) % m_networks.size();
+    return std::make_unique<TPendingQuote>(network.get(request), m_limits);
 }
 
 TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
@@ -117,8 +135,12 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         const QString reason =
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return Failed(TQuoteFailure::HttpStatus,
-                      (QString::number(status.toInt()) + u' ' + reason).trimmed());
+        QString detail = (QString::number(status.toInt()) + u' ' + reason).trimmed();
+        // A server that says why in a line of plain text (the bundled gateway: "580000.ss：…")
+        // has it shown.
+        if (const QString line = PlainTextReason(*reply, Pending->Body()); !line.isEmpty())
+            detail += QStringLiteral("：") + line;
+        return Failed(TQuoteFailure::HttpStatus, detail);
     }
     if (reply->error() != QNetworkReply::NoError)
         return Failed(TQuoteFailure::Unreachable, reply->errorString());

@@ -9,20 +9,23 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
 // Fetches last prices from one quote server, one HTTP GET per symbol, and keeps the last answer
-// in the answer file. All requests share one network access manager, so the connection to the
-// server stays open between them. A request blocks its caller but runs a local event loop while
-// it waits, so a window keeps repainting and taking input; Send and Receive let several requests
-// be under way at once.
+// in the answer file. Connections to the server stay open between requests. FetchQuote blocks its
+// caller but runs a local event loop while it waits, so a window keeps repainting and taking
+// input; Send and Receive let several requests be under way at once.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TQuoteClient {
 public:
     // QuoteServer: scheme, host and optional port ("http://127.0.0.1:8765"); a trailing "/" is
     // dropped. An address that IsQuoteServerAddress refuses is kept as given, and every request
     // then fails at once. AnswerFile: where each answer is written (owner-only); its folder is
-    // created owner-only when missing.
-    TQuoteClient(const QString &QuoteServer, const QString &AnswerFile, TQuoteLimits Limits = {});
+    // created owner-only when missing. Connections: how many requests may be under way at once;
+    // Qt opens at most 6 connections to one host per network access manager, so the client
+    // keeps one manager for every 6 and spreads its requests over them.
+    TQuoteClient(const QString &QuoteServer, const QString &AnswerFile, TQuoteLimits Limits = {},
+                 int Connections = 1);
 
     TQuoteClient(const TQuoteClient &) = delete;
     TQuoteClient &operator=(const TQuoteClient &) = delete;
@@ -58,5 +61,6 @@ private:
     bool m_serverValid;
     QString m_answerFile;
     TQuoteLimits m_limits;
-    QNetworkAccessManager m_network;
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;
+    size_t m_nextNetwork = 0;
 };

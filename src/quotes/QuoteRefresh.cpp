@@ -5,10 +5,12 @@
 #include "NumberText.h"
 #include "uXMLControl.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <exception>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -19,13 +21,19 @@ constexpr int StockPriceColumn = 3;
 } // namespace
 
 TQuoteRefresh::TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QString &QuoteServer,
-                             const QString &AnswerFile, TQuoteLimits Limits, QObject *parent)
-    : QObject(parent), m_store(Store), m_grid(Grid), m_client(QuoteServer, AnswerFile, Limits) {}
+                             const QString &AnswerFile, TQuoteLimits Limits, int Connections,
+                             QObject *parent)
+    : QObject(parent), m_store(Store), m_grid(Grid),
+      m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {}
 
 bool TQuoteRefresh::RefreshRealPrices() {
     if (m_running)
         return false;
     m_stopRequested = false;
+    m_interrupted = false;
+    m_ended = false;
+    m_outcome = TOutcome::Completed;
+    m_writeError = nullptr;
     m_requestCount = 0;
     m_failureCount = 0;
     m_saveFailed = false;
@@ -33,100 +41,272 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_firstFailure = {};
     m_summary.clear();
     m_running = true;
+    const int count = m_store.Count;
+    m_requests.clear();
+    m_requests.resize(2 * size_t(count));
+    m_nextToSend = m_nextToReceive = m_nextToCommit = m_underWay = 0;
+    m_end = 2 * count;
+    m_step = count > 0 ? 100 / count : 0;
+    m_position = 0;
     // Finished is said before the error goes on, so that no slot runs while the stack unwinds.
     const auto finish = [this](const QString &summaryPrefix) {
         m_summary = Summary(summaryPrefix);
+        m_requests.clear();
         m_running = false;
         emit Finished();
     };
-    TOutcome outcome;
     try {
         emit Started();
-        outcome = RefreshAll();
-    } catch (const std::exception &error) {
-        finish(QStringLiteral("实盘数据获取中止（%1）：").arg(QString::fromUtf8(error.what())));
-        throw;
+        emit ProgressChanged(0);
+        if (count > 0)
+            m_launcher.EnsureRunning(m_client.QuoteServer());
+        Advance();
+        if (!m_ended) {
+            QEventLoop loop;
+            m_loop = &loop;
+            loop.exec();
+            m_loop = nullptr;
+        }
+        // The application's quit ends every event loop: the requests under way are cut short.
+        if (!m_ended) {
+            TQuoteResult interrupted;
+            interrupted.Failure = TQuoteFailure::Interrupted;
+            for (int k = m_nextToReceive; k < m_nextToSend; ++k)
+                if (m_requests[size_t(k)].Pending) {
+                    ++m_requestCount;
+                    CountFailure(m_requests[size_t(k)].Code, interrupted);
+                }
+            m_interrupted = true;
+            Advance();
+        }
     } catch (...) {
+        m_loop = nullptr;
         finish(QStringLiteral("实盘数据获取中止："));
         throw;
     }
-    switch (outcome) {
+    switch (m_outcome) {
     case TOutcome::Completed: finish(QStringLiteral("实盘数据已更新：")); break;
     case TOutcome::Stopped: finish(QStringLiteral("实盘数据获取已停止：")); break;
     case TOutcome::SaveFailed:
         finish(QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName()));
         break;
+    case TOutcome::WriteFailed: {
+        QString what;
+        try {
+            std::rethrow_exception(m_writeError);
+        } catch (const std::exception &error) {
+            what = QString::fromUtf8(error.what());
+        } catch (...) {
+        }
+        finish(what.isEmpty() ? QStringLiteral("实盘数据获取中止：")
+                              : QStringLiteral("实盘数据获取中止（%1）：").arg(what));
+        std::rethrow_exception(std::exchange(m_writeError, nullptr));
+    }
     }
     return true;
 }
 
 void TQuoteRefresh::Stop() {
-    if (m_running)
-        m_stopRequested = true;
+    if (!m_running || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    // Acted on from the event loop, never inside the caller's slot.
+    ScheduleAdvance();
 }
 
-std::unique_ptr<TPendingQuote> TQuoteRefresh::SendRequest(const QString &Code) {
-    return m_client.Send(ExchangeSymbol(Code), FormatCode);
+void TQuoteRefresh::ScheduleAdvance() {
+    if (m_advanceScheduled)
+        return;
+    m_advanceScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_advanceScheduled = false;
+            if (m_running)
+                Advance();
+        },
+        Qt::QueuedConnection);
 }
 
-TQuoteRefresh::TOutcome TQuoteRefresh::RefreshAll() {
-    const int count = m_store.Count;
-    emit ProgressChanged(0);
-    if (count > 0) {
-        const int step = 100 / count;
-        int position = 0;
-        // Each request is sent once the one before it has been answered, so the server always
-        // sees a warrant's request before its stock's. The next warrant's request goes out
-        // before this warrant's prices are written, so the server answers while the disk works.
-        std::unique_ptr<TPendingQuote> warrantRequest = SendRequest(m_store.Stocks[0].QZCode);
-        for (int i = 0; i < count && i < m_store.Count; ++i) {
-            const QString warrantCode = m_store.Stocks[i].QZCode;
-            const QString stockCode = m_store.Stocks[i].GPCode;
-            // A request cut short by the application's quit gives no price: the warrant keeps
-            // its old ones everywhere, as when a stop arrives before its stock request.
-            const std::optional<double> warrantPrice =
-                ReceivePrice(std::move(warrantRequest), warrantCode);
-            if (!warrantPrice || m_stopRequested)
-                return TOutcome::Stopped;
-            const std::optional<double> stockPrice =
-                ReceivePrice(SendRequest(stockCode), stockCode);
-            if (!stockPrice)
-                return TOutcome::Stopped;
-            if (i + 1 < count && i + 1 < m_store.Count && !m_stopRequested)
-                warrantRequest = SendRequest(m_store.Stocks[i + 1].QZCode);
-            // The list may have changed while the requests ran (the CLI has no buttons to
-            // disable): stop at its end, and never give one warrant another one's prices.
-            if (i >= m_store.Count)
-                break;
-            TStockInfo &record = m_store.Stocks[i];
-            if (record.QZCode == warrantCode && record.GPCode == stockCode) {
-                record.ZXQZJG = *warrantPrice;
-                record.ZXGPJG = *stockPrice;
-                // The store has shown its one message: one per warrant would follow, and
-                // none of them would be saved either.
-                if (!m_store.SavePrices(i)) {
-                    m_saveFailed = true;
-                    return TOutcome::SaveFailed;
-                }
-                if (m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
-                    m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(*warrantPrice));
-                    m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(*stockPrice));
-                }
-            }
-            position += step;
-            emit ProgressChanged(qMin(position, 100));
-            if (m_stopRequested)
-                return TOutcome::Stopped;
-            QCoreApplication::processEvents();
-            if (m_stopRequested)
-                return TOutcome::Stopped;
+void TQuoteRefresh::Advance() {
+    // A write under way may run an event loop (the store's message box): what happens meanwhile
+    // is taken in once it has returned, so that no second write starts and nothing is received
+    // that the write's outcome could still end.
+    if (m_ended || m_committing)
+        return;
+    for (;;) {
+        ReceiveInOrder();
+        if (m_ended)
+            return;
+        if (!m_stopRequested && !m_interrupted)
+            SendMore();
+        const bool receivable = m_nextToReceive < m_nextToSend &&
+                                m_requests[size_t(m_nextToReceive)].Ended;
+        if (!receivable || m_interrupted)
+            break;
+    }
+    if (m_interrupted) {
+        AbortRequestsUnderWay();
+        Commit();
+        End(TOutcome::Stopped);
+    } else if (m_stopRequested) {
+        // The requests under way are waited for; the warrants they complete are applied.
+        if (m_underWay == 0) {
+            Commit();
+            End(TOutcome::Stopped);
+        }
+    } else if (m_nextToReceive >= m_end) {
+        Commit();
+        if (!m_ended)
+            emit ProgressChanged(100);
+        End(TOutcome::Completed);
+    } else if (m_nextToCommit < m_nextToReceive / 2) {
+        ScheduleCommit();
+    }
+}
+
+void TQuoteRefresh::ReceiveInOrder() {
+    while (m_nextToReceive < m_nextToSend && m_requests[size_t(m_nextToReceive)].Ended &&
+           !m_interrupted && !m_ended) {
+        TRequest &request = m_requests[size_t(m_nextToReceive)];
+        const std::optional<double> price = ReceivePrice(std::move(request.Pending), request.Code);
+        if (!price) {
+            m_interrupted = true;
+            return;
+        }
+        request.Price = *price;
+        ++m_nextToReceive;
+        // The list may have shrunk while the requests ran (the CLI has no buttons to disable):
+        // stop at its end.
+        const int warrant = (m_nextToReceive - 1) / 2;
+        if (m_nextToReceive % 2 == 0 && warrant >= m_store.Count) {
+            m_nextToReceive = m_end = 2 * warrant;
+            AbortRequestsUnderWay();
         }
     }
-    emit ProgressChanged(100);
-    return TOutcome::Completed;
+}
+
+void TQuoteRefresh::SendMore() {
+    while (m_underWay < m_connections && m_nextToSend < m_end && !m_stopRequested) {
+        const int k = m_nextToSend;
+        const int warrant = k / 2;
+        if (warrant >= m_store.Count) {
+            m_end = k - k % 2;
+            return;
+        }
+        TRequest &request = m_requests[size_t(k)];
+        const TStockInfo &record = m_store.Stocks[warrant];
+        request.Code = k % 2 == 0 ? record.QZCode : record.GPCode;
+        request.Pending = m_client.Send(ExchangeSymbol(request.Code), FormatCode);
+        ++m_nextToSend;
+        if (!request.Pending) { // a refused server address: nothing was sent
+            request.Ended = true;
+            continue;
+        }
+        ++m_underWay;
+        // Only marked here: the reply is still the one calling, so it must not be freed yet.
+        request.Pending->WhenEnded([this, k] {
+            m_requests[size_t(k)].Ended = true;
+            --m_underWay;
+            ScheduleAdvance();
+        });
+    }
+}
+
+void TQuoteRefresh::AbortRequestsUnderWay() {
+    for (int k = m_nextToReceive; k < m_nextToSend; ++k) {
+        TRequest &request = m_requests[size_t(k)];
+        if (request.Pending && !request.Ended)
+            --m_underWay;
+        request.Pending.reset(); // aborts the request and drops its queued end
+    }
+    m_nextToSend = m_nextToReceive;
+}
+
+void TQuoteRefresh::ScheduleCommit() {
+    if (m_commitScheduled)
+        return;
+    m_commitScheduled = true;
+    // Queued behind the answers that arrived meanwhile, so that one write covers them all.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_commitScheduled = false;
+            if (m_ended || !m_running || m_committing)
+                return;
+            Commit();
+            Advance();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQuoteRefresh::Commit() {
+    const int first = m_nextToCommit;
+    const int last = m_nextToReceive / 2; // warrants before it have both answers
+    if (m_ended || first >= last)
+        return;
+    // Warrants whose codes changed since their requests were sent keep their prices.
+    QList<int> indexes;
+    std::vector<std::pair<double, double>> oldPrices;
+    for (int i = first; i < last; ++i) {
+        TStockInfo &record = m_store.Stocks[i];
+        if (record.QZCode != m_requests[size_t(2 * i)].Code ||
+            record.GPCode != m_requests[size_t(2 * i + 1)].Code)
+            continue;
+        indexes << i;
+        oldPrices.emplace_back(record.ZXQZJG, record.ZXGPJG);
+        record.ZXQZJG = m_requests[size_t(2 * i)].Price;
+        record.ZXGPJG = m_requests[size_t(2 * i + 1)].Price;
+    }
+    const auto putBack = [&] {
+        for (size_t n = 0; n < oldPrices.size(); ++n) {
+            TStockInfo &record = m_store.Stocks[indexes[qsizetype(n)]];
+            std::tie(record.ZXQZJG, record.ZXGPJG) = oldPrices[n];
+        }
+    };
+    bool saved = true;
+    m_committing = true;
+    try {
+        saved = indexes.isEmpty() || m_store.SavePrices(indexes);
+        m_committing = false;
+    } catch (...) {
+        m_committing = false;
+        putBack();
+        m_writeError = std::current_exception();
+        End(TOutcome::WriteFailed);
+        return;
+    }
+    if (!saved) {
+        // The store has shown its one message: one per warrant would follow, and none of them
+        // would be saved either.
+        putBack();
+        m_saveFailed = true;
+        End(TOutcome::SaveFailed);
+        return;
+    }
+    m_nextToCommit = last;
+    for (int i = first; i < last; ++i) {
+        if (indexes.contains(i) && m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
+            m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(m_store.Stocks[i].ZXQZJG));
+            m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(m_store.Stocks[i].ZXGPJG));
+        }
+        m_position += m_step;
+        emit ProgressChanged(qMin(m_position, 100));
+    }
+}
+
+void TQuoteRefresh::End(TOutcome Outcome) {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_outcome = Outcome;
+    AbortRequestsUnderWay();
+    if (m_loop)
+        m_loop->quit();
 }
 
 TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+    m_launcher.EnsureRunning(m_client.QuoteServer());
     return Received(m_client.FetchQuote(Symbol, FormatCode));
 }
 
@@ -140,13 +320,17 @@ std::optional<double> TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote>
                                                   const QString &Code) {
     const TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
     ++m_requestCount;
-    if (result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
-        m_firstFailedSymbol = ExchangeSymbol(Code);
-        m_firstFailure = result;
-    }
+    CountFailure(Code, result);
     if (result.Failure == TQuoteFailure::Interrupted)
         return std::nullopt;
     return result.Price;
+}
+
+void TQuoteRefresh::CountFailure(const QString &Code, const TQuoteResult &Result) {
+    if (Result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
+        m_firstFailedSymbol = ExchangeSymbol(Code);
+        m_firstFailure = Result;
+    }
 }
 
 QString TQuoteRefresh::Summary(const QString &prefix) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GatewayLauncher.h"
 #include "QuoteClient.h"
 #include "QuoteLimits.h"
 #include "QuoteResult.h"
@@ -7,48 +8,58 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QEventLoop;
 
 class TGridModel;
 class TLocalSetInfo;
 
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
-// refresh). For each warrant in table order it takes the warrant's price, then its stock's,
-// puts both into the record, writes them to the list file in one store operation and shows them
-// in grid columns 2 and 3 as "0.000"; then it moves the progress by 100 div N and processes
-// pending events before the next warrant. The next warrant's request is sent before this one's
-// prices are written, so the network and the disk work at once. A failed request gives the price 0 and the refresh
-// goes on; SummaryText() tells afterwards how many requests failed and why the first one did.
+// refresh). It asks for each warrant's price, then its stock's, in table order, with up to
+// Connections requests under way at once, driven by the replies' signals from Qt's event loop.
+// Results are applied strictly in table order: a warrant's two prices go into the record, the
+// list file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the
+// progress moves by 100 div N per warrant. List-file writes are group-committed: one rewrite
+// covers every warrant whose answers arrived since the last one began, and only one runs at a
+// time. A failed request gives the price 0 and the refresh goes on; SummaryText() tells
+// afterwards how many requests failed and why the first one did.
 class TQuoteRefresh final : public QObject {
     Q_OBJECT
 
 public:
-    // QuoteServer and AnswerFile as for TQuoteClient.
+    // QuoteServer and AnswerFile as for TQuoteClient; Connections: the requests under way at
+    // once (1: each request is sent once the one before it has been answered).
     // REQUIRES: Store and Grid outlive this object.
     TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QString &QuoteServer,
-                  const QString &AnswerFile, TQuoteLimits Limits = {},
+                  const QString &AnswerFile, TQuoteLimits Limits = {}, int Connections = 1,
                   QObject *parent = nullptr);
 
-    // Runs the refresh over the Count warrants the store holds at the start; it ends early when
-    // the store holds fewer warrants by the time a warrant's requests return, and a warrant
-    // whose codes changed meanwhile keeps its prices. Emits Started, ProgressChanged(0), one
+    // Runs the refresh over the Count warrants the store holds at the start and returns when it
+    // has ended (it runs one event loop meanwhile). Asking the default quote server with nothing
+    // listening there, it first starts the bundled gateway (see TGatewayLauncher), which then
+    // lives as long as this object. It ends early when the store holds fewer
+    // warrants by the time a warrant is sent or applied, and a warrant whose codes are not the
+    // ones its requests were sent for keeps its prices. Emits Started, ProgressChanged(0), one
     // ProgressChanged per warrant, ProgressChanged(100) when all are done, and Finished on every
     // way out. Returns false at once, doing nothing, while a refresh is running (a handler that
     // runs during the refresh's event processing tried to start a second one); true otherwise.
-    // A list file that cannot be written ends the refresh at that warrant: the store's exception
-    // reaches the caller after Finished; that warrant's record holds its two new prices, the
-    // list file and the grid do not, and the progress stays where it was. A list file that
-    // cannot be read to save the prices (deleted, unreadable) ends it the same way without an
-    // exception, after the store's one message; SaveFailed() tells so afterwards.
+    // A list file that cannot be written ends the refresh at that write: the store's exception
+    // reaches the caller after Finished. A list file that cannot be read to save the prices
+    // (deleted, unreadable) ends it the same way without an exception, after the store's one
+    // message; SaveFailed() tells so afterwards. Either way the warrants of the refused write
+    // keep their old prices in the record, the grid and the file, and the progress stays where
+    // it was.
     // REQUIRES: this object is not destroyed while IsRunning().
     bool RefreshRealPrices();
 
-    // Makes the running refresh end once the request under way has returned; a request already
-    // sent for the next warrant is aborted. A warrant whose stock request was not sent keeps its
-    // old prices everywhere. No effect when none runs.
-    // A request interrupted by the application's quit ends the refresh the same way, and its
-    // warrant keeps its old prices everywhere.
+    // Makes the running refresh end once the requests under way have returned: nothing more is
+    // sent, the warrants whose two answers have arrived are applied, every other warrant keeps
+    // its old prices everywhere. No effect when none runs. The application's quit during a
+    // refresh ends it at once: its requests under way are aborted and counted as interrupted.
     void Stop();
 
     bool IsRunning() const { return m_running; }
@@ -83,14 +94,32 @@ signals:
     void Finished();
 
 private:
-    enum class TOutcome { Completed, Stopped, SaveFailed };
+    enum class TOutcome { Completed, Stopped, SaveFailed, WriteFailed };
 
-    TOutcome RefreshAll();
-    // Sends the request for the price of Code's symbol.
-    std::unique_ptr<TPendingQuote> SendRequest(const QString &Code);
+    // One of the two requests of a warrant: its warrant's (even) or its stock's (odd).
+    struct TRequest {
+        QString Code; // the code it was sent for
+        std::unique_ptr<TPendingQuote> Pending;
+        bool Ended = false;
+        double Price = 0;
+    };
+
+    // Takes in the requests that ended, sends more, applies what is complete, ends the refresh
+    // when nothing is left; called after each event that changes the state.
+    void Advance();
+    // Advance from the event loop, once for all that happened before it runs.
+    void ScheduleAdvance();
+    void ReceiveInOrder();
+    void SendMore();
+    void ScheduleCommit();
+    // Writes the warrants received since the last commit in one store operation and shows them.
+    void Commit();
+    void AbortRequestsUnderWay();
+    void End(TOutcome Outcome);
     // The price of Code's symbol from its request, 0 when the request failed; nullopt when it
     // was interrupted. Counts the request for the summary.
     std::optional<double> ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Code);
+    void CountFailure(const QString &Code, const TQuoteResult &Result);
     // Reports a stored answer through AnswerReceived.
     TQuoteResult Received(TQuoteResult Result);
     QString Summary(const QString &prefix) const;
@@ -99,8 +128,28 @@ private:
     TLocalSetInfo &m_store;
     TGridModel &m_grid;
     TQuoteClient m_client;
+    TGatewayLauncher m_launcher;
+    int m_connections;
     bool m_running = false;
     bool m_stopRequested = false;
+    bool m_interrupted = false; // the application quit: no request can end any more
+    bool m_ended = false;
+    TOutcome m_outcome = TOutcome::Completed;
+    std::exception_ptr m_writeError;
+    QEventLoop *m_loop = nullptr;
+    std::vector<TRequest> m_requests;
+    // Requests before it are sent, requests before m_end may be sent, requests before
+    // m_nextToReceive were received; warrants before m_nextToCommit were applied.
+    int m_nextToSend = 0;
+    int m_end = 0;
+    int m_nextToReceive = 0;
+    int m_nextToCommit = 0;
+    int m_underWay = 0;
+    bool m_commitScheduled = false;
+    bool m_advanceScheduled = false;
+    bool m_committing = false; // a list-file write is under way
+    int m_step = 0;
+    int m_position = 0;
     int m_requestCount = 0;
     int m_failureCount = 0;
     bool m_saveFailed = false;

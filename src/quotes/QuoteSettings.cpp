@@ -1,5 +1,6 @@
 #include "QuoteSettings.h"
 
+#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -30,4 +31,18 @@ bool IsQuoteServerAddress(const QString &Value) {
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
            !url.authority().contains(u'@') && (url.path().isEmpty() || url.path() == u"/") &&
            !url.hasQuery() && !url.hasFragment();
+}
+
+bool IsLoopbackServer(const QString &QuoteServer) {
+    const QString host = QUrl(QuoteServer).host();
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+int QuoteConnectionsSetting(const QString &QuoteServer) {
+    const QSettings settings(QuoteSettingsFilePath(), QSettings::IniFormat);
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("QuoteConnections")).toString().trimmed().toInt(&ok);
+    if (ok && value >= 1 && value <= MaxQuoteConnections)
+        return value;
+    return IsLoopbackServer(QuoteServer) ? 60 : 6;
 }

@@ -15,6 +15,18 @@ QString QuoteSettingsFilePath();
 // one that IsQuoteServerAddress does not accept.
 QString QuoteServerSetting();
 
+// Two requests for each of at most 60 warrants.
+inline constexpr int MaxQuoteConnections = 120;
+
+// The key QuoteConnections of the settings file: how many quote requests a refresh keeps under
+// way at once, 1 to 120. When the file, the key or a number in that range is missing: 60 for a
+// server on this machine (the bundled gateway, where connections cost nothing and it turns them
+// into a few upstream requests), 6 for a server elsewhere.
+int QuoteConnectionsSetting(const QString &QuoteServer);
+
+// Whether QuoteServer names this machine (127.0.0.0/8, ::1 or "localhost").
+bool IsLoopbackServer(const QString &QuoteServer);
+
 // Whether Value can be the quote server's address: an http or https URL with a host, an optional
 // port, and nothing after them but an optional "/" (no user info, other path, query or
 // fragment). Anything else would send the requests to something other than a quote server: a

@@ -250,14 +250,21 @@ bool TLocalSetInfo::SaveAllStocks() {
 }
 
 bool TLocalSetInfo::SavePrices(int Index) {
-    if (Index < 0 || Index >= MaxStocks)
-        return false;
-    const TStockInfo &stock = Stocks[Index];
+    return SavePrices(QList<int>{Index});
+}
+
+bool TLocalSetInfo::SavePrices(const QList<int> &Indexes) {
+    for (const int index : Indexes)
+        if (index < 0 || index >= MaxStocks)
+            return false;
     return Rewrite([&](TListDocument &document) {
-        const pugi::xml_node element =
-            document.Element(StockInfoSection, StockElementName(Index + 1).c_str());
-        document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
-        document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+        for (const int index : Indexes) {
+            const TStockInfo &stock = Stocks[index];
+            const pugi::xml_node element =
+                document.Element(StockInfoSection, StockElementName(index + 1).c_str());
+            document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+            document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+        }
     });
 }
 

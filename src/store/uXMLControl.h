@@ -93,6 +93,11 @@ public:
     // An index outside the table writes nothing and gives false; so does a file that cannot be
     // read, after its message.
     bool SavePrices(int Index);
+    // Writes the two last prices of every record in Indexes in one rewrite (the quote refresh's
+    // group commit): a kill leaves every one of them with its old or its new prices, both of a
+    // warrant together. False, writing nothing, when an index lies outside the table or the file
+    // cannot be read (after its message).
+    bool SavePrices(const QList<int> &Indexes);
 
     // "wfxll" as a number; 0 when it is absent, not a number, or the file cannot be read.
     double GetRiskFreeRate();

@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include "DialogDriver.h"
+#include "FakeUpstreams.h"
+#include "GatewayProcesses.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
 
@@ -100,7 +102,8 @@ protected:
         QDir().mkpath(m_home.filePath(QStringLiteral("config/velmora")));
         QFile settings(m_home.filePath(QStringLiteral("config/velmora/velmora.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\n");
+        // One request at a time, so that the tests can tell which request a moment falls in.
+        settings.write("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\nQuoteConnections=1\n");
         settings.close();
         AnswerBySymbol({});
         WriteWarrants(ThreeWarrants);
@@ -368,13 +371,15 @@ TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMess
     // reached the server; nothing was sent after it.
     EXPECT_GE(m_server.RequestCount(), 4u);
     EXPECT_LE(m_server.RequestCount(), 5u);
-    // The first warrant is complete everywhere; the second keeps its new prices in memory only.
+    // The first warrant is complete everywhere; the second keeps its old prices everywhere.
     const auto list = OpenList();
     EXPECT_EQ(list->Stocks[0].ZXQZJG, 1.5);
     EXPECT_EQ(list->Stocks[1].ZXQZJG, 9);
     EXPECT_EQ(Cell(2, 1), "1.500");
     EXPECT_EQ(Cell(2, 2), "9.000");
-    EXPECT_EQ(LocalSetInfo->Stocks[1].ZXQZJG, 0.875);
+    EXPECT_EQ(LocalSetInfo->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(LocalSetInfo->Stocks[1].ZXGPJG, 19);
+    EXPECT_EQ(Cell(3, 2), "19.000");
     EXPECT_EQ(LocalSetInfo->Stocks[2].ZXQZJG, 9);
     EXPECT_EQ(ProgressBar()->value(), 33);
     const QString why = fault == ListFault::ReadOnly
@@ -416,4 +421,46 @@ TEST_F(QuoteRefreshWindowTest, fetchQuoteAndTheRefreshShareOneConnection) {
     ASSERT_EQ(requests.size(), 8u);
     for (const auto &request : requests)
         EXPECT_EQ(request.remotePort, requests[0].remotePort) << request.symbol;
+}
+
+// The real gateway end to end through the button: with the default quote server and nothing
+// listening there, the window starts velmora-quoted (its [Gateway] settings point at a fake
+// Tencent on loopback), gets every price through it with the default number of connections,
+// names the gateway's reason for the first failure in the status bar, and the gateway ends
+// with the window.
+TEST_F(QuoteRefreshWindowTest, buttonStartsTheBundledGatewayWhichEndsWithTheWindow) {
+    if (LoopbackPortListens(8765))
+        GTEST_SKIP() << "something already listens at the default quote server 127.0.0.1:8765";
+    ASSERT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 0);
+    LoopbackQuoteServer tencent;
+    tencent.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        std::string body;
+        for (const QString &prefixed : AskedSymbols(request))
+            body += prefixed == u"sz031005" ? "v_pv_none_match=\"1\";\n" : TencentLineFor(prefixed);
+        response.set_content(body, "text/html; charset=GBK");
+    });
+    QFile settings(m_home.filePath(QStringLiteral("config/velmora/velmora.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Gateway]\nSources=tencent\nTencentUrl=" + tencent.Address().toUtf8() + "\n");
+    settings.close();
+    OpenWindow();
+
+    Click("btnGetRealPrice");
+
+    // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there.
+    const std::vector<std::string> warrantCells = {"5.800", "0.300", "0.000"};
+    const std::vector<std::string> stockCells = {"6.000", "0.000", "0.000"};
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
+        EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
+    }
+    EXPECT_EQ(OpenList()->Stocks[2].ZXGPJG, 0.00012);
+    EXPECT_EQ(StatusText(), "实盘数据已更新：6 次请求中 1 次失败，第一次失败的是 031005.sz：行情服务器 "
+                            "http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz：tencent 没有这个代码");
+    EXPECT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 1);
+
+    m_window->close();
+
+    EXPECT_TRUE(NoProcessLeft(QStringLiteral(VELMORA_QUOTED)));
+    EXPECT_FALSE(LoopbackPortListens(8765));
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -41,10 +43,12 @@ protected:
         return path;
     }
 
-    void WriteSettings(const QString &quoteServer) {
+    void WriteSettings(const QString &quoteServer, const QString &more = {}) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
-        WriteFile(SettingsFile(), QStringLiteral("[General]\nQuoteServer=%1\n").arg(quoteServer));
+        WriteFile(SettingsFile(), QStringLiteral("[General]\nQuoteServer=%1\n").arg(quoteServer) + more);
     }
+    // One request under way at a time, so that a test can tell which warrant a fault meets.
+    void OneRequestAtATime() { WriteSettings(m_server.Address(), QStringLiteral("QuoteConnections=1\n")); }
 
     // The attribute of Stock<number> in the list file, by a plain text search.
     static QString FileValue(const QString &path, int number, const QString &attribute) {
@@ -84,9 +88,11 @@ TEST_F(CliRefreshTest, shouldPrintAndSaveTheFetchedPricesWithProgressOnStandardE
         EXPECT_EQ(FileValue(DataFile(), row, QStringLiteral("ZXQZJG")), "1.5") << row;
         EXPECT_EQ(FileValue(DataFile(), row, QStringLiteral("ZXGPJG")), "12.25") << row;
     }
+    // All 30 under way at once (the default for a server on this machine), in any order.
     ASSERT_EQ(m_server.RequestCount(), 30u);
-    EXPECT_EQ(m_server.Symbols().at(0), "580000.ss");
-    EXPECT_EQ(m_server.Symbols().at(1), "600019.ss");
+    const std::vector<std::string> symbols = m_server.Symbols();
+    EXPECT_NE(std::find(symbols.begin(), symbols.end(), "580000.ss"), symbols.end());
+    EXPECT_NE(std::find(symbols.begin(), symbols.end(), "600019.ss"), symbols.end());
     QStringList progress;
     for (int position = 0; position <= 90; position += 100 / 15)
         progress << QStringLiteral("获取实盘数据：%1%").arg(position);
@@ -188,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliRefreshTest, shouldFailWithTheMessageWhenTheListFileCannotBeWritten) {
     const QString path = TwoWarrants();
     const QString before = ReadFile(path);
+    OneRequestAtATime();
     const ImmutableFile readOnly(path);
     if (!readOnly.Ok())
         GTEST_SKIP() << "chattr +i is not available here (needs root and a file system with the "
@@ -210,6 +217,7 @@ TEST_F(CliRefreshTest, shouldFailWithTheMessageWhenTheListFileCannotBeWritten) {
 
 TEST_F(CliRefreshTest, shouldStopAndFailWhenTheListFileVanishesDuringTheRefresh) {
     const QString path = TwoWarrants();
+    OneRequestAtATime();
     m_server.SetHandler([path](const httplib::Request &, httplib::Response &response) {
         QFile::remove(path);
         response.set_content("2.5\n", "text/plain");

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -34,6 +36,9 @@ public:
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(100000);
         m_server.set_keep_alive_timeout(1);
+        // A thread serves one kept-alive connection at a time: enough threads for the 120
+        // connections a refresh may keep open, so that none waits for another to close.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
         m_server.Get(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
             Handler handler;
             {
@@ -46,7 +51,15 @@ public:
             }
             handler(request, response);
         });
+        // The library listens with a backlog of 5, which drops most of 60 connections opened at
+        // once (each retried a second later): the socket is kept to widen it.
+        m_server.set_socket_options([this](socket_t socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            m_listening = socket;
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
+        ::listen(m_listening, SOMAXCONN);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -111,7 +124,10 @@ public:
     }
 
 private:
+    static constexpr size_t ServerThreads = 128;
+
     httplib::Server m_server;
+    socket_t m_listening = INVALID_SOCKET;
     int m_port = 0;
     std::thread m_thread;
     mutable std::mutex m_mutex;

@@ -2,6 +2,7 @@
 #include "HostileQuoteServers.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
+#include "NumberText.h"
 #include "QtPrinters.h"
 #include "QuoteRefresh.h"
 #include "uXMLControl.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -76,9 +79,11 @@ protected:
     }
 
     std::unique_ptr<TQuoteRefresh> MakeRefresh(TQuoteLimits limits = {},
-                                               std::optional<QString> server = std::nullopt) {
+                                               std::optional<QString> server = std::nullopt,
+                                               int connections = 1) {
         auto refresh = std::make_unique<TQuoteRefresh>(
-            *m_store, m_grid, server.value_or(m_server.Address()), AnswerFile(), limits);
+            *m_store, m_grid, server.value_or(m_server.Address()), AnswerFile(), limits,
+            connections);
         QObject::connect(refresh.get(), &TQuoteRefresh::ProgressChanged,
                          [this](int position) { m_progress.push_back(position); });
         QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived,
@@ -387,7 +392,7 @@ TEST_F(QuoteRefreshTest, shouldHandleEventsWhileARequestRuns) {
     EXPECT_EQ(*answersWhenTimerFired, 0);
 }
 
-TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasDone) {
+TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasWritten) {
     UseWarrants(3);
     m_server.AnswerAlways("1.5\n");
     auto refresh = MakeRefresh();
@@ -416,12 +421,13 @@ TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasDo
     // The first warrant is complete everywhere.
     EXPECT_EQ(FileValue(0, "ZXQZJG"), "1.5");
     EXPECT_EQ(m_grid.Cell(2, 1), "1.500");
-    // The second keeps its new prices in memory only.
-    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
-    EXPECT_EQ(m_store->Stocks[1].ZXGPJG, 1.5);
+    // The second keeps its old prices everywhere: record, grid and file agree.
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 9);
+    EXPECT_EQ(m_store->Stocks[1].ZXGPJG, 19);
     EXPECT_EQ(FileValue(1, "ZXQZJG"), "9");
     EXPECT_EQ(FileValue(1, "ZXGPJG"), "19");
     EXPECT_EQ(m_grid.Cell(2, 2), "9.000");
+    EXPECT_EQ(m_grid.Cell(3, 2), "19.000");
     // The third was not asked for.
     EXPECT_EQ(m_store->Stocks[2].ZXQZJG, 9);
     EXPECT_EQ(m_progress, (std::vector<int>{0, 33}));
@@ -450,10 +456,12 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
     EXPECT_EQ(m_answers.size(), 2);
     EXPECT_LE(m_server.Requests().size(), 3u);
     EXPECT_FALSE(QFile::exists(ListFile()));
-    // The first warrant keeps its new prices in memory only; the others were not asked for.
-    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 1.5);
-    EXPECT_EQ(m_store->Stocks[0].ZXGPJG, 1.5);
+    // The first warrant keeps its old prices in the record and the grid, as the file does
+    // after the refused save; the others were not asked for.
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 9);
+    EXPECT_EQ(m_store->Stocks[0].ZXGPJG, 19);
     EXPECT_EQ(m_grid.Cell(2, 1), "9.000");
+    EXPECT_EQ(m_grid.Cell(3, 1), "19.000");
     EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 9);
     EXPECT_EQ(m_progress, (std::vector<int>{0}));
     EXPECT_FALSE(refresh->IsRunning());
@@ -567,21 +575,94 @@ TEST_F(QuoteRefreshTest, shouldStopAtTheListsCurrentEndWhenItShrinks) {
     EXPECT_EQ(m_progress, (std::vector<int>{0, 33, 100}));
 }
 
-TEST_F(QuoteRefreshTest, shouldNotGiveAWarrantReplacedMeanwhileTheOldOnesPrices) {
-    UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
-    m_server.AnswerAlways("1.5\n");
-    auto refresh = MakeRefresh();
+class QuoteRefreshReplacedWarrantTest : public QuoteRefreshTest,
+                                        public ::testing::WithParamInterface<int> {};
+
+// A warrant whose code changes after its requests were sent keeps its prices: the answers are
+// checked against the codes they were asked for, also for warrants after the first and while
+// every request is under way at once.
+TEST_P(QuoteRefreshReplacedWarrantTest, shouldNotGiveAWarrantReplacedMeanwhileTheOldOnesPrices) {
+    const int replaced = GetParam();
+    UseWarrants({{"580000", "600000"}, {"030002", "000002"}, {"580003", "600003"}});
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        // Each symbol's own price: 580000.ss gives 0.58, 000002.sz gives 0.00002*10000 ...
+        const std::string symbol = request.get_param_value("SYMBOLS");
+        response.set_content(symbol.substr(0, 6) + "e-5\n", "text/plain");
+    });
+    auto refresh = MakeRefresh({}, std::nullopt, 6);
     QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
         if (m_answers.size() == 1)
-            m_store->Stocks[0].QZCode = QStringLiteral("580999");
+            m_store->Stocks[replaced].QZCode = QStringLiteral("580999");
     });
 
     refresh->RefreshRealPrices();
 
-    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 9);
-    EXPECT_EQ(FileValue(0, "ZXQZJG"), "9");
-    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
-    EXPECT_EQ(m_server.Requests().size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TStockInfo &record = m_store->Stocks[i];
+        const double warrant = i == replaced ? 9 : record.QZCode.toDouble() * 1e-5;
+        const double stock = i == replaced ? 19 : record.GPCode.toDouble() * 1e-5;
+        EXPECT_DOUBLE_EQ(record.ZXQZJG, warrant);
+        EXPECT_DOUBLE_EQ(record.ZXGPJG, stock);
+        EXPECT_DOUBLE_EQ(FileValue(i, "ZXQZJG").toDouble(), warrant);
+        EXPECT_EQ(m_grid.Cell(2, i + 1), FormatPrice(warrant));
+    }
+    EXPECT_EQ(m_server.Requests().size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Warrants, QuoteRefreshReplacedWarrantTest, ::testing::Values(0, 1, 2));
+
+// Sixty warrants with every request under way at once against a server that answers later
+// requests sooner: each price lands on its own warrant, and the warrants are applied strictly
+// in list order (whenever the progress moves, the warrants holding new prices are a prefix of
+// the list that covers at least the steps made, written together per group commit).
+TEST_F(QuoteRefreshTest, shouldApplyParallelAnswersInListOrderEachOnItsOwnWarrant) {
+    Codes codes;
+    for (int i = 0; i < 60; ++i)
+        codes.emplace_back(QStringLiteral("58%1").arg(i, 4, 10, QChar(u'0')),
+                           QStringLiteral("60%1").arg(i, 4, 10, QChar(u'0')));
+    UseWarrants(codes);
+    std::atomic<int> underWay = 0;
+    std::atomic<int> mostUnderWay = 0;
+    m_server.SetHandler([&](const httplib::Request &request, httplib::Response &response) {
+        const int now = ++underWay;
+        mostUnderWay = std::max(mostUnderWay.load(), now);
+        const std::string symbol = request.get_param_value("SYMBOLS");
+        const int serial = std::stoi(symbol.substr(2, 4));
+        m_server.WaitForRelease(std::chrono::milliseconds(30 - serial / 2));
+        --underWay;
+        response.set_content(symbol.substr(0, 6) + "e-6\n", "text/plain");
+    });
+    auto refresh = MakeRefresh({}, std::nullopt, 60);
+    std::vector<int> appliedAtStep;
+    QObject::connect(refresh.get(), &TQuoteRefresh::ProgressChanged, [&](int position) {
+        if (position == 0 || position == 100)
+            return;
+        int applied = 0;
+        while (applied < 60 && m_store->Stocks[applied].ZXQZJG != 9)
+            ++applied;
+        for (int i = applied; i < 60; ++i)
+            EXPECT_EQ(m_store->Stocks[i].ZXQZJG, 9) << "warrant " << i << " before " << applied;
+        appliedAtStep.push_back(applied);
+    });
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    ASSERT_EQ(appliedAtStep.size(), 60u);
+    for (size_t step = 0; step < appliedAtStep.size(); ++step) {
+        EXPECT_GE(appliedAtStep[step], int(step) + 1);
+        if (step > 0) {
+            EXPECT_GE(appliedAtStep[step], appliedAtStep[step - 1]);
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(m_store->Stocks[i].ZXQZJG, (580000 + i) * 1e-6);
+        EXPECT_DOUBLE_EQ(m_store->Stocks[i].ZXGPJG, (600000 + i) * 1e-6);
+        EXPECT_DOUBLE_EQ(FileValue(i, "ZXGPJG").toDouble(), (600000 + i) * 1e-6);
+    }
+    EXPECT_GT(mostUnderWay.load(), 6); // more than one network manager's connections
+    EXPECT_EQ(refresh->FailureCount(), 0);
 }
 
 } // namespace

@@ -71,6 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "http://127.0.0.1:8765"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct ConnectionsRow {
+    const char *name;
+    const char *content;
+    const char *server;
+    int connections;
+};
+
+class QuoteConnectionsSettingTest : public QuoteSettingsTest,
+                                    public ::testing::WithParamInterface<ConnectionsRow> {};
+
+TEST_P(QuoteConnectionsSettingTest, shouldReadTheKeyElseDefaultByWhereTheServerIs) {
+    WriteSettings(GetParam().content);
+    EXPECT_EQ(QuoteConnectionsSetting(QString::fromLatin1(GetParam().server)), GetParam().connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, QuoteConnectionsSettingTest,
+    ::testing::Values(
+        ConnectionsRow{"DefaultGateway", "", "http://127.0.0.1:8765", 60},
+        ConnectionsRow{"OtherLoopbackAddress", "", "http://127.0.0.2:9000", 60},
+        ConnectionsRow{"Localhost", "", "http://localhost:9000", 60},
+        ConnectionsRow{"Ipv6Loopback", "", "http://[::1]:9000", 60},
+        ConnectionsRow{"Elsewhere", "", "http://quotes.example.com", 6},
+        ConnectionsRow{"OneAtATime", "QuoteConnections=1\n", "http://127.0.0.1:8765", 1},
+        ConnectionsRow{"Most", "QuoteConnections=120\n", "http://quotes.example.com", 120},
+        ConnectionsRow{"Zero", "QuoteConnections=0\n", "http://quotes.example.com", 6},
+        ConnectionsRow{"TooMany", "QuoteConnections=121\n", "http://127.0.0.1:8765", 60},
+        ConnectionsRow{"Word", "QuoteConnections=many\n", "http://127.0.0.1:8765", 60}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct AddressRow {
     const char *name;
     const char *value;

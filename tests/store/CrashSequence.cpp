@@ -30,9 +30,12 @@ void RunCrashStep(TLocalSetInfo &store, int step) {
         store.SaveStock(1);
         break;
     case 3:
-        store.Stocks[2].ZXQZJG = step;
-        store.Stocks[2].ZXGPJG = step + 0.5;
-        store.SavePrices(2);
+        // The quote refresh's group commit: three warrants' two prices in one rewrite.
+        for (int index = 2; index <= 4; ++index) {
+            store.Stocks[index].ZXQZJG = step + index;
+            store.Stocks[index].ZXGPJG = step + index + 0.5;
+        }
+        store.SavePrices(QList<int>{2, 3, 4});
         break;
     default:
         store.RemoveStock(0);

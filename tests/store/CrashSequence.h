@@ -3,7 +3,7 @@
 #include "uXMLControl.h"
 
 // The store operations the crash-safety test interrupts: a fixed sequence of adds, saves of one
-// warrant, price saves, saves of the whole list after a removal and rate changes. It starts
+// warrant, group-committed price saves of three warrants, saves of the whole list after a removal and rate changes. It starts
 // from a store loaded from the default list file, and every step leaves a file no other step
 // leaves (the step's number is in the rate, a cost, a price or a code it writes), so the file
 // tells how far the sequence came.

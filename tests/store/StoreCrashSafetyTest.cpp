@@ -27,6 +27,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -105,8 +106,25 @@ private:
     QByteArray m_text;
 };
 
+using Prices = std::pair<double, double>; // a warrant's ZXQZJG and ZXGPJG
+
 class StoreCrashSafetyTest : public StoreFixture {
 protected:
+    // The two prices of every warrant of a list file's state.
+    std::vector<Prices> PricesOf(const QByteArray &state) {
+        const QString path = m_dir.filePath(QStringLiteral("prices.xml"));
+        WriteBytes(path, state);
+        std::vector<Prices> prices;
+        {
+            TLocalSetInfo store(path);
+            store.LoadAll();
+            for (int i = 0; i < store.Count; ++i)
+                prices.emplace_back(store.Stocks[i].ZXQZJG, store.Stocks[i].ZXGPJG);
+        }
+        QFile::remove(path);
+        return prices;
+    }
+
     // The list file before the sequence and after each step, from a run in this process.
     std::vector<QByteArray> SequenceStates() {
         const QString path = m_dir.filePath(QStringLiteral("reference.xml"));
@@ -147,6 +165,9 @@ TEST_F(StoreCrashSafetyTest, aKillAtAnyMomentShouldLeaveTheStateBeforeOrAfterThe
     for (size_t i = 0; i < states.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             ASSERT_NE(states[i], states[j]) << "states " << j << " and " << i << " cannot be told apart";
+    std::vector<std::vector<Prices>> prices;
+    for (const QByteArray &state : states)
+        prices.push_back(PricesOf(state));
     const std::chrono::microseconds duration = SequenceDuration();
     ASSERT_GT(duration.count(), 0);
 
@@ -202,6 +223,18 @@ TEST_F(StoreCrashSafetyTest, aKillAtAnyMomentShouldLeaveTheStateBeforeOrAfterThe
             << at;
         ASSERT_TRUE(reopened.LoadAll()) << at;
         ASSERT_EQ(ReadBytes(m_path), file) << at;
+        // Each warrant holds both its old or both its new prices, also after a group commit
+        // of several warrants' prices.
+        const size_t before = inStep ? size_t(progress.lastBegun) : after;
+        for (int i = 0; i < reopened.Count; ++i) {
+            const Prices found{reopened.Stocks[i].ZXQZJG, reopened.Stocks[i].ZXGPJG};
+            const auto held = [&](size_t state) {
+                return i < int(prices[state].size()) && prices[state][i] == found;
+            };
+            ASSERT_TRUE(held(before) || (inStep && held(before + 1)))
+                << at << ": warrant " << i + 1 << " holds prices " << found.first << " and "
+                << found.second << " of no one state";
+        }
     }
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
     std::printf("[  crash   ] %d of %d kills hit an operation, all survived: %d kept the state before, "

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where velmora-quoted listens and which services it asks, in which order.
+struct TGatewaySettings {
+    QString Listen = QStringLiteral("127.0.0.1");
+    int Port = 8765;
+    QStringList Sources; // in the order tried; default: every service in UpstreamSourceNames order
+    QHash<QString, QString> Urls; // base address by service name
+};
+
+// $XDG_CONFIG_HOME/velmora/velmora.ini, the settings file the window and velmora-cli read too.
+QString GatewaySettingsFilePath();
+
+// The values given, each either the command line's or the settings file's (the group
+// [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl; absent: empty).
+struct TGatewayValues {
+    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl;
+};
+// The [Gateway] group of the settings file at Path.
+TGatewayValues ReadGatewayGroup(const QString &Path);
+
+// The settings from the values on the command line, each missing one from the file's group,
+// each missing there too at its default. Sets Error and gives nothing for a value that is
+// invalid: a port outside 1..65535, a listening address that is no IP address, an unknown or
+// repeated service, a base address that is no http(s) address.
+std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &CommandLine,
+                                                       const TGatewayValues &File, QString &Error);

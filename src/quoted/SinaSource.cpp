@@ -1,0 +1,97 @@
+// Sina's quote text service.
+//
+// Request: GET <base>/list=sh600019,sz000898 with a Referer of Sina's finance site (without it
+// the service answers 403 "Kinsoku jikou desu!"). Answer, GBK text, one statement per symbol:
+//
+//     var hq_str_sh600019="name,open,previous close,last,high,low,bid,ask,volume,turnover,
+//                          <5 bid pairs>,<5 ask pairs>,YYYY-MM-DD,hh:mm:ss,00";
+//
+// fields split by ","; later answers end with one more, empty field. A symbol the service does
+// not know (or delisted) answers an empty string: var hq_str_sz160923="";. No trade yet today or
+// a suspension shows as a last price of 0.000. A refused client gets
+// var hq_str_sys_auth="FAILED";.
+//
+// Read here: the statement keyed by the symbol asked gives field 3, or field 2 when field 3 is
+// no positive number, provided field 30 is a date (a name decoded wrongly would shift the
+// fields). An empty string is an unknown symbol; a missing statement a failure of this answer
+// for that symbol; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
+// failure of the whole answer.
+
+#include "UpstreamSource.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int DateField = 30;
+
+class TSinaSource final : public TUpstreamSource {
+public:
+    explicit TSinaSource(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
+
+    QString Name() const override { return QStringLiteral("sina"); }
+
+    QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
+        QStringList names;
+        for (const TGatewaySymbol &symbol : Symbols)
+            names << symbol.Prefixed();
+        QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + names.join(u','));
+        request.setRawHeader("Referer", "https://finance.sina.com.cn/");
+        return request;
+    }
+
+    TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
+        TUpstreamAnswer answer;
+        const std::optional<QString> text = DecodeGbk(Body);
+        if (!text) {
+            answer.Failure = QStringLiteral("应答不是 GBK 文本");
+            return answer;
+        }
+        static const QRegularExpression statement(QStringLiteral(R"(hq_str_(\w+)="([^"]*)\")"));
+        QHash<QString, QString> values;
+        for (auto it = statement.globalMatch(*text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            values.insert(match.captured(1), match.captured(2));
+        }
+        if (values.value(QStringLiteral("sys_auth")) == u"FAILED") {
+            answer.Failure = QStringLiteral("拒绝访问（sys_auth=FAILED）");
+            return answer;
+        }
+        if (values.isEmpty()) {
+            answer.Failure = QStringLiteral("应答无法识别");
+            return answer;
+        }
+        static const QRegularExpression date(QStringLiteral(R"(\A\d{4}-\d{2}-\d{2}\z)"));
+        for (const TGatewaySymbol &symbol : Symbols) {
+            TSymbolQuote quote;
+            const auto found = values.constFind(symbol.Prefixed());
+            const QStringList fields = found == values.cend() ? QStringList() : found->split(u',');
+            if (found == values.cend()) {
+                quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
+            } else if (found->isEmpty()) {
+                quote.Kind = TSymbolQuote::TKind::Unknown;
+                quote.Reason = QStringLiteral("没有这个代码");
+            } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
+                quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
+            } else if (const std::optional<double> price = LastOrPreviousClose(fields[3], fields[2])) {
+                quote.Kind = TSymbolQuote::TKind::Price;
+                quote.Price = *price;
+            } else {
+                quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(symbol.Symbol);
+            }
+            answer.Quotes.insert(symbol.Symbol, quote);
+        }
+        return answer;
+    }
+
+    int MaxSymbolsPerRequest() const override { return 200; }
+
+private:
+    QString m_base;
+};
+
+} // namespace
+
+std::unique_ptr<TUpstreamSource> MakeSinaSource(const QString &BaseUrl) {
+    return std::make_unique<TSinaSource>(BaseUrl);
+}

@@ -1,0 +1,104 @@
+// velmora-quoted: the quote gateway. Answers the window's request form from public quote
+// services of the Shanghai and Shenzhen markets.
+
+#include "GatewayServer.h"
+#include "GatewaySettings.h"
+#include "QuoteGateway.h"
+#include "UpstreamSource.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void Fail(const QString &message) {
+    std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(message)), stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-quoted"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Velmora's quote gateway: answers GET /download/javasoft.beans?SYMBOLS=580000.ss&&format=a\n"
+        "with the last price (the previous close before the first trade or while suspended),\n"
+        "fetched from public quote services in the order given, with failover.\n"
+        "Settings not given here are read from the group [Gateway] of %1.")
+            .arg(GatewaySettingsFilePath()));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port to listen on (default 8765)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("The address to listen on (default 127.0.0.1)."),
+                                    QStringLiteral("ADDRESS"));
+    const QCommandLineOption sources(QStringLiteral("sources"),
+                                     QStringLiteral("The services asked, in order (default %1).")
+                                         .arg(UpstreamSourceNames().join(u',')),
+                                     QStringLiteral("LIST"));
+    const QCommandLineOption tencentUrl(QStringLiteral("tencent-url"),
+                                        QStringLiteral("Tencent's base address (default %1).")
+                                            .arg(DefaultUpstreamUrl(QStringLiteral("tencent"))),
+                                        QStringLiteral("URL"));
+    const QCommandLineOption sinaUrl(QStringLiteral("sina-url"),
+                                     QStringLiteral("Sina's base address (default %1).")
+                                         .arg(DefaultUpstreamUrl(QStringLiteral("sina"))),
+                                     QStringLiteral("URL"));
+    const QCommandLineOption eastmoneyUrl(QStringLiteral("eastmoney-url"),
+                                          QStringLiteral("Eastmoney's base address (default %1).")
+                                              .arg(DefaultUpstreamUrl(QStringLiteral("eastmoney"))),
+                                          QStringLiteral("URL"));
+    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
+        return 1;
+    }
+
+    const TGatewayValues commandLine{parser.value(port).trimmed(),       parser.value(listen).trimmed(),
+                                     parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
+                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed()};
+    QString error;
+    const std::optional<TGatewaySettings> settings =
+        ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
+    if (!settings) {
+        Fail(error);
+        return 1;
+    }
+
+    TQuoteGateway::TOptions options;
+    for (const QString &name : settings->Sources)
+        options.Sources.push_back(MakeUpstreamSource(name, settings->Urls.value(name)));
+    TQuoteGateway gateway(std::move(options));
+    // Every service in turn at its full deadline, and a little more.
+    const auto maxWait = TUpstreamLimits{}.Timeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    TGatewayServer server(gateway, maxWait);
+    if (!server.Start(settings->Listen, settings->Port)) {
+        Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));
+        return 1;
+    }
+
+    // SIGTERM (a service manager, the program that started it going away) and SIGINT end it.
+    std::signal(SIGTERM, [](int) { g_stopSignal = 1; });
+    std::signal(SIGINT, [](int) { g_stopSignal = 1; });
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, &app, [] {
+        if (g_stopSignal)
+            QCoreApplication::quit();
+    });
+    signalPoll.start(100);
+
+    const int status = QCoreApplication::exec();
+    server.Stop();
+    return status;
+}

@@ -1,0 +1,55 @@
+// The real executables end to end: velmora-cli refreshing against the default quote server
+// starts the bundled gateway, whose [Gateway] settings point at fake upstream services on
+// loopback, gets every price through it, and leaves no gateway behind.
+
+#include "CliFixture.h"
+#include "FakeUpstreams.h"
+#include "GatewayProcesses.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint16 DefaultQuotePort = 8765;
+
+class CliGatewayTest : public CliFixture {};
+
+TEST_F(CliGatewayTest, shouldStartTheGatewayGetEveryPriceAndLeaveNoGatewayBehind) {
+    if (LoopbackPortListens(DefaultQuotePort))
+        GTEST_SKIP() << "something already listens at the default quote server 127.0.0.1:8765";
+    ASSERT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 0);
+    LoopbackQuoteServer tencent;
+    tencent.SetHandler(TencentForEverySymbol());
+    LoopbackQuoteServer sina; // second in order, never needed
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    // No QuoteServer key: the default one, where nothing listens yet.
+    WriteFile(SettingsFile(), QStringLiteral("[Gateway]\nSources=tencent,sina\nTencentUrl=%1\nSinaUrl=%2\n")
+                                  .arg(tencent.Address(), sina.Address()));
+    const QString list = m_dir.filePath(QStringLiteral("two.xml"));
+    WriteFile(list, QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?><configuration1><StockInfo>"
+                                   "<PubInfo StockCount=\"2\" wfxll=\"0.018\"/>"
+                                   "<Stock1 QZName=\"宝钢JTB1\" QZCode=\"580000\" GPName=\"Ｇ宝钢\" GPCode=\"600019\" "
+                                   "QZLX=\"0\" XQJG=\"4.5\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
+                                   "<Stock2 QZName=\"五粮YGC1\" QZCode=\"030002\" GPName=\"Ｇ五粮液\" GPCode=\"000858\" "
+                                   "QZLX=\"0\" XQJG=\"6.93\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
+                                   "</StockInfo></configuration1>"));
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--refresh"), QStringLiteral("--file"), list});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 3) << run.err.toStdString();
+    // Each price is its code / 10^5 at the fake Tencent: every one arrived on its own warrant.
+    EXPECT_EQ(Fields(run.out[1]).mid(2, 2), (QStringList{"5.800", "6.000"})) << run.err.toStdString();
+    EXPECT_EQ(Fields(run.out[2]).mid(2, 2), (QStringList{"0.300", "0.009"}));
+    EXPECT_TRUE(ReadFile(list).contains(QStringLiteral("ZXGPJG=\"6.00019\""))) << ReadFile(list).toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("4 次请求全部成功"))) << run.err.toStdString();
+    EXPECT_GE(tencent.RequestCount(), 1u);
+    EXPECT_EQ(sina.RequestCount(), 0u);
+    EXPECT_TRUE(NoProcessLeft(QStringLiteral(VELMORA_QUOTED)));
+    EXPECT_FALSE(LoopbackPortListens(DefaultQuotePort));
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "GatewaySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velmora.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QuoteServer=http://127.0.0.1:8765\n[Gateway]\nPort=9001\nSources=sina,tencent\n"
+               "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\n");
+    file.close();
+    TGatewayValues commandLine;
+    commandLine.Port = QStringLiteral("9002");
+    QString error;
+
+    const std::optional<TGatewaySettings> settings =
+        ResolveGatewaySettings(commandLine, ReadGatewayGroup(path), error);
+
+    ASSERT_TRUE(settings) << error.toStdString();
+    EXPECT_EQ(settings->Port, 9002);
+    EXPECT_EQ(settings->Listen, "127.0.0.1");
+    EXPECT_EQ(settings->Sources, (QStringList{"sina", "tencent"}));
+    EXPECT_EQ(settings->Urls.value(QStringLiteral("tencent")), "http://127.0.0.1:7001/t");
+    EXPECT_EQ(settings->Urls.value(QStringLiteral("sina")), "http://127.0.0.1:7002");
+    EXPECT_EQ(settings->Urls.value(QStringLiteral("eastmoney")), "https://push2.eastmoney.com");
+}
+
+TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder) {
+    QString error;
+    const std::optional<TGatewaySettings> settings = ResolveGatewaySettings({}, {}, error);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Listen, "127.0.0.1");
+    EXPECT_EQ(settings->Port, 8765);
+    EXPECT_EQ(settings->Sources, (QStringList{"tencent", "sina", "eastmoney"}));
+}
+
+struct InvalidRow {
+    const char *name;
+    QString TGatewayValues::*field;
+    const char *value;
+};
+
+class GatewaySettingsInvalidTest : public ::testing::TestWithParam<InvalidRow> {};
+
+TEST_P(GatewaySettingsInvalidTest, shouldRefuseWithAReason) {
+    TGatewayValues values;
+    values.*GetParam().field = QString::fromLatin1(GetParam().value);
+    QString error;
+    EXPECT_FALSE(ResolveGatewaySettings(values, {}, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GatewaySettingsInvalidTest,
+    ::testing::Values(InvalidRow{"PortZero", &TGatewayValues::Port, "0"},
+                      InvalidRow{"PortWord", &TGatewayValues::Port, "http"},
+                      InvalidRow{"HostName", &TGatewayValues::Listen, "example.com"},
+                      InvalidRow{"UnknownSource", &TGatewayValues::Sources, "tencent,yahoo"},
+                      InvalidRow{"RepeatedSource", &TGatewayValues::Sources, "sina,sina"},
+                      InvalidRow{"FileUrl", &TGatewayValues::TencentUrl, "file:///etc/passwd"},
+                      InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
