@@ -4,6 +4,7 @@
 #include "CalculateGrid.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "GridMenu.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
 #include "StockEditing.h"
@@ -260,6 +261,7 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setFrameShape(QFrame::Box);
     sgStockList->setFrameShadow(QFrame::Plain);
     ApplyColumnWidths();
+    AddGridMenu(sgStockList, m_grid);
 }
 
 void TfrmNewMain::CreateAboutSheet() {

@@ -4,12 +4,19 @@
 
 #include <cstdio>
 
+// How `velmora-cli grid` prints the grid.
+enum class TGridFormat {
+    Tsv, // tab-separated lines with PriceValid after the 16 cells
+    Csv, // the CSV file the window exports
+};
+
 // What `velmora-cli grid` was asked to do.
 struct TGridOptions {
     QString FileName; // the list file; found or created like the window's, in the data folder
     bool Refresh = false; // fetch every warrant's and stock's last price before anything else
     QString QuoteServer;  // the quote server to ask; empty: the QuoteServer setting
     bool Calculate = false; // run the calculation pass before printing (after the refresh)
+    TGridFormat Format = TGridFormat::Tsv;
 };
 
 // Finds or creates the list file, loads it, fills the grid, refreshes the prices and calculates
