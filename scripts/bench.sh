@@ -48,7 +48,7 @@ run() {
 run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
 run bench_calc '^CalculationPass/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
-run bench_app '^MainWindowFirstPaint/' 0.3
+run bench_app '^(MainWindowFirstPaint|ColdStartFirstPaint)/' 0.3
 
 python3 - "$json" <<'PY'
 import json, pathlib, sys
@@ -65,7 +65,8 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
-    ("main window to first paint", "MainWindowFirstPaint", "a bare window's", 1.5),
+    ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
+    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.1),
 ]
 
 def duration(seconds):
