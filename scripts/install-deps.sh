@@ -8,7 +8,7 @@ packages=(
   fonts-wqy-zenhei libxml2-utils e2fsprogs util-linux
   clang libclang-rt-14-dev llvm
   ccache
-  librsvg2-bin desktop-file-utils appstream lintian dex dpkg-dev python3
+  librsvg2-bin desktop-file-utils appstream lintian dex dpkg-dev python3 procps
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@ bash scripts/install-deps.sh
 # assert() on. The sanitizer runtimes are linked into every program through the linker flags.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DCMAKE_CXX_FLAGS="-O1 $sanitize" \
