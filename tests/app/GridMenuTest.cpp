@@ -1,10 +1,12 @@
 #include "GridExport.h"
+#include "ImmutableFile.h"
 #include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -40,6 +42,12 @@ const QString Header = QStringLiteral(
 
 class GridMenuTest : public MainWindowFixture {
 protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        // The file dialog keeps its history in the user's QtProject.conf: the test's own here.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dataHome.path());
+    }
+
     QAction *Action(const char *name) const { return Child<QAction>(name); }
 
     // Clicks grid row `first` and shift-clicks grid row `last`, as a user selecting a range.
@@ -118,20 +126,27 @@ TEST_F(GridMenuTest, exportWritesTheWholeGridAsCsvReplacingAnExistingFile) {
     EXPECT_TRUE(m_answerer.texts().isEmpty()) << m_answerer.texts().join('\n').toStdString();
 }
 
-TEST_F(GridMenuTest, aFileThatCannotBeWrittenGetsAMessageNamingIt) {
+TEST_F(GridMenuTest, aFileThatCannotBeReplacedGetsAMessageNamingItAndStaysAsItWas) {
     OpenWindow();
-    // A folder of that name: no file can replace it, not even root's.
     const QString path = m_dataHome.filePath(QStringLiteral("export.csv"));
-    ASSERT_TRUE(QDir().mkpath(path));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier export");
+    old.close();
+    const ImmutableFile immutable(path);
+    if (!immutable.Ok())
+        GTEST_SKIP() << "chattr +i is not possible here";
 
     ExportTo(path);
 
     ASSERT_EQ(m_answerer.texts().size(), 1);
     EXPECT_TRUE(m_answerer.texts()[0].startsWith(QStringLiteral("保存失败：%1（").arg(path)))
         << m_answerer.texts()[0].toStdString();
-    EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_EQ(QDir(m_dataHome.path()).entryList(QDir::Files), QStringList())
-        << "no file is left behind";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an earlier export"));
+    EXPECT_EQ(QDir(m_dataHome.path()).entryList({QStringLiteral("export.csv*")}),
+              QStringList{QStringLiteral("export.csv")})
+        << "no saving file is left behind";
 }
 
 } // namespace
