@@ -139,7 +139,7 @@ TEST_F(GridMenuTest, aFileThatCannotBeReplacedGetsAMessageNamingItAndStaysAsItWa
 
     ExportTo(path);
 
-    ASSERT_EQ(m_answerer.texts().size(), 1);
+    ASSERT_EQ(m_answerer.texts().size(), 1) << m_answerer.texts().join('\n').toStdString();
     EXPECT_TRUE(m_answerer.texts()[0].startsWith(QStringLiteral("保存失败：%1（").arg(path)))
         << m_answerer.texts()[0].toStdString();
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
