@@ -50,7 +50,7 @@ run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
 run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
-run bench_app '^MainWindowFirstPaint/' 0.3
+run bench_app '^(MainWindowFirstPaint|ColdStartFirstPaint)/' 0.3
 
 python3 - "$json" <<'PY'
 import json, pathlib, sys
@@ -69,7 +69,8 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("refresh via gateway, 50 ms upstream", "GatewayRefresh", "one 50 ms upstream round trip", 5),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
-    ("main window to first paint", "MainWindowFirstPaint", "a bare window's", 1.5),
+    ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
+    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.1),
 ]
 
 def duration(seconds):

@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-wqy-zenhei libxml2-utils e2fsprogs util-linux
   clang libclang-rt-14-dev llvm
+  ccache
+  librsvg2-bin desktop-file-utils appstream lintian dex dpkg-dev python3 procps
 )
 missing=()
 for p in "${packages[@]}"; do

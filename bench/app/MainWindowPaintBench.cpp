@@ -1,25 +1,40 @@
-// The main window's creation to its first paint, with a list of 60 warrants, beside its floor:
-// the same for a bare window of the same size. "First paint" is the end of the event that first
-// painted the window: its paint event and those of all its children ran in it, and the backing
-// store was flushed. Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+// Velmora's start-up beside what stock Qt needs for the same content, with a list of 60 warrants.
+//
+// MainWindowFirstPaint: the main window's creation to its first paint, in this process, beside a
+// stock window of the same size whose QTableWidget holds the same 61 x 16 texts in the same font
+// (StockGridWindow). "First paint" is the end of the event that first painted the window: its
+// paint event and those of all its children ran in it, and the backing store was flushed.
+//
+// ColdStartFirstPaint: what a user feels, from the start of a new process to the end of its
+// window's first paint: bench_app_velmora (Velmora's own start-up) beside bench_app_stock (a
+// QApplication showing StockGridWindow with the same texts read from a file), both started the
+// same way. The start is read from the machine's monotonic clock just before the process is
+// started, the end by the process itself from the same clock (FirstPaintReporter); a process's
+// own start time in /proc counts in 10 ms ticks, too coarse for a figure of this size.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 // Run: build/bin/bench_app
-
+#include "FirstPaint.h"
+#include "GridExport.h"
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
+#include "StockGridWindow.h"
 #include "VelmoraApplication.h"
 #include "uNewMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -43,28 +58,10 @@ public:
         settings.setValue(QStringLiteral("QuoteServer"), QStringLiteral("http://127.0.0.1:9"));
     }
 
+    QString FilePath(const QString &name) const { return m_home.filePath(name); }
+
 private:
     QTemporaryDir m_home;
-};
-
-// Notes the first paint event of the window it watches.
-class FirstPaintWatcher final : public QObject {
-public:
-    explicit FirstPaintWatcher(QWidget &window) : m_window(window) {
-        m_window.installEventFilter(this);
-    }
-    bool Painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == &m_window && event->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    QWidget &m_window;
-    bool m_painted = false;
 };
 
 // Creates a window with `create`, shows it and handles events until the event that painted it
@@ -88,11 +85,14 @@ double FirstPaintSeconds(const std::function<std::unique_ptr<QWidget>()> &create
     return seconds;
 }
 
-std::unique_ptr<QWidget> BareWindow() {
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Velmora"));
-    window->setFixedSize(741, 521);
-    return window;
+// The texts of the main window's grid, which the stock windows show: set once before the
+// benchmarks run, from a main window over the same list.
+QList<QStringList> GridTexts;
+// The same texts as a tab-separated file, which bench_app_stock reads.
+QString GridTextFile;
+
+std::unique_ptr<QWidget> StockWindow() {
+    return StockGridWindow(GridTexts);
 }
 
 std::unique_ptr<QWidget> MainWindow() {
@@ -102,17 +102,49 @@ std::unique_ptr<QWidget> MainWindow() {
     return window;
 }
 
-// Each iteration makes a bare window and then the main window; the counter ratio is the main
-// window's time over the bare one's.
+// Each iteration makes the stock window and then the main window; the counter ratio is the main
+// window's time over the stock one's.
 // The counter create_s is the median time of the main window's constructor alone (it loads the
 // list, fills the grid and writes the risk-free rate back to the list file).
 void MainWindowFirstPaint(benchmark::State &state) {
     std::vector<double> creation;
-    MeasureAgainstFloor(state, [] { return FirstPaintSeconds(BareWindow); },
+    MeasureAgainstFloor(state, [] { return FirstPaintSeconds(StockWindow); },
                         [&creation] { return FirstPaintSeconds(MainWindow, &creation); });
     state.counters["create_s"] = Median(creation);
 }
 BENCHMARK(MainWindowFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// Starts the helper `program` (beside this one) with `arguments` and waits until it has ended;
+// the seconds from just before its start to the end of its first paint, as it reported.
+double ColdStartSeconds(const char *program, const QStringList &arguments) {
+    QProcess process;
+    const QString path = QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(program);
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not start and paint: %s\n", program,
+                     process.readAllStandardError().constData());
+        std::abort();
+    }
+    const long long painted = process.readAllStandardOutput().trimmed().toLongLong();
+    return double(painted - std::chrono::duration_cast<std::chrono::nanoseconds>(start).count()) / 1e9;
+}
+
+double StockColdStart() {
+    return ColdStartSeconds("bench_app_stock", {GridTextFile});
+}
+
+double VelmoraColdStart() {
+    return ColdStartSeconds("bench_app_velmora", {});
+}
+
+// Each iteration starts the stock program and then Velmora; the counter ratio is Velmora's time
+// over the stock program's. A fixed count of iterations, as each takes a good part of a second.
+void ColdStartFirstPaint(benchmark::State &state) {
+    MeasureAgainstFloor(state, StockColdStart, VelmoraColdStart);
+}
+BENCHMARK(ColdStartFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
@@ -128,9 +160,25 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
     const SixtyWarrantsHome home;
-    // The first window of the process pays for loading the fonts and the style: not measured.
+    {
+        TfrmNewMain window;
+        const TGridModel &grid = window.Grid();
+        QList<int> rows;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            rows << row;
+        const QString text = GridRowsTabSeparated(grid, rows);
+        GridTexts = TabSeparatedRows(text);
+        GridTextFile = home.FilePath(QStringLiteral("grid.tsv"));
+        QFile file(GridTextFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            std::abort();
+    }
+    // The first window of the process pays for loading the fonts and the style, the first start
+    // of a program for reading it from disk: not measured.
     FirstPaintSeconds(MainWindow);
-    FirstPaintSeconds(BareWindow);
+    FirstPaintSeconds(StockWindow);
+    VelmoraColdStart();
+    StockColdStart();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -20,6 +20,8 @@ void ShowErrorBox(const QString &message) {
 // ("修改权证信息 — Velmora"). The application name stays the executable's ("velmora"): the
 // desktop matches it against the window class and the .desktop file.
 TVelmoraApplication::TVelmoraApplication(int &argc, char **argv) : QApplication(argc, argv) {
+    // Wayland compositors find the icon and the menu entry through the desktop file's name.
+    setDesktopFileName(QStringLiteral("velmora"));
     TNumberEdit::SetErrorReporter(&TVelmoraApplication::ShowException);
     SetStoreMessageHandler([](const QString &message) {
         QMessageBox::warning(QApplication::activeWindow(), AppTitle, message);

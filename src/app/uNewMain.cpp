@@ -5,6 +5,7 @@
 #include "ElidingStatusBar.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "GridMenu.h"
 #include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
@@ -15,6 +16,7 @@
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -266,10 +268,13 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setFrameShape(QFrame::Box);
     sgStockList->setFrameShadow(QFrame::Plain);
     ApplyColumnWidths();
-
+    AddGridMenu(sgStockList, m_grid);
+    // The model's switch stands apart from the copy and export items.
+    auto *separator = new QAction(sgStockList);
+    separator->setSeparator(true);
+    sgStockList->addAction(separator);
     actValuation = CreateValuationAction(sgStockList);
     sgStockList->addAction(actValuation);
-    sgStockList->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TfrmNewMain::CreateAboutSheet() {

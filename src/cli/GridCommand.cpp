@@ -2,6 +2,7 @@
 
 #include "CalculateGrid.h"
 #include "ConvertError.h"
+#include "GridExport.h"
 #include "GridModel.h"
 #include "GridText.h"
 #include "ListFileError.h"
@@ -53,11 +54,16 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
             model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};
         if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count, model))
             PrintLine(err, QString::fromUtf8(PriceWarning));
-        PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
-        for (int row = 1; row <= store.Count; ++row)
-            PrintLine(out, GridLine(grid, row,
-                                    store.Stocks[row - 1].PriceValid ? QStringLiteral("1")
-                                                                     : QStringLiteral("0")));
+        if (options.Format == TGridFormat::Csv) {
+            const QByteArray csv = GridCsv(grid);
+            std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
+        } else {
+            PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
+            for (int row = 1; row <= store.Count; ++row)
+                PrintLine(out, GridLine(grid, row,
+                                        store.Stocks[row - 1].PriceValid ? QStringLiteral("1")
+                                                                         : QStringLiteral("0")));
+        }
     } catch (const EListFileError &error) {
         PrintLine(err, error.message());
         return 1;

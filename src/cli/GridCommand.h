@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <optional>
 
+// How `velmora-cli grid` prints the grid.
+enum class TGridFormat {
+    Tsv, // tab-separated lines with PriceValid after the 16 cells
+    Csv, // the CSV file the window exports
+};
+
 // What `velmora-cli grid` was asked to do.
 struct TGridOptions {
     QString FileName; // the list file; found or created like the window's, in the data folder
@@ -16,6 +22,7 @@ struct TGridOptions {
     // With Calculate: value columns 9 and 13 with the option model on this day; the rate is the
     // list file's.
     std::optional<QDate> ValuationDate;
+    TGridFormat Format = TGridFormat::Tsv;
 };
 
 // Finds or creates the list file, loads it, fills the grid, refreshes the prices and calculates

@@ -1,22 +1,7 @@
 #include "GridText.h"
 
-#include <QStringList>
-
-namespace {
-
-QString OneLine(QString text) {
-    for (QChar &c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return text;
-}
-
-} // namespace
+#include "GridExport.h"
 
 QString GridLine(const TGridModel &grid, int row, const QString &last) {
-    QStringList fields;
-    for (int col = 0; col < grid.ColCount(); ++col)
-        fields << OneLine(grid.Cell(col, row));
-    fields << OneLine(last);
-    return fields.join(u'\t');
+    return TabSeparatedLine(GridRowCells(grid, row) << last);
 }

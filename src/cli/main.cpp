@@ -16,7 +16,7 @@ int main(int argc, char *argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines."));
+        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"),
@@ -46,12 +46,18 @@ int main(int argc, char *argv[]) {
         QStringLiteral("date"),
         QStringLiteral("The option model's valuation date, YYYY-MM-DD (default: tomorrow)."),
         QStringLiteral("DATE"));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("tsv (the default): tab-separated lines, PriceValid last; csv: the CSV file "
+                       "the window exports (UTF-8 with a byte-order mark, RFC 4180 quoting)."),
+        QStringLiteral("tsv|csv"), QStringLiteral("tsv"));
     parser.addOption(fileOption);
     parser.addOption(calcOption);
     parser.addOption(valuationOption);
     parser.addOption(dateOption);
     parser.addOption(refreshOption);
     parser.addOption(quoteServerOption);
+    parser.addOption(formatOption);
     parser.process(app);
 
     const QStringList commands = parser.positionalArguments();
@@ -97,6 +103,13 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    const QString format = parser.value(formatOption);
+    if (format != QStringLiteral("tsv") && format != QStringLiteral("csv")) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --format must be tsv or csv, not \"%1\"\n")
+                                      .arg(format)),
+                   stderr);
+        return 1;
+    }
     TGridOptions options;
     options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
     options.Refresh = parser.isSet(refreshOption);
@@ -104,6 +117,7 @@ int main(int argc, char *argv[]) {
     options.Calculate = parser.isSet(calcOption);
     if (valued)
         options.ValuationDate = valuationDate;
+    options.Format = format == QStringLiteral("csv") ? TGridFormat::Csv : TGridFormat::Tsv;
     // The command reports the errors it expects itself; anything else (out of memory) ends the
     // tool with its message instead of an abort.
     try {

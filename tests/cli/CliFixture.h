@@ -14,6 +14,7 @@
 struct CliRun {
     int exitCode = -1;
     QStringList out; // lines of standard output
+    QByteArray outBytes; // standard output as it came
     QString err;
     QStringList ErrLines() const {
         QString text = err;
@@ -39,7 +40,8 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         CliRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        QString out = QString::fromUtf8(process.readAllStandardOutput());
+        run.outBytes = process.readAllStandardOutput();
+        QString out = QString::fromUtf8(run.outBytes);
         if (out.endsWith(u'\n'))
             out.chop(1);
         run.out = out.isEmpty() ? QStringList() : out.split(u'\n');

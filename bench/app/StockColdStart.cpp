@@ -1,0 +1,24 @@
+// The stock-Qt program that the cold-start benchmark starts as the floor of Velmora's: a
+// QApplication showing StockGridWindow with the tab-separated texts of the file it is given.
+// Prints the steady clock at the end of its first paint and exits.
+// Run: bench_app_stock GRID.tsv
+
+#include "FirstPaint.h"
+#include "StockGridWindow.h"
+
+#include <QApplication>
+#include <QFile>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const std::unique_ptr<QWidget> window =
+        StockGridWindow(TabSeparatedRows(QString::fromUtf8(file.readAll())));
+    const FirstPaintReporter reporter;
+    window->show();
+    return QApplication::exec();
+}

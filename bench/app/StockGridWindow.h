@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+// The floor of the main window's first paint: what stock Qt shows for the same content. A window
+// of the main window's size holding one QTableWidget with a cell for every text of the grid
+// (61 rows of 16 for 60 warrants, the header row included), in the same font (宋体 12 px or its
+// fallbacks), column widths and row height, and nothing else.
+std::unique_ptr<QWidget> StockGridWindow(const QList<QStringList> &rows);
+
+// The rows of tab-separated `text`, one per line.
+QList<QStringList> TabSeparatedRows(const QString &text);

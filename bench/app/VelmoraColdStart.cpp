@@ -1,0 +1,13 @@
+// Velmora's own start-up, as src/app/main.cpp runs it, for the cold-start benchmark: prints the
+// steady clock at the end of the main window's first paint and ends the event loop there.
+// Run: bench_app_velmora
+
+#include "FirstPaint.h"
+#include "RunVelmora.h"
+#include "VelmoraApplication.h"
+
+int main(int argc, char **argv) {
+    TVelmoraApplication app(argc, argv);
+    const FirstPaintReporter reporter;
+    return RunVelmora();
+}

@@ -1,0 +1,69 @@
+#include "GridMenu.h"
+
+#include "GridExport.h"
+#include "GridModel.h"
+#include "ListFileError.h"
+#include "ListFileWriter.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTableView>
+
+namespace {
+
+void CopySelectedRows(QTableView *view, const TGridModel &grid) {
+    QList<int> rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows << index.row() + 1; // model row r is grid row r + 1
+    if (rows.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(GridRowsTabSeparated(grid, rows));
+}
+
+void ExportCsv(QTableView *view, const TGridModel &grid) {
+    QFileDialog dialog(view->window(), QStringLiteral("导出CSV"),
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       QStringLiteral("CSV 文件 (*.csv)"));
+    dialog.setObjectName(QStringLiteral("dlgExportCsv"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("velmora.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    // The list file's writer: the old file stays whole when the new one cannot be written, and
+    // its message names the file and the reason.
+    try {
+        WriteFileAtomically(dialog.selectedFiles().constFirst(), GridCsv(grid));
+    } catch (const EListFileError &error) {
+        QMessageBox::warning(view->window(), QStringLiteral("Velmora"), error.message());
+    }
+}
+
+QAction *NewAction(QTableView *view, const char *name, const QString &text) {
+    auto *action = new QAction(text, view);
+    action->setObjectName(QString::fromLatin1(name));
+    view->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid) {
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    TGridMenu menu;
+    menu.CopyRows = NewAction(view, "actCopyRows", QStringLiteral("复制所选行"));
+    menu.CopyRows->setShortcut(QKeySequence::Copy);
+    menu.CopyRows->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(menu.CopyRows, &QAction::triggered, view,
+                     [view, &grid] { CopySelectedRows(view, grid); });
+    menu.ExportCsv = NewAction(view, "actExportCsv", QStringLiteral("导出CSV…"));
+    QObject::connect(menu.ExportCsv, &QAction::triggered, view,
+                     [view, &grid] { ExportCsv(view, grid); });
+    return menu;
+}

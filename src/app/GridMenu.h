@@ -1,0 +1,21 @@
+#pragma once
+
+class QAction;
+class QTableView;
+class TGridModel;
+
+// The actions of the grid's context menu, in menu order. The menu is the grid's own action list
+// (Qt::ActionsContextMenu): one more item is one more addAction on the grid.
+struct TGridMenu {
+    // "复制所选行" (Ctrl+C): the header row, then the selected rows, all 16 columns, as
+    // tab-separated lines on the clipboard. Nothing happens when no row is selected.
+    QAction *CopyRows = nullptr;
+    // "导出CSV…": asks for a file name and writes the whole grid there as CSV (GridCsv),
+    // replacing an existing file atomically; a file that cannot be written gets a message box
+    // naming it and the reason ("保存失败：<path>（<reason>）") and an existing one stays as it was.
+    QAction *ExportCsv = nullptr;
+};
+
+// Gives `view`, which shows `grid`, its context menu and the copy shortcut. The actions are
+// children of the view, named actCopyRows and actExportCsv.
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid);

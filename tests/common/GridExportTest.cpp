@@ -1,0 +1,70 @@
+#include "GridExport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase {
+    const char *name;
+    QStringList fields;
+    const char *csv;
+    const char *tsv;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
+class GridExportLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(GridExportLineTest, quotesCsvAndKeepsTsvOnOneLine) {
+    EXPECT_EQ(CsvLine(GetParam().fields), QString::fromUtf8(GetParam().csv));
+    EXPECT_EQ(TabSeparatedLine(GetParam().fields), QString::fromUtf8(GetParam().tsv));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GridExportLineTest,
+    testing::Values(
+        LineCase{"plain", {"1", "580000-宝钢JTB1", "0.000"}, "1,580000-宝钢JTB1,0.000",
+                 "1\t580000-宝钢JTB1\t0.000"},
+        LineCase{"empty", {"", "", ""}, ",,", "\t\t"},
+        LineCase{"comma", {"a,b", "c"}, "\"a,b\",c", "a,b\tc"},
+        LineCase{"quote", {"say \"hi\"", "x"}, "\"say \"\"hi\"\"\",x", "say \"hi\"\tx"},
+        LineCase{"line breaks", {"a\r\nb", "c\nd"}, "\"a\r\nb\",\"c\nd\"", "a  b\tc d"},
+        LineCase{"tab", {"a\tb"}, "a\tb", "a b"},
+        LineCase{"blanks kept unquoted", {" a ", "50.00%"}, " a ,50.00%", " a \t50.00%"}),
+    [](const testing::TestParamInfo<LineCase> &info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// A grid of 3 columns: the header row and two warrants, one name holding a comma.
+class GridExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        grid.SetColCount(3);
+        grid.SetRowCount(3);
+        const QStringList rows[] = {{"", "权证名称", "计算方法"},
+                                    {"1", "580000-宝钢,JTB1", "上交所"},
+                                    {"2", "030001-鞍钢JTC1", "深交所"}};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                grid.SetCell(col, row, rows[row][col]);
+    }
+
+    TGridModel grid;
+};
+
+TEST_F(GridExportTest, csvStartsWithTheByteOrderMarkAndEndsEveryLineWithCrLf) {
+    EXPECT_EQ(GridCsv(grid), QByteArray("\xEF\xBB\xBF") +
+                                 QStringLiteral(",权证名称,计算方法\r\n"
+                                                "1,\"580000-宝钢,JTB1\",上交所\r\n"
+                                                "2,030001-鞍钢JTC1,深交所\r\n")
+                                     .toUtf8());
+}
+
+TEST_F(GridExportTest, tabSeparatedRowsPutTheHeaderFirstAndTheRowsInOrder) {
+    EXPECT_EQ(GridRowsTabSeparated(grid, {2, 1}),
+              QStringLiteral("\t权证名称\t计算方法\n1\t580000-宝钢,JTB1\t上交所\n2\t030001-鞍钢JTC1\t深交所\n"));
+}
+
+} // namespace
