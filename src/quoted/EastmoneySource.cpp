@@ -62,20 +62,12 @@ public:
                         fields);
         }
         for (const TGatewaySymbol &symbol : Symbols) {
-            TSymbolQuote quote;
             const auto found = rows.constFind(MarketNumber(symbol) + u'.' + symbol.Code);
-            if (found == rows.cend()) {
-                quote.Kind = TSymbolQuote::TKind::Unknown;
-                quote.Reason = QStringLiteral("没有这个代码");
-            } else if (const std::optional<double> price =
-                           LastOrPreviousClose(NumberText(found->value(QStringLiteral("f2"))),
-                                               NumberText(found->value(QStringLiteral("f18"))))) {
-                quote.Kind = TSymbolQuote::TKind::Price;
-                quote.Price = *price;
-            } else {
-                quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(symbol.Symbol);
-            }
-            answer.Quotes.insert(symbol.Symbol, quote);
+            answer.Quotes.insert(symbol.Symbol,
+                                 found == rows.cend()
+                                     ? UnknownSymbolQuote()
+                                     : PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
+                                                  NumberText(found->value(QStringLiteral("f18")))));
         }
         return answer;
     }

@@ -32,10 +32,7 @@ public:
     QString Name() const override { return QStringLiteral("sina"); }
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
-        QStringList names;
-        for (const TGatewaySymbol &symbol : Symbols)
-            names << symbol.Prefixed();
-        QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + names.join(u','));
+        QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + PrefixedSymbolList(Symbols));
         request.setRawHeader("Referer", "https://finance.sina.com.cn/");
         return request;
     }
@@ -69,15 +66,11 @@ public:
             if (found == values.cend()) {
                 quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
             } else if (found->isEmpty()) {
-                quote.Kind = TSymbolQuote::TKind::Unknown;
-                quote.Reason = QStringLiteral("没有这个代码");
+                quote = UnknownSymbolQuote();
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
-            } else if (const std::optional<double> price = LastOrPreviousClose(fields[3], fields[2])) {
-                quote.Kind = TSymbolQuote::TKind::Price;
-                quote.Price = *price;
             } else {
-                quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(symbol.Symbol);
+                quote = PriceQuote(symbol.Symbol, fields[3], fields[2]);
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }

@@ -28,10 +28,7 @@ public:
     QString Name() const override { return QStringLiteral("tencent"); }
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
-        QStringList names;
-        for (const TGatewaySymbol &symbol : Symbols)
-            names << symbol.Prefixed();
-        return UpstreamRequest(m_base, QStringLiteral("/q=") + names.join(u','));
+        return UpstreamRequest(m_base, QStringLiteral("/q=") + PrefixedSymbolList(Symbols));
     }
 
     TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
@@ -58,17 +55,14 @@ public:
         for (const TGatewaySymbol &symbol : Symbols) {
             TSymbolQuote quote;
             const auto found = lines.constFind(symbol.Prefixed());
-            if (found == lines.cend()) {
-                quote.Kind = noneMatch ? TSymbolQuote::TKind::Unknown : TSymbolQuote::TKind::Failed;
-                quote.Reason = noneMatch ? QStringLiteral("没有这个代码")
-                                         : QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
+            if (found == lines.cend() && noneMatch) {
+                quote = UnknownSymbolQuote();
+            } else if (found == lines.cend()) {
+                quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
             } else if (found->size() <= 4 || found->at(2) != symbol.Code) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
-            } else if (const std::optional<double> price = LastOrPreviousClose(found->at(3), found->at(4))) {
-                quote.Kind = TSymbolQuote::TKind::Price;
-                quote.Price = *price;
             } else {
-                quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(symbol.Symbol);
+                quote = PriceQuote(symbol.Symbol, found->at(3), found->at(4));
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }

@@ -19,3 +19,21 @@ std::optional<double> LastOrPreviousClose(const QString &Last, const QString &Pr
         return last;
     return PositivePrice(PreviousClose);
 }
+
+TSymbolQuote UnknownSymbolQuote() {
+    TSymbolQuote quote;
+    quote.Kind = TSymbolQuote::TKind::Unknown;
+    quote.Reason = QStringLiteral("没有这个代码");
+    return quote;
+}
+
+TSymbolQuote PriceQuote(const QString &Symbol, const QString &Last, const QString &PreviousClose) {
+    TSymbolQuote quote;
+    if (const std::optional<double> price = LastOrPreviousClose(Last, PreviousClose)) {
+        quote.Kind = TSymbolQuote::TKind::Price;
+        quote.Price = *price;
+    } else {
+        quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(Symbol);
+    }
+    return quote;
+}

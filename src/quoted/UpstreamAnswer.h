@@ -29,3 +29,9 @@ struct TUpstreamAnswer {
 // "-" or empty for none): the last price when it is a positive number, else the previous close
 // when that is (a security with no trade yet today, or suspended); nothing otherwise.
 std::optional<double> LastOrPreviousClose(const QString &Last, const QString &PreviousClose);
+
+// The quote of a security the service says it does not know.
+TSymbolQuote UnknownSymbolQuote();
+// The quote of Symbol from its last price and previous close as the service gives them
+// (LastOrPreviousClose), or a failure saying the answer holds no price for it.
+TSymbolQuote PriceQuote(const QString &Symbol, const QString &Last, const QString &PreviousClose);

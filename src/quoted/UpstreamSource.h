@@ -41,6 +41,8 @@ std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const Q
 // Helpers for the services.
 // A request for BaseUrl + PathAndQuery with the headers every service gets.
 QNetworkRequest UpstreamRequest(const QString &BaseUrl, const QString &PathAndQuery);
+// The symbols as the text services name them, comma-separated: "sh600019,sz000898".
+QString PrefixedSymbolList(const QList<TGatewaySymbol> &Symbols);
 // Strictly decoded GB18030 (a superset of GBK) text; nothing when the bytes are no such text.
 std::optional<QString> DecodeGbk(const QByteArray &Body);
 
