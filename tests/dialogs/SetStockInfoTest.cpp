@@ -684,7 +684,8 @@ TEST_P(SetStockInfoWriteFailureTest, FailedManualPriceLeavesTheRecordAsItWasForL
     ASSERT_TRUE(Repair());
     ASSERT_TRUE(LocalSetInfo->SaveAllStocks());
     // THEN the file holds none of the prices the user was told were not saved
-    const TStockInfo &stored = Restart()->Stocks[1];
+    const std::unique_ptr<TLocalSetInfo> restarted = Restart();
+    const TStockInfo &stored = restarted->Stocks[1];
     EXPECT_EQ(stored.ZXQZJG, before.ZXQZJG);
     EXPECT_EQ(stored.ZXGPJG, before.ZXGPJG);
     EXPECT_EQ(stored.CBJ, before.CBJ);
