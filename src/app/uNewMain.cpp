@@ -6,6 +6,7 @@
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
 #include "GridMenu.h"
+#include "MutedCellDelegate.h"
 #include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
@@ -255,6 +256,7 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockListIndex->setDefaultSectionSize(GridRowHeight);
     sgStockList->setVerticalHeader(sgStockListIndex);
     sgStockList->setModel(&m_grid);
+    sgStockList->setItemDelegate(new TMutedCellDelegate(sgStockList));
 
     sgStockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgStockList->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -368,6 +370,9 @@ void TfrmNewMain::CreateQuoteRefresh() {
 
 void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     FillStockGrid(grid, *LocalSetInfo, count);
+    // The last refresh's marks follow their warrants to the rows they now fill.
+    if (m_quoteRefresh)
+        m_quoteRefresh->PriceMarks().ShowIn(grid, LocalSetInfo->Stocks, count);
     grid.SetToolTip(9, 0, TimeValueHeaderHint());
     grid.SetToolTip(13, 0, ImpliedVolatilityHeaderHint());
     // The grid starts with its first data row current, as no selection by the user.
@@ -422,8 +427,14 @@ void TfrmNewMain::nedtfxllChange() {
 }
 
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
-    if (EditStock(this, mode, m_selectedRow))
-        FillGrid(m_grid, LocalSetInfo->Count);
+    if (!EditStock(this, mode, m_selectedRow))
+        return;
+    // Prices written by hand are no longer the last refresh's (the dialog edited the warrant of
+    // the selected row, the first for none, the last for a row beyond the list).
+    if (mode == emManualPrice && m_quoteRefresh && LocalSetInfo->Count > 0)
+        m_quoteRefresh->PriceMarks().Forget(
+            LocalSetInfo->Stocks[qBound(0, m_selectedRow - 1, LocalSetInfo->Count - 1)]);
+    FillGrid(m_grid, LocalSetInfo->Count);
 }
 
 void TfrmNewMain::btnAddClick() {
