@@ -253,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The darkest text pixel painted in grid cell (col, row): black for a normal text, grey for a
 // muted one.
 int DarkestLightness(QTableView *view, int col, int row) {
+    view->clearSelection(); // a selected row is drawn in the highlight's colours
     const QImage image = view->viewport()->grab().toImage();
     const QRect cell = view->visualRect(view->model()->index(row - 1, col - 1)).adjusted(2, 2, -2, -2);
     int darkest = 255;
@@ -449,7 +450,7 @@ TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMess
                             : QStringLiteral("：价格未能保存到 ") + ListFile() + QStringLiteral("：");
     EXPECT_EQ(StatusText(), (QStringLiteral("实盘数据获取中止") + why +
                              QStringLiteral("4 次请求全部成功（行情服务器 ") + m_server.Address() +
-                             QStringLiteral("）"))
+                             QStringLiteral("）；未更新的价格保持原值"))
                                 .toStdString());
     EXPECT_EQ(EnabledButtons(), AllButtons);
 }
@@ -509,16 +510,18 @@ TEST_F(QuoteRefreshWindowTest, buttonStartsTheBundledGatewayWhichEndsWithTheWind
 
     Click("btnGetRealPrice");
 
-    // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there.
-    const std::vector<std::string> warrantCells = {"5.800", "0.300", "0.000"};
+    // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there and keeps its
+    // price, and 000002 gives 0.00002, shown as 0.000.
+    const std::vector<std::string> warrantCells = {"5.800", "0.300", "9.000"};
     const std::vector<std::string> stockCells = {"6.000", "0.000", "0.000"};
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
         EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
     }
     EXPECT_EQ(OpenList()->Stocks[2].ZXGPJG, 0.00012);
-    EXPECT_EQ(StatusText(), "实盘数据已更新：6 次请求中 1 次失败，第一次失败的是 031005.sz：行情服务器 "
-                            "http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz：tencent 没有这个代码");
+    EXPECT_EQ(StatusText(), "实盘数据部分更新：6 次请求中 1 次失败，未更新的价格保持原值；第一次失败的是 "
+                            "031005.sz：行情服务器 http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz："
+                            "tencent 没有这个代码");
     EXPECT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 1);
 
     m_window->close();

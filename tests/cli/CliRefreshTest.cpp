@@ -220,7 +220,7 @@ TEST_P(CliQuoteServerChoiceTest, shouldAskTheOptionsServerElseTheSettingsOne) {
 
     const CliRun run = Cli(arguments);
 
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, row.loopbackAsked ? 0 : 3); // the closed server gives no price
     EXPECT_EQ(m_server.RequestCount(), row.loopbackAsked ? 4u : 0u);
     const Address asked = row.option != Address::None ? row.option : row.setting;
     EXPECT_TRUE(run.err.contains(AddressOf(asked))) << run.err.toStdString();
