@@ -153,7 +153,8 @@ void TGatewayServer::Await(httplib::Response &Response, const TStart &Start, std
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            set(504, reason(Json ? QStringLiteral("行情网关没有及时得到应答") : QStringLiteral("行情网关没有及时得到价格")));
+            set(504,
+                reason(Json ? QStringLiteral("行情网关没有及时得到应答") : QStringLiteral("行情网关没有及时得到价格")));
             return;
         }
     }

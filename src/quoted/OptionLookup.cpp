@@ -89,7 +89,8 @@ void TOptionLookup::Terms(const QString &Code, TDone Done) {
     const std::optional<TGatewaySymbol> option = OptionSymbol(Code);
     if (!option) {
         Later(this, [Code, Done] {
-            Done(Refusal(400, QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头").arg(Code)));
+            Done(Refusal(400,
+                         QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头").arg(Code)));
         });
         return;
     }
@@ -117,8 +118,9 @@ void TOptionLookup::Chain(const QString &Fund, const QString &Month, TDone Done)
     const std::optional<TGatewaySymbol> fund = FundSymbol(Fund);
     if (!fund || !month.match(Month).hasMatch()) {
         Later(this, [Fund, Month, Done] {
-            Done(Refusal(400, QStringLiteral("%1 %2：基金代码应为 6 位数字（上交所 5 开头，深交所 1 开头），月份为 YYMM")
-                                  .arg(Fund, Month)));
+            Done(
+                Refusal(400, QStringLiteral("%1 %2：基金代码应为 6 位数字（上交所 5 开头，深交所 1 开头），月份为 YYMM")
+                                 .arg(Fund, Month)));
         });
         return;
     }
@@ -188,7 +190,8 @@ void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work, const T
                     contracts.push_back(contract);
                 }
                 std::sort(contracts.begin(), contracts.end(), [](const TQuoteOutcome &a, const TQuoteOutcome &b) {
-                    return std::pair(a.Quote.Terms->Strike, a.Symbol.Code) < std::pair(b.Quote.Terms->Strike, b.Symbol.Code);
+                    return std::pair(a.Quote.Terms->Strike, a.Symbol.Code) <
+                           std::pair(b.Quote.Terms->Strike, b.Symbol.Code);
                 });
                 QJsonArray array;
                 for (const TQuoteOutcome &contract : contracts)

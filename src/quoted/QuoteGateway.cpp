@@ -177,8 +177,9 @@ void TQuoteGateway::Fetched(int Source, const QList<TGatewaySymbol> &Symbols, qu
                 if (symbol.IsOption()) // not every service carries both exchanges' options
                     Miss(Source, symbol, TMiss::Unknown, quote.Reason, next);
                 else
-                    Answer(symbol.Symbol, ReasonOutcome(symbol, 404, QStringLiteral("%1：%2 %3")
-                                                                         .arg(symbol.Symbol, source.Name(), quote.Reason)));
+                    Answer(symbol.Symbol,
+                           ReasonOutcome(symbol, 404,
+                                         QStringLiteral("%1：%2 %3").arg(symbol.Symbol, source.Name(), quote.Reason)));
                 break;
             case TSymbolQuote::TKind::Failed:
                 m_options.Log(QStringLiteral("%1: %2").arg(source.Name(), quote.Reason));
@@ -207,7 +208,8 @@ void TQuoteGateway::Miss(int Source, const TGatewaySymbol &Symbol, TMiss How, co
     }
     const QString reasons = waiting->Reasons.join(QStringLiteral("；"));
     if (waiting->Reasons.isEmpty())
-        Answer(Symbol.Symbol, ReasonOutcome(Symbol, 502, Symbol.Symbol + QStringLiteral("：没有配置能回答期权的行情来源")));
+        Answer(Symbol.Symbol,
+               ReasonOutcome(Symbol, 502, Symbol.Symbol + QStringLiteral("：没有配置能回答期权的行情来源")));
     else if (waiting->AllUnknown)
         Answer(Symbol.Symbol, ReasonOutcome(Symbol, 404, QStringLiteral("%1：%2").arg(Symbol.Symbol, reasons)));
     else

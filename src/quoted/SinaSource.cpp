@@ -45,7 +45,8 @@ public:
             options = options || symbol.IsOption();
         }
         QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + keys.join(u','));
-        request.setRawHeader("Referer", options ? "https://stock.finance.sina.com.cn/" : "https://finance.sina.com.cn/");
+        request.setRawHeader("Referer",
+                             options ? "https://stock.finance.sina.com.cn/" : "https://finance.sina.com.cn/");
         return request;
     }
 
