@@ -307,7 +307,9 @@ void TQuoteRefresh::End(TOutcome Outcome) {
 
 TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
     m_launcher.EnsureRunning(m_client.QuoteServer());
-    return Received(m_client.FetchQuote(Symbol, FormatCode));
+    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
+    m_launcher.Explain(result);
+    return Received(std::move(result));
 }
 
 TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
@@ -318,7 +320,9 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 
 std::optional<double> TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
                                                   const QString &Code) {
-    const TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
+    TQuoteResult result = m_client.Receive(std::move(Pending));
+    m_launcher.Explain(result);
+    result = Received(std::move(result));
     ++m_requestCount;
     CountFailure(Code, result);
     if (result.Failure == TQuoteFailure::Interrupted)
@@ -375,6 +379,8 @@ QString TQuoteRefresh::FailureText() const {
         return QStringLiteral("行情服务器地址无效：%1").arg(server);
     case TQuoteFailure::Interrupted:
         return QStringLiteral("对行情服务器 %1 的请求在完成前被中断").arg(server);
+    case TQuoteFailure::GatewayFailed:
+        return QStringLiteral("行情网关无法启动：%1").arg(detail);
     }
     return {};
 }
