@@ -1,25 +1,23 @@
 // A refresh of 60 warrants (120 symbols) through the bundled gateway, velmora-quoted, whose
 // upstream service (a fake Tencent on loopback) answers each request after 50 ms, beside its
-// floor: one bare request to that upstream, 50 ms and a little (counter ratio; the goal is 5
+// floor: one bare request to that upstream, 50 ms and a little (counter ratio; the goal is 2
 // such round trips). Its counterpart, OneAtATimeRefresh, is the refresh with one request under
 // way at a time straight against a quote server answering after 50 ms: 120 times the delay.
 // Run: build/bin/bench_gateway
 
 #include "FakeUpstreams.h"
+#include "GatewayProcess.h"
 #include "GridModel.h"
 #include "MeasureAgainstFloor.h"
 #include "QuoteRefresh.h"
+#include "QuoteSettings.h"
 #include "uXMLControl.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -48,27 +46,9 @@ QProcess &Gateway() {
 
 // velmora-quoted on a free loopback port, asking only the fake Tencent; started once.
 QString GatewayAddress() {
-    QProcess &gateway = Gateway();
-    static QString address;
-    if (!address.isEmpty())
-        return address;
-    QTcpServer free;
-    free.listen(QHostAddress::LocalHost);
-    const quint16 port = free.serverPort();
-    free.close();
-    gateway.setProgram(QStringLiteral(VELMORA_QUOTED));
-    gateway.setArguments({QStringLiteral("--port"), QString::number(port), QStringLiteral("--sources"),
-                          QStringLiteral("tencent"), QStringLiteral("--tencent-url"), Upstream().Address()});
-    gateway.setProcessChannelMode(QProcess::ForwardedChannels);
-    gateway.start();
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        if (probe.waitForConnected(100))
-            break;
-        QThread::msleep(10);
-    }
-    address = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    static const QString address =
+        StartGateway(Gateway(), {QStringLiteral("--sources"), QStringLiteral("tencent"),
+                                 QStringLiteral("--tencent-url"), Upstream().Address()});
     return address;
 }
 
@@ -116,8 +96,9 @@ void UpstreamRoundTrip(QNetworkAccessManager &network) {
 void GatewayRefresh(benchmark::State &state) {
     SixtyWarrants warrants;
     QNetworkAccessManager network;
-    // 60 requests under way at once: the default for a quote server on this machine.
-    TQuoteRefresh refresh(warrants.store, warrants.grid, GatewayAddress(), warrants.AnswerFile(), {}, 60);
+    // Requests under way at once: the default for a quote server on this machine.
+    TQuoteRefresh refresh(warrants.store, warrants.grid, GatewayAddress(), warrants.AnswerFile(), {},
+                          MaxQuoteConnections);
     MeasureAgainstFloor(state, [&network] { UpstreamRoundTrip(network); },
                         [&] {
                             warrants.NewCodes();
@@ -157,9 +138,6 @@ int main(int argc, char **argv) {
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (Gateway().state() != QProcess::NotRunning) {
-        Gateway().terminate();
-        Gateway().waitForFinished();
-    }
+    StopGateway(Gateway());
     return 0;
 }
