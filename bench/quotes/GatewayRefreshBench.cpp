@@ -64,13 +64,14 @@ public:
         grid.SetColCount(16);
         grid.SetRowCount(Warrants + 1);
     }
-    // Codes never asked before, so that the gateway's two seconds of memory never answer.
+    // Codes never asked before, so that the gateway's two seconds of memory never answer: the
+    // serial number goes on across repetitions, which all ask the same gateway.
     void NewCodes() {
         for (int i = 0; i < Warrants; ++i) {
-            store.Stocks[i].QZCode = QStringLiteral("%1").arg(m_serial * 1000 + i);
-            store.Stocks[i].GPCode = QStringLiteral("%1").arg(m_serial * 1000 + 500 + i);
+            store.Stocks[i].QZCode = QStringLiteral("%1").arg(s_serial * 1000 + i);
+            store.Stocks[i].GPCode = QStringLiteral("%1").arg(s_serial * 1000 + 500 + i);
         }
-        ++m_serial;
+        ++s_serial;
     }
     QString AnswerFile() const { return dir.filePath(QStringLiteral("cache/kemo.htm")); }
 
@@ -79,7 +80,7 @@ public:
     TGridModel grid;
 
 private:
-    int m_serial = 100;
+    static inline int s_serial = 100;
 };
 
 // The floor: one request straight to the upstream, which answers after 50 ms.
