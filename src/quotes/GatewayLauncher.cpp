@@ -15,7 +15,8 @@ namespace {
 
 constexpr auto GatewayProgram = "velmora-quoted";
 constexpr int ProbeMilliseconds = 100;
-constexpr int ListenPollMilliseconds = 20;
+// A probe on loopback costs microseconds: the refresh should not wait long after the gateway listens.
+constexpr int ListenPollMilliseconds = 5;
 constexpr int StopMilliseconds = 2000;
 // The gateway's own prefix on each line it writes, left out of the reason shown.
 constexpr auto LinePrefix = "velmora-quoted: ";
