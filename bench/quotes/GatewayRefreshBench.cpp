@@ -100,12 +100,19 @@ void GatewayRefresh(benchmark::State &state) {
     // Requests under way at once: the default for a quote server on this machine.
     TQuoteRefresh refresh(warrants.store, warrants.grid, GatewayAddress(), warrants.AnswerFile(), {},
                           MaxQuoteConnections);
+    GatewayAddress(); // started before the upstream's requests are counted
+    const size_t upstreamBefore = Upstream().RequestCount();
     MeasureAgainstFloor(state, [&network] { UpstreamRoundTrip(network); },
                         [&] {
                             warrants.NewCodes();
                             refresh.RefreshRealPrices();
                         });
     state.counters["failures"] = refresh.FailureCount();
+    // How the gateway gathered the refresh's 120 symbols: upstream requests per refresh, the
+    // floor's own one left out.
+    const double iterations = double(state.iterations());
+    state.counters["upstream_requests"] =
+        iterations > 0 ? double(Upstream().RequestCount() - upstreamBefore) / iterations - 1 : 0;
 }
 
 void OneAtATimeRefresh(benchmark::State &state) {
