@@ -8,14 +8,33 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t g_stopSignal = 0;
+// The stop signals write a byte here, which wakes the event loop at once.
+int g_stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+}
+
+// Each client connection takes a descriptor: the usual soft limit of 1024 would refuse clients
+// well below the thousand the listener serves.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 void Fail(const QString &message) {
     std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(message)), stderr);
@@ -61,7 +80,11 @@ int main(int argc, char *argv[]) {
                                           QStringLiteral("Eastmoney's base address (default %1).")
                                               .arg(DefaultUpstreamUrl(QStringLiteral("eastmoney"))),
                                           QStringLiteral("URL"));
-    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl});
+    const QCommandLineOption sourceTimeout(
+        QStringLiteral("source-timeout"),
+        QStringLiteral("How long each service may take to answer before the next one is asked (default 3)."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, sourceTimeout});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
@@ -70,7 +93,8 @@ int main(int argc, char *argv[]) {
 
     const TGatewayValues commandLine{parser.value(port).trimmed(),       parser.value(listen).trimmed(),
                                      parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
-                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed()};
+                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
+                                     parser.value(sourceTimeout).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
         ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
@@ -82,13 +106,15 @@ int main(int argc, char *argv[]) {
     TQuoteGateway::TOptions options;
     for (const QString &name : settings->Sources)
         options.Sources.push_back(MakeUpstreamSource(name, settings->Urls.value(name)));
+    options.Limits.Timeout = settings->SourceTimeout;
     TQuoteGateway gateway(std::move(options));
     TOptionLookup::TOptions optionOptions;
     if (settings->Sources.contains(u"sina"))
         optionOptions.Chain = std::make_shared<TSinaOptionChain>(settings->Urls.value(QStringLiteral("sina")));
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more.
-    const auto maxWait = TUpstreamLimits{}.Timeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    const auto maxWait = settings->SourceTimeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    RaiseDescriptorLimit();
     TGatewayServer server(gateway, optionLookup, maxWait);
     if (!server.Start(settings->Listen, settings->Port)) {
         Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));
@@ -96,14 +122,14 @@ int main(int argc, char *argv[]) {
     }
 
     // SIGTERM (a service manager, the program that started it going away) and SIGINT end it.
-    std::signal(SIGTERM, [](int) { g_stopSignal = 1; });
-    std::signal(SIGINT, [](int) { g_stopSignal = 1; });
-    QTimer signalPoll;
-    QObject::connect(&signalPoll, &QTimer::timeout, &app, [] {
-        if (g_stopSignal)
-            QCoreApplication::quit();
-    });
-    signalPoll.start(100);
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Fail(QStringLiteral("cannot set up the stop signals"));
+        return 1;
+    }
+    QSocketNotifier stopSignal(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopSignal, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
 
     const int status = QCoreApplication::exec();
     server.Stop();

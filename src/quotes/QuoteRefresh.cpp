@@ -331,7 +331,9 @@ void TQuoteRefresh::End(TOutcome Outcome) {
 
 TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
     m_launcher.EnsureRunning(m_client.QuoteServer());
-    return Received(m_client.FetchQuote(Symbol, FormatCode));
+    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
+    m_launcher.Explain(result);
+    return Received(std::move(result));
 }
 
 TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
@@ -342,7 +344,9 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 
 TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
                                          const QString &Code) {
-    TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
+    TQuoteResult result = m_client.Receive(std::move(Pending));
+    m_launcher.Explain(result);
+    result = Received(std::move(result));
     // A server answers 0 for a code it does not know; the calculation pass refuses it too.
     if (result.Failure == TQuoteFailure::None && result.Price <= 0) {
         result.Failure = TQuoteFailure::NotPositive;

@@ -44,5 +44,5 @@ int QuoteConnectionsSetting(const QString &QuoteServer) {
     const int value = settings.value(QStringLiteral("QuoteConnections")).toString().trimmed().toInt(&ok);
     if (ok && value >= 1 && value <= MaxQuoteConnections)
         return value;
-    return IsLoopbackServer(QuoteServer) ? 60 : 6;
+    return IsLoopbackServer(QuoteServer) ? MaxQuoteConnections : 6;
 }

@@ -19,9 +19,10 @@ QString QuoteServerSetting();
 inline constexpr int MaxQuoteConnections = 120;
 
 // The key QuoteConnections of the settings file: how many quote requests a refresh keeps under
-// way at once, 1 to 120. When the file, the key or a number in that range is missing: 60 for a
-// server on this machine (the bundled gateway, where connections cost nothing and it turns them
-// into a few upstream requests), 6 for a server elsewhere.
+// way at once, 1 to 120. When the file, the key or a number in that range is missing: 120 for a
+// server on this machine (the bundled gateway, where connections cost little: with every request
+// of a refresh under way at once, it gathers them into one round of upstream requests), 6 for a
+// server elsewhere.
 int QuoteConnectionsSetting(const QString &QuoteServer);
 
 // Whether QuoteServer names this machine (127.0.0.0/8, ::1 or "localhost").

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
@@ -22,7 +23,15 @@ public:
                 if (!dialog || !dialog->isVisible())
                     continue;
                 m_title = dialog->windowTitle();
-                dialog->selectFile(m_path);
+                // Typed into the file name field, as a user does: selectFile() selects nothing
+                // while the dialog still lists its folder in the background, and an existing
+                // file may then never be taken.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(m_path);
+                else
+                    dialog->selectFile(m_path);
+                if (dialog->selectedFiles() != QStringList{m_path})
+                    continue; // the next tick tries again
                 static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // past the checks of accept()
             }
         });

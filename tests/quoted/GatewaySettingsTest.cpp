@@ -16,7 +16,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("QuoteServer=http://127.0.0.1:8765\n[Gateway]\nPort=9001\nSources=sina,tencent\n"
-               "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\n");
+               "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\nSourceTimeout=0.2\n");
     file.close();
     TGatewayValues commandLine;
     commandLine.Port = QStringLiteral("9002");
@@ -32,6 +32,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     EXPECT_EQ(settings->Urls.value(QStringLiteral("tencent")), "http://127.0.0.1:7001/t");
     EXPECT_EQ(settings->Urls.value(QStringLiteral("sina")), "http://127.0.0.1:7002");
     EXPECT_EQ(settings->Urls.value(QStringLiteral("eastmoney")), "https://push2.eastmoney.com");
+    EXPECT_EQ(settings->SourceTimeout, std::chrono::milliseconds(200));
 }
 
 TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder) {
@@ -41,6 +42,7 @@ TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder)
     EXPECT_EQ(settings->Listen, "127.0.0.1");
     EXPECT_EQ(settings->Port, 8765);
     EXPECT_EQ(settings->Sources, (QStringList{"tencent", "sina", "eastmoney"}));
+    EXPECT_EQ(settings->SourceTimeout, std::chrono::seconds(3));
 }
 
 struct InvalidRow {
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidRow{"UnknownSource", &TGatewayValues::Sources, "tencent,yahoo"},
                       InvalidRow{"RepeatedSource", &TGatewayValues::Sources, "sina,sina"},
                       InvalidRow{"FileUrl", &TGatewayValues::TencentUrl, "file:///etc/passwd"},
-                      InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"}),
+                      InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"},
+                      InvalidRow{"TimeoutWord", &TGatewayValues::SourceTimeout, "soon"},
+                      InvalidRow{"TimeoutZero", &TGatewayValues::SourceTimeout, "0"},
+                      InvalidRow{"TimeoutBeyondAMinute", &TGatewayValues::SourceTimeout, "61"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
