@@ -492,7 +492,7 @@ void TfrmNewMain::btnRefreshClick() {
     std::optional<TValuationInputs> model;
     if (actValuation->isChecked())
         model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
-    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model))
+    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     sgStockListIndex->viewport()->update();
 }

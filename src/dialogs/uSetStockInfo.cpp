@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "FormatSettings.h"
 #include "Gb2312Text.h"
+#include "LimitRule.h"
 #include "PressOnEnter.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
@@ -80,8 +81,11 @@ struct TfrmSetStockInfo::TFieldRow {
         if (const auto *text = std::get_if<QString TStockInfo::*>(&member)) {
             static_cast<QLineEdit *>(field)->setText(stock.**text);
         } else if (const auto *item = std::get_if<qint32 TStockInfo::*>(&member)) {
-            // Any value but 0 means the Shenzhen rule and a put, also one edited by hand in the file.
-            static_cast<QComboBox *>(field)->setCurrentIndex(stock.**item != 0 ? 1 : 0);
+            // A value the list has no item for means the Shenzhen rule or a put, as the calculation
+            // reads it, also one edited by hand in the file.
+            auto *list = static_cast<QComboBox *>(field);
+            const qint32 value = stock.**item;
+            list->setCurrentIndex(value >= 0 && value < list->count() ? value : 1);
         } else if (auto *date = qobject_cast<QDateEdit *>(field)) {
             date->setDate(FromDateTime(stock.*std::get<double TStockInfo::*>(member)).date());
         } else {
@@ -198,7 +202,7 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     dtpkXQRQ->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    cbSFLX->addItems({QStringLiteral("上交所算法"), QStringLiteral("深交所算法")});
+    cbSFLX->addItems(LimitRuleItems());
     const int top = LayOutFieldRows(page, m_fieldRows);
 
     auto *note = Named(new QLabel(QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"), page),
@@ -293,9 +297,15 @@ bool TfrmSetStockInfo::CheckInput(QString &Message) {
 }
 
 void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
+    const QString codeBefore = Stock.QZCode;
     for (const TFieldRow &row : m_fieldRows)
         if (row.field->isEnabled())
             row.Read(Stock);
+    // Only option rows keep the option rule's bases, and a row keeps its own while its code stays.
+    if (!IsOptionRule(Stock.SFLX) || Stock.QZCode != codeBefore) {
+        Stock.HYQJSJ.reset();
+        Stock.BDQSPJ.reset();
+    }
     Stock.PriceValid = true;
 }
 

@@ -191,6 +191,8 @@ TEST_F(SetStockInfoTest, UpdateFormShowsTheWarrantOfTheRow) {
     Open(emUpdate, 10);
     EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("030001"));
     EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("深交所算法"));
+    EXPECT_EQ(m_form->sflx->count(), 3);
+    EXPECT_EQ(m_form->sflx->itemText(2), QStringLiteral("ETF期权算法"));
 }
 
 TEST_F(SetStockInfoTest, ShowsPutWarrantAndPrices) {
@@ -529,7 +531,8 @@ TEST_F(SetStockInfoTest, UpdateWritesEveryFieldButThePricesAndMarksTheRecord) {
 struct StoredTypeRow {
     const char *name;
     qint32 stored;    // SFLX and QZLX of the record
-    int shownIndex;   // the item of cbSFLX and cbQZLX
+    int shownIndex;   // the item of cbQZLX, and of cbSFLX unless sflxIndex says otherwise
+    int sflxIndex = -1;
 };
 
 void PrintTo(const StoredTypeRow &row, std::ostream *os) { *os << row.name; }
@@ -545,7 +548,8 @@ TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItem
     stock.XQRQ = 40000.5;
     ASSERT_TRUE(LocalSetInfo->AddStock(stock));
     Open(emManualPrice, 16);
-    EXPECT_EQ(m_form->sflx->currentIndex(), GetParam().shownIndex);
+    const int sflxIndex = GetParam().sflxIndex >= 0 ? GetParam().sflxIndex : GetParam().shownIndex;
+    EXPECT_EQ(m_form->sflx->currentIndex(), sflxIndex);
     EXPECT_EQ(m_form->qzlx->currentIndex(), GetParam().shownIndex);
 
     // WHEN a price is changed by hand and saved
@@ -564,13 +568,15 @@ TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItem
 
 INSTANTIATE_TEST_SUITE_P(Types, SetStockInfoStoredTypeTest,
                          ::testing::Values(StoredTypeRow{"Zero", 0, 0}, StoredTypeRow{"One", 1, 1},
-                                           StoredTypeRow{"Two", 2, 1},
+                                           // SFLX 2 is the ETF option rule, its third item.
+                                           StoredTypeRow{"Two", 2, 1, 2},
+                                           StoredTypeRow{"Four", 4, 1},
                                            StoredTypeRow{"MinusOne", -1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetStockInfoTest, UpdateSavesAHandEditedTypeAsTheItemShown) {
     TStockInfo stock = ValidStock(QStringLiteral("580999"));
-    stock.SFLX = 2;
+    stock.SFLX = 4;
     stock.QZLX = 2;
     ASSERT_TRUE(LocalSetInfo->AddStock(stock));
     Open(emUpdate, 16);
