@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <variant>
@@ -37,6 +38,12 @@ QString TrimControls(const QString &text) {
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
     return text.mid(first, last - first);
+}
+
+// Whether `text` is exactly `length` ASCII digits.
+bool AllDigits(const QString &text, qsizetype length) {
+    return text.size() == length &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 void AddLabel(QWidget *parent, const QString &caption, int left, int top, int width = 96) {
@@ -279,12 +286,19 @@ void TfrmSetStockInfo::ShowStock(int Row) {
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
+    // The warrant rules take codes of 6 bytes whatever they hold; an option is an 8-digit
+    // contract code on a 6-digit fund.
+    const bool option = IsOptionRule(cbSFLX->currentIndex());
+    const QString code = TrimControls(edtQZCode->text());
+    const QString fund = TrimControls(edtGPCode->text());
     if (TrimControls(edtQZName->text()).isEmpty())
         Message = QStringLiteral("请正确填写权证名称...");
-    else if (Gb2312ByteLength(TrimControls(edtQZCode->text())) != 6)
-        Message = QStringLiteral("请正确填写权证代码...");
-    else if (Gb2312ByteLength(TrimControls(edtGPCode->text())) != 6)
-        Message = QStringLiteral("请正确填写股票代码...");
+    else if (option ? !AllDigits(code, 8) : Gb2312ByteLength(code) != 6)
+        Message = option ? QStringLiteral("请正确填写期权代码（8位数字）...")
+                         : QStringLiteral("请正确填写权证代码...");
+    else if (option ? !AllDigits(fund, 6) : Gb2312ByteLength(fund) != 6)
+        Message = option ? QStringLiteral("请正确填写基金代码（6位数字）...")
+                         : QStringLiteral("请正确填写股票代码...");
     else if (Gb2312ByteLength(TrimControls(edtGPName->text())) < 4)
         Message = QStringLiteral("请正确填写股票名称...");
     else if (!(neXQBL->GetValue() > 0))

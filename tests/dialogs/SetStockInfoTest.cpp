@@ -331,6 +331,7 @@ struct CheckRow {
     const char *xqbl;
     const char *xqjg;
     const char *message;
+    int sflx = 0; // the item of "价格算法依据"
 };
 
 void PrintTo(const CheckRow &row, std::ostream *os) { *os << row.name; }
@@ -359,6 +360,7 @@ TEST_P(SetStockInfoCheckTest, SaveChecksTheInputInOrder) {
     Enter(m_form->gpCode, row.gpCode);
     Enter(m_form->xqbl, row.xqbl);
     Enter(m_form->xqjg, row.xqjg);
+    m_form->sflx->setCurrentIndex(row.sflx);
     // WHEN the user saves
     ClickSave();
     // THEN the first failing check speaks, or the warrant is added as typed
@@ -420,7 +422,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"EmptyStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "1", "",
                  "行权价格不能小于等于0..."},
         CheckRow{"FractionalRatioAndStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "0.5",
-                 "0.01", ""}),
+                 "0.01", ""},
+        // The ETF option rule: an 8-digit contract code on a 6-digit fund code.
+        CheckRow{"OptionCodes", "50ETF购12月2500", "10008123", "50ETF", "510050", "1", "2.5", "", 2},
+        CheckRow{"OptionCodeWithBlanksAround", "50ETF购12月2500", " 90005043 ", "创业板ETF", "159915",
+                 "1", "2.5", "", 2},
+        CheckRow{"OptionSixDigitCode", "50ETF购12月2500", "580000", "50ETF", "510050", "1", "2.5",
+                 "请正确填写期权代码（8位数字）...", 2},
+        CheckRow{"OptionCodeWithALetter", "50ETF购12月2500", "1000812a", "50ETF", "510050", "1", "2.5",
+                 "请正确填写期权代码（8位数字）...", 2},
+        CheckRow{"OptionEightDigitFundCode", "50ETF购12月2500", "10008123", "50ETF", "51005000", "1",
+                 "2.5", "请正确填写基金代码（6位数字）...", 2},
+        CheckRow{"OptionSixLetterFundCode", "50ETF购12月2500", "10008123", "50ETF", "abcdef", "1",
+                 "2.5", "请正确填写基金代码（6位数字）...", 2},
+        // The warrant rules keep their 6-byte checks.
+        CheckRow{"WarrantRuleRefusesAnOptionCode", "50ETF购12月2500", "10008123", "50ETF", "510050", "1",
+                 "2.5", "请正确填写权证代码...", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetStockInfoTest, EmptyRatioFailsAndThenShowsZero) {
