@@ -558,8 +558,10 @@ class SetStockInfoStoredTypeTest : public SetStockInfoTest,
                                    public ::testing::WithParamInterface<StoredTypeRow> {};
 
 TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItemAndKeepsTheTerms) {
-    // GIVEN a warrant with its types as stored and an exercise date with a time of day
-    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    // GIVEN a warrant with its types as stored and an exercise date with a time of day (under
+    // the option rule an option's 8-digit code, which its checks ask)
+    TStockInfo stock = ValidStock(GetParam().stored == 2 ? QStringLiteral("10008123")
+                                                         : QStringLiteral("580999"));
     stock.SFLX = GetParam().stored;
     stock.QZLX = GetParam().stored;
     stock.XQRQ = 40000.5;
