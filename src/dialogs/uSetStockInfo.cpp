@@ -5,6 +5,7 @@
 #include "Gb2312Text.h"
 #include "LimitRule.h"
 #include "PressOnEnter.h"
+#include "TermsLookup.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,9 +155,10 @@ int LayOutFieldRows(QWidget *page, const std::vector<TfrmSetStockInfo::TFieldRow
 
 } // namespace
 
-TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
+TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
+                          Qt::WindowTitleHint),
+      m_lookup(Lookup) {
     setWindowTitle(QStringLiteral("修改权证信息"));
     setFixedSize(377, 496);
     QFont font;
@@ -211,6 +214,16 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     cbSFLX->addItems(LimitRuleItems());
     const int top = LayOutFieldRows(page, m_fieldRows);
+    // "按代码填写" takes the right end of the code's line.
+    btnLookUp = Named(new QPushButton(QStringLiteral("按代码填写"), page), "btnLookUp");
+    const QRect code = edtQZCode->geometry();
+    constexpr int lookUpWidth = 80;
+    btnLookUp->setGeometry(code.right() + 1 - lookUpWidth, code.top() - 1, lookUpWidth, code.height() + 2);
+    edtQZCode->setFixedWidth(code.width() - lookUpWidth - 4);
+    btnLookUp->setAutoDefault(false);
+    btnLookUp->setVisible(m_lookup != nullptr);
+    PressOnEnter(btnLookUp);
+    connect(btnLookUp, &QPushButton::clicked, this, &TfrmSetStockInfo::btnLookUpClick);
 
     auto *note = Named(new QLabel(QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"), page),
                        "lblNote");
@@ -236,7 +249,7 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
 
     // The tab first, then the fields in the dialog's long-standing order (not top to bottom).
-    QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, edtGPName,
+    QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, btnLookUp, edtGPName,
                                    edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, neZXQZJG,
                                    neZXGPJG, cbSFLX, cbQZLX, neCBJ, Button1, Button2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
@@ -268,6 +281,39 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
                               neXQJG,    dtpkXQRQ,  cbSFLX,    cbQZLX};
     for (QWidget *field : terms)
         field->setEnabled(termsEditable);
+    btnLookUp->setVisible(m_lookup != nullptr && termsEditable);
+}
+
+void TfrmSetStockInfo::btnLookUpClick() {
+    const QString code = TrimControls(edtQZCode->text());
+    if (!AllDigits(code, 8)) {
+        lblMsg->setText(QStringLiteral("请先填写8位期权代码，再按代码填写..."));
+        return;
+    }
+    // The button keeps the focus while the look-up runs; a second press meanwhile does nothing.
+    if (m_lookingUp)
+        return;
+    m_lookingUp = true;
+    lblMsg->setText(QStringLiteral("正在查询 %1 ...").arg(code));
+    // The look-up may answer after the dialog is gone.
+    m_lookup->LookUp(code, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TTermsAnswer &answer) {
+        if (dialog)
+            dialog->LookUpEnded(code, answer);
+    });
+}
+
+void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answer) {
+    m_lookingUp = false;
+    if (!Answer.Row) {
+        lblMsg->setText(QStringLiteral("按代码填写失败：%1").arg(Answer.Failure));
+        return;
+    }
+    // Every term and both prices; the volatility and the cost are the user's own.
+    for (const TFieldRow &row : m_fieldRows)
+        if (row.field != neJGBDL && row.field != neCBJ)
+            row.Show(*Answer.Row);
+    m_lookedUp = Answer.Row;
+    lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
 }
 
 void TfrmSetStockInfo::ShowStock(int Row) {
@@ -315,8 +361,13 @@ void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
     for (const TFieldRow &row : m_fieldRows)
         if (row.field->isEnabled())
             row.Read(Stock);
-    // Only option rows keep the option rule's bases, and a row keeps its own while its code stays.
-    if (!IsOptionRule(Stock.SFLX) || Stock.QZCode != codeBefore) {
+    // The bases of the contract looked up go with its code; a row keeps its own while its code
+    // stays; only option rows keep bases.
+    if (m_lookedUp && IsOptionRule(Stock.SFLX) &&
+        TrimControls(Stock.QZCode) == m_lookedUp->QZCode) {
+        Stock.HYQJSJ = m_lookedUp->HYQJSJ;
+        Stock.BDQSPJ = m_lookedUp->BDQSPJ;
+    } else if (!IsOptionRule(Stock.SFLX) || Stock.QZCode != codeBefore) {
         Stock.HYQJSJ.reset();
         Stock.BDQSPJ.reset();
     }
