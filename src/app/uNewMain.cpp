@@ -8,6 +8,7 @@
 #include "GatewayOptions.h"
 #include "GridMenu.h"
 #include "ListFileError.h"
+#include "MutedCellDelegate.h"
 #include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
@@ -259,6 +260,7 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockListIndex->setDefaultSectionSize(GridRowHeight);
     sgStockList->setVerticalHeader(sgStockListIndex);
     sgStockList->setModel(&m_grid);
+    sgStockList->setItemDelegate(new TMutedCellDelegate(sgStockList));
 
     sgStockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgStockList->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -376,6 +378,9 @@ void TfrmNewMain::CreateQuoteRefresh() {
 
 void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     FillStockGrid(grid, *LocalSetInfo, count);
+    // The last refresh's marks follow their warrants to the rows they now fill.
+    if (m_quoteRefresh)
+        m_quoteRefresh->PriceMarks().ShowIn(grid, LocalSetInfo->Stocks, count);
     grid.SetToolTip(9, 0, TimeValueHeaderHint());
     grid.SetToolTip(13, 0, ImpliedVolatilityHeaderHint());
     // The grid starts with its first data row current, as no selection by the user.
@@ -432,8 +437,14 @@ void TfrmNewMain::nedtfxllChange() {
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
     if (!m_termsLookup)
         m_termsLookup = std::make_unique<TGatewayOptions>(QuoteServerSetting());
-    if (EditStock(this, mode, m_selectedRow, m_termsLookup.get()))
-        FillGrid(m_grid, LocalSetInfo->Count);
+    if (!EditStock(this, mode, m_selectedRow, m_termsLookup.get()))
+        return;
+    // Prices written by hand are no longer the last refresh's (the dialog edited the warrant of
+    // the selected row, the first for none, the last for a row beyond the list).
+    if (mode == emManualPrice && m_quoteRefresh && LocalSetInfo->Count > 0)
+        m_quoteRefresh->PriceMarks().Forget(
+            LocalSetInfo->Stocks[qBound(0, m_selectedRow - 1, LocalSetInfo->Count - 1)]);
+    FillGrid(m_grid, LocalSetInfo->Count);
 }
 
 void TfrmNewMain::RemoveExpiredClick() {

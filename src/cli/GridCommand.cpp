@@ -13,32 +13,46 @@
 
 #include <QObject>
 
+#include <unistd.h>
+
 namespace {
 
 void PrintLine(std::FILE *stream, const QString &line) {
     std::fputs((line + u'\n').toUtf8().constData(), stream);
 }
 
-// Runs one quote refresh over the loaded store, its progress and summary on `err`. Returns
-// whether it ended without a save of the prices that the list file refused (deleted or
-// unreadable: the store has shown its message, and the refresh stopped there); a file that
-// cannot be written throws EListFileError as the store does.
-bool RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server, std::FILE *err) {
+// How a refresh of the command line ended.
+enum class TRefreshEnd { AllFetched, PricesKept, SaveFailed };
+
+// Runs one quote refresh over the loaded store, its summary on `err`, and its progress too when
+// `err` is a terminal: one line rewritten in place, so that logs get the summary alone. A file
+// that cannot be written throws EListFileError as the store does; a list file that refused the
+// save of the prices (deleted or unreadable: the store has shown its message, and the refresh
+// stopped there) gives SaveFailed.
+TRefreshEnd RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server,
+                          std::FILE *err) {
     TQuoteRefresh refresh(store, grid, server, AnswerFilePath(), TQuoteLimits{},
                           QuoteConnectionsSetting(server));
-    QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
-        PrintLine(err, QStringLiteral("获取实盘数据：%1%").arg(position));
-    });
+    const bool terminal = ::isatty(::fileno(err)) == 1;
+    if (terminal)
+        QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
+            std::fputs(QStringLiteral("\r获取实盘数据：%1%").arg(position).toUtf8().constData(), err);
+            std::fflush(err);
+        });
     refresh.RefreshRealPrices();
+    if (terminal)
+        std::fputs("\r\x1b[K", err); // the progress line gives way to the summary
     PrintLine(err, refresh.SummaryText());
-    return !refresh.SaveFailed();
+    if (refresh.SaveFailed())
+        return TRefreshEnd::SaveFailed;
+    return refresh.FailureCount() > 0 ? TRefreshEnd::PricesKept : TRefreshEnd::AllFetched;
 }
 
 } // namespace
 
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) {
     SetStoreMessageHandler([err](const QString &message) { PrintLine(err, message); });
-    bool pricesSaved = true;
+    TRefreshEnd refreshEnd = TRefreshEnd::AllFetched;
     try {
         TLocalSetInfo store(options.FileName);
         if (!store.LoadAll())
@@ -46,7 +60,7 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         TGridModel grid;
         FillStockGrid(grid, store, store.Count);
         if (options.Refresh)
-            pricesSaved = RefreshPrices(
+            refreshEnd = RefreshPrices(
                 store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
                 err);
         std::optional<TValuationInputs> model;
@@ -73,5 +87,10 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         return 1;
     }
     std::fflush(out);
-    return pricesSaved ? 0 : 1;
+    switch (refreshEnd) {
+    case TRefreshEnd::AllFetched: return 0;
+    case TRefreshEnd::PricesKept: return PricesKeptStatus;
+    case TRefreshEnd::SaveFailed: return 1;
+    }
+    return 1;
 }

@@ -19,7 +19,11 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
-                       "adds ETF options by their codes, removes expired rows."));
+                       "adds ETF options by their codes, removes expired rows.\n\n"
+                       "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
+                       "their old values, the summary on standard error says why) or add could not look up some "
+                       "code (the others are added); 1 for an error that stops the command (a list file that "
+                       "cannot be read or written, bad options, added rows that would not fit)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
@@ -39,7 +43,8 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption refreshOption(
         QStringLiteral("refresh"),
         QStringLiteral("Fetch every warrant's and stock's last price from the quote server and save "
-                       "them before printing (and before --calc); progress on standard error."));
+                       "them before printing (and before --calc). A price that cannot be fetched keeps its old "
+                       "value. The summary goes to standard error, the progress too when it is a terminal."));
     const QCommandLineOption quoteServerOption(
         QStringLiteral("quote-server"),
         QStringLiteral("The quote server for --refresh, scheme, host and optional port (default: the "

@@ -12,6 +12,8 @@ void TGridModel::SetColCount(int count) {
         row.resize(count);
     for (QList<TToolTipMaker> &row : m_toolTips)
         row.resize(count);
+    for (QList<bool> &row : m_muted)
+        row.resize(count);
     endResetModel();
 }
 
@@ -33,10 +35,12 @@ void TGridModel::SetRowCount(int count) {
         while (m_rows.size() < count) {
             m_rows.append(QStringList(m_colCount, QString()));
             m_toolTips.append(QList<TToolTipMaker>(m_colCount));
+            m_muted.append(QList<bool>(m_colCount, false));
         }
     } else {
         m_rows.resize(count);
         m_toolTips.resize(count);
+        m_muted.resize(count);
     }
     if (newModelRows > oldModelRows)
         endInsertRows();
@@ -82,6 +86,21 @@ void TGridModel::SetToolTip(int col, int row, TToolTipMaker maker) {
     m_toolTips[row][col] = std::move(maker);
 }
 
+bool TGridModel::Muted(int col, int row) const {
+    return row >= 0 && row < RowCount() && col >= 0 && col < m_colCount && m_muted[row][col];
+}
+
+void TGridModel::SetMuted(int col, int row, bool muted) {
+    Q_ASSERT(row >= 0 && row < RowCount() && col >= 0 && col < m_colCount);
+    if (m_muted[row][col] == muted)
+        return;
+    m_muted[row][col] = muted;
+    if (row >= 1 && col >= 1) {
+        const QModelIndex at = index(row - 1, col - 1);
+        emit dataChanged(at, at, {MutedRole});
+    }
+}
+
 int TGridModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : qMax(0, RowCount() - 1);
 }
@@ -99,6 +118,8 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const {
         const QString tip = ToolTip(index.column() + 1, index.row() + 1);
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
+    if (role == MutedRole)
+        return Muted(index.column() + 1, index.row() + 1);
     return {};
 }
 

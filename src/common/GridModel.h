@@ -39,6 +39,14 @@ public:
     void SetToolTip(int col, int row, const QString &text);
     void SetToolTip(int col, int row, TToolTipMaker maker);
 
+    // A muted cell holds a text that may be stale (a price the last refresh could not fetch);
+    // views draw it in a muted colour. Model data answers MutedRole with true for such a cell.
+    // Rows and columns keep the mark as they keep their texts.
+    static constexpr int MutedRole = Qt::UserRole + 1;
+    bool Muted(int col, int row) const;
+    // REQUIRES: the cell lies inside the grid.
+    void SetMuted(int col, int row, bool muted);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -49,4 +57,5 @@ private:
     int m_colCount = 0;
     QList<QStringList> m_rows; // m_rows[row][col]
     QList<QList<TToolTipMaker>> m_toolTips; // same shape as m_rows; empty: none
+    QList<QList<bool>> m_muted;              // same shape as m_rows
 };

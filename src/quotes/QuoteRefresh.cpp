@@ -3,9 +3,11 @@
 #include "ExchangeSymbol.h"
 #include "GridModel.h"
 #include "NumberText.h"
+#include "QuoteFailureText.h"
 #include "uXMLControl.h"
 
 #include <QEventLoop>
+#include <QTime>
 
 #include <exception>
 #include <optional>
@@ -38,19 +40,22 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_failureCount = 0;
     m_saveFailed = false;
     m_firstFailedSymbol.clear();
-    m_firstFailure = {};
+    m_firstFailureReason.clear();
+    m_abortReason.clear();
     m_summary.clear();
+    m_marks.Clear();
     m_running = true;
     const int count = m_store.Count;
     m_requests.clear();
     m_requests.resize(2 * size_t(count));
     m_nextToSend = m_nextToReceive = m_nextToCommit = m_underWay = 0;
     m_end = 2 * count;
-    m_step = count > 0 ? 100 / count : 0;
+    m_count = count;
+    m_applied = 0;
     m_position = 0;
     // Finished is said before the error goes on, so that no slot runs while the stack unwinds.
-    const auto finish = [this](const QString &summaryPrefix) {
-        m_summary = Summary(summaryPrefix);
+    const auto finish = [this](TOutcome outcome) {
+        m_summary = Summary(outcome);
         m_requests.clear();
         m_running = false;
         emit Finished();
@@ -81,28 +86,20 @@ bool TQuoteRefresh::RefreshRealPrices() {
         }
     } catch (...) {
         m_loop = nullptr;
-        finish(QStringLiteral("实盘数据获取中止："));
+        finish(TOutcome::WriteFailed);
         throw;
     }
-    switch (m_outcome) {
-    case TOutcome::Completed: finish(QStringLiteral("实盘数据已更新：")); break;
-    case TOutcome::Stopped: finish(QStringLiteral("实盘数据获取已停止：")); break;
-    case TOutcome::SaveFailed:
-        finish(QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName()));
-        break;
-    case TOutcome::WriteFailed: {
-        QString what;
+    if (m_outcome == TOutcome::WriteFailed) {
         try {
             std::rethrow_exception(m_writeError);
         } catch (const std::exception &error) {
-            what = QString::fromUtf8(error.what());
+            m_abortReason = QString::fromUtf8(error.what());
         } catch (...) {
         }
-        finish(what.isEmpty() ? QStringLiteral("实盘数据获取中止：")
-                              : QStringLiteral("实盘数据获取中止（%1）：").arg(what));
+        finish(m_outcome);
         std::rethrow_exception(std::exchange(m_writeError, nullptr));
     }
-    }
+    finish(m_outcome);
     return true;
 }
 
@@ -157,7 +154,7 @@ void TQuoteRefresh::Advance() {
         }
     } else if (m_nextToReceive >= m_end) {
         Commit();
-        if (!m_ended)
+        if (!m_ended && m_position != 100)
             emit ProgressChanged(100);
         End(TOutcome::Completed);
     } else if (m_nextToCommit < m_nextToReceive / 2) {
@@ -169,12 +166,15 @@ void TQuoteRefresh::ReceiveInOrder() {
     while (m_nextToReceive < m_nextToSend && m_requests[size_t(m_nextToReceive)].Ended &&
            !m_interrupted && !m_ended) {
         TRequest &request = m_requests[size_t(m_nextToReceive)];
-        const std::optional<double> price = ReceivePrice(std::move(request.Pending), request.Code);
-        if (!price) {
+        const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Code);
+        if (result.Failure == TQuoteFailure::Interrupted) {
             m_interrupted = true;
             return;
         }
-        request.Price = *price;
+        if (result.Failure == TQuoteFailure::None)
+            request.Price = result.Price;
+        else
+            request.FailureReason = QuoteFailureText(result, m_client);
         ++m_nextToReceive;
         // The list may have shrunk while the requests ran (the CLI has no buttons to disable):
         // stop at its end.
@@ -245,29 +245,32 @@ void TQuoteRefresh::Commit() {
     const int last = m_nextToReceive / 2; // warrants before it have both answers
     if (m_ended || first >= last)
         return;
-    // Warrants whose codes changed since their requests were sent keep their prices.
-    QList<int> indexes;
+    // Only the prices that arrived are written; warrants whose codes changed since their
+    // requests were sent keep their prices.
+    QList<TPriceWrite> writes;
     std::vector<std::pair<double, double>> oldPrices;
     for (int i = first; i < last; ++i) {
         TStockInfo &record = m_store.Stocks[i];
-        if (record.QZCode != m_requests[size_t(2 * i)].Code ||
-            record.GPCode != m_requests[size_t(2 * i + 1)].Code)
+        const TRequest &warrant = m_requests[size_t(2 * i)];
+        const TRequest &stock = m_requests[size_t(2 * i + 1)];
+        if (record.QZCode != warrant.Code || record.GPCode != stock.Code ||
+            (!warrant.Price && !stock.Price))
             continue;
-        indexes << i;
+        writes.append({i, warrant.Price.has_value(), stock.Price.has_value()});
         oldPrices.emplace_back(record.ZXQZJG, record.ZXGPJG);
-        record.ZXQZJG = m_requests[size_t(2 * i)].Price;
-        record.ZXGPJG = m_requests[size_t(2 * i + 1)].Price;
+        record.ZXQZJG = warrant.Price.value_or(record.ZXQZJG);
+        record.ZXGPJG = stock.Price.value_or(record.ZXGPJG);
     }
     const auto putBack = [&] {
         for (size_t n = 0; n < oldPrices.size(); ++n) {
-            TStockInfo &record = m_store.Stocks[indexes[qsizetype(n)]];
+            TStockInfo &record = m_store.Stocks[writes[qsizetype(n)].Index];
             std::tie(record.ZXQZJG, record.ZXGPJG) = oldPrices[n];
         }
     };
     bool saved = true;
     m_committing = true;
     try {
-        saved = indexes.isEmpty() || m_store.SavePrices(indexes);
+        saved = writes.isEmpty() || m_store.SavePrices(writes);
         m_committing = false;
     } catch (...) {
         m_committing = false;
@@ -286,13 +289,34 @@ void TQuoteRefresh::Commit() {
     }
     m_nextToCommit = last;
     for (int i = first; i < last; ++i) {
-        if (indexes.contains(i) && m_grid.RowCount() > i + 1 && m_grid.ColCount() > StockPriceColumn) {
-            m_grid.SetCell(WarrantPriceColumn, i + 1, FormatPrice(m_store.Stocks[i].ZXQZJG));
-            m_grid.SetCell(StockPriceColumn, i + 1, FormatPrice(m_store.Stocks[i].ZXGPJG));
-        }
-        m_position += m_step;
-        emit ProgressChanged(qMin(m_position, 100));
+        MarkPrices(i);
+        ++m_applied;
+        m_position = m_applied * 100 / m_count;
+        emit ProgressChanged(m_position);
     }
+}
+
+void TQuoteRefresh::MarkPrices(int Index) {
+    const TStockInfo &record = m_store.Stocks[Index];
+    const TRequest &warrant = m_requests[size_t(2 * Index)];
+    const TRequest &stock = m_requests[size_t(2 * Index + 1)];
+    if (record.QZCode != warrant.Code || record.GPCode != stock.Code)
+        return;
+    const QTime now = QTime::currentTime();
+    const auto mark = [&](const TRequest &request) {
+        return request.Price ? TPriceMarks::TMark{true, now, {}}
+                             : TPriceMarks::TMark{false, {}, request.FailureReason};
+    };
+    m_marks.Set(record, TPriceMarks::WarrantPrice, mark(warrant));
+    m_marks.Set(record, TPriceMarks::StockPrice, mark(stock));
+    const int row = Index + 1;
+    if (m_grid.RowCount() <= row || m_grid.ColCount() <= StockPriceColumn)
+        return;
+    if (warrant.Price)
+        m_grid.SetCell(WarrantPriceColumn, row, FormatPrice(record.ZXQZJG));
+    if (stock.Price)
+        m_grid.SetCell(StockPriceColumn, row, FormatPrice(record.ZXGPJG));
+    m_marks.ShowInRow(m_grid, row, record);
 }
 
 void TQuoteRefresh::End(TOutcome Outcome) {
@@ -316,65 +340,73 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
     return Result;
 }
 
-std::optional<double> TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
-                                                  const QString &Code) {
-    const TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
+TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
+                                         const QString &Code) {
+    TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
+    // A server answers 0 for a code it does not know; the calculation pass refuses it too.
+    if (result.Failure == TQuoteFailure::None && result.Price <= 0) {
+        result.Failure = TQuoteFailure::NotPositive;
+        result.Detail = FloatToStr(result.Price);
+        result.Price = 0;
+    }
     ++m_requestCount;
     CountFailure(Code, result);
-    if (result.Failure == TQuoteFailure::Interrupted)
-        return std::nullopt;
-    return result.Price;
+    return result;
 }
 
 void TQuoteRefresh::CountFailure(const QString &Code, const TQuoteResult &Result) {
     if (Result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
         m_firstFailedSymbol = ExchangeSymbol(Code);
-        m_firstFailure = Result;
+        m_firstFailureReason = QuoteFailureText(Result, m_client);
     }
 }
 
-QString TQuoteRefresh::Summary(const QString &prefix) const {
+QString TQuoteRefresh::Summary(TOutcome Outcome) const {
     const QString server = m_client.QuoteServer();
-    if (m_requestCount == 0)
-        return prefix + QStringLiteral("没有发送请求（行情服务器 %1）").arg(server);
-    if (m_failureCount == 0)
-        return prefix +
-               QStringLiteral("%1 次请求全部成功（行情服务器 %2）").arg(m_requestCount).arg(server);
-    return prefix + QStringLiteral("%1 次请求中 %2 次失败，第一次失败的是 %3：%4")
-                        .arg(m_requestCount)
-                        .arg(m_failureCount)
-                        .arg(m_firstFailedSymbol, FailureText());
-}
-
-QString TQuoteRefresh::FailureText() const {
-    const QString server = m_client.QuoteServer();
-    const TQuoteLimits &limits = m_client.Limits();
-    const QString detail = m_firstFailure.Detail;
-    switch (m_firstFailure.Failure) {
-    case TQuoteFailure::None:
+    const QString firstFailure =
+        QStringLiteral("第一次失败的是 %1：%2").arg(m_firstFailedSymbol, m_firstFailureReason);
+    if (Outcome == TOutcome::Completed) {
+        if (m_requestCount == 0)
+            return QStringLiteral("实盘数据已更新：没有发送请求（行情服务器 %1）").arg(server);
+        if (m_failureCount == 0)
+            return QStringLiteral("实盘数据已更新：%1 次请求全部成功（行情服务器 %2）")
+                .arg(m_requestCount)
+                .arg(server);
+        if (m_failureCount == m_requestCount)
+            return QStringLiteral("实盘数据未更新：%1 次请求全部失败，价格保持原值；%2")
+                .arg(m_requestCount)
+                .arg(firstFailure);
+        return QStringLiteral("实盘数据部分更新：%1 次请求中 %2 次失败，未更新的价格保持原值；%3")
+            .arg(m_requestCount)
+            .arg(m_failureCount)
+            .arg(firstFailure);
+    }
+    QString prefix;
+    switch (Outcome) {
+    case TOutcome::Completed:
+    case TOutcome::Stopped: prefix = QStringLiteral("实盘数据获取已停止："); break;
+    case TOutcome::SaveFailed:
+        prefix = QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName());
         break;
-    case TQuoteFailure::Unreachable:
-        return QStringLiteral("无法访问行情服务器 %1（%2）").arg(server, detail);
-    case TQuoteFailure::Timeout:
-        return QStringLiteral("行情服务器 %1 在 %2 秒内没有应答")
-            .arg(server, FloatToStr(limits.Timeout.count() / 1000.0));
-    case TQuoteFailure::HttpStatus:
-        return QStringLiteral("行情服务器 %1 返回 HTTP %2").arg(server, detail);
-    case TQuoteFailure::TooManyRedirects:
-        return QStringLiteral("行情服务器 %1 的重定向超过 %2 次").arg(server).arg(limits.MaxRedirects);
-    case TQuoteFailure::AnswerTooLarge:
-        return QStringLiteral("行情服务器 %1 的应答超过 %2 字节")
-            .arg(server)
-            .arg(limits.MaxAnswerBytes);
-    case TQuoteFailure::AnswerFile:
-        return QStringLiteral("行情服务器 %1 的应答无法存入应答文件 %2（%3）")
-            .arg(server, m_client.AnswerFile(), detail);
-    case TQuoteFailure::NotANumber:
-        return QStringLiteral("行情服务器 %1 的应答不是数字：“%2”").arg(server, detail);
-    case TQuoteFailure::InvalidServer:
-        return QStringLiteral("行情服务器地址无效：%1").arg(server);
-    case TQuoteFailure::Interrupted:
-        return QStringLiteral("对行情服务器 %1 的请求在完成前被中断").arg(server);
+    case TOutcome::WriteFailed:
+        prefix = m_abortReason.isEmpty() ? QStringLiteral("实盘数据获取中止：")
+                                         : QStringLiteral("实盘数据获取中止（%1）：").arg(m_abortReason);
+        break;
     }
-    return {};
+    // An early end keeps every price of the warrants not applied.
+    const bool priceKept = m_failureCount > 0 || m_applied < m_count;
+    return prefix + Counts() + (priceKept ? QStringLiteral("；未更新的价格保持原值") : QString());
+}
+
+QString TQuoteRefresh::Counts() const {
+    if (m_requestCount == 0)
+        return QStringLiteral("没有发送请求（行情服务器 %1）").arg(m_client.QuoteServer());
+    if (m_failureCount == 0)
+        return QStringLiteral("%1 次请求全部成功（行情服务器 %2）")
+            .arg(m_requestCount)
+            .arg(m_client.QuoteServer());
+    return QStringLiteral("%1 次请求中 %2 次失败，第一次失败的是 %3：%4")
+        .arg(m_requestCount)
+        .arg(m_failureCount)
+        .arg(m_firstFailedSymbol, m_firstFailureReason);
 }

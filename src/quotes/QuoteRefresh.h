@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GatewayLauncher.h"
+#include "PriceMarks.h"
 #include "QuoteClient.h"
 #include "QuoteLimits.h"
 #include "QuoteResult.h"
@@ -21,12 +22,14 @@ class TLocalSetInfo;
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
 // refresh). It asks for each warrant's price, then its stock's, in table order, with up to
 // Connections requests under way at once, driven by the replies' signals from Qt's event loop.
-// Results are applied strictly in table order: a warrant's two prices go into the record, the
-// list file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the
-// progress moves by 100 div N per warrant. List-file writes are group-committed: one rewrite
-// covers every warrant whose answers arrived since the last one began, and only one runs at a
-// time. A failed request gives the price 0 and the refresh goes on; SummaryText() tells
-// afterwards how many requests failed and why the first one did.
+// Results are applied strictly in table order: a warrant's prices go into the record, the list
+// file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the progress
+// moves to k × 100 / N once k warrants are applied. List-file writes are group-committed: one
+// rewrite covers every warrant whose answers arrived since the last one began, and only one runs
+// at a time. A failed request (any transport or answer failure, or a price of 0 or below) keeps
+// that price as it was in the record, the file and the grid, and the refresh goes on; the other
+// price of the warrant is written alone. PriceMarks() tells which prices arrived and why the
+// others did not; SummaryText() tells afterwards how many requests failed and why the first did.
 class TQuoteRefresh final : public QObject {
     Q_OBJECT
 
@@ -43,10 +46,11 @@ public:
     // listening there, it first starts the bundled gateway (see TGatewayLauncher), which then
     // lives as long as this object. It ends early when the store holds fewer
     // warrants by the time a warrant is sent or applied, and a warrant whose codes are not the
-    // ones its requests were sent for keeps its prices. Emits Started, ProgressChanged(0), one
-    // ProgressChanged per warrant, ProgressChanged(100) when all are done, and Finished on every
-    // way out. Returns false at once, doing nothing, while a refresh is running (a handler that
-    // runs during the refresh's event processing tried to start a second one); true otherwise.
+    // ones its requests were sent for keeps its prices. Emits Started, ProgressChanged(0),
+    // ProgressChanged(k × 100 / N) once k warrants are applied (100 when all are done), and
+    // Finished on every way out. Returns false at once, doing nothing, while a refresh is
+    // running (a handler that runs during the refresh's event processing tried to start a second
+    // one); true otherwise.
     // A list file that cannot be written ends the refresh at that write: the store's exception
     // reaches the caller after Finished. A list file that cannot be read to save the prices
     // (deleted, unreadable) ends it the same way without an exception, after the store's one
@@ -73,10 +77,12 @@ public:
     const QString &QuoteServer() const { return m_client.QuoteServer(); }
 
     // After a refresh: one line for the status bar naming the quote server, e.g.
-    // "实盘数据已更新：120 次请求全部成功（行情服务器 http://127.0.0.1:8765）" or
-    // "实盘数据已更新：120 次请求中 2 次失败，第一次失败的是 580000.ss：无法访问行情服务器 …";
-    // a refresh ended by the list file names it: "实盘数据获取中止：价格未能保存到 <path>：…".
-    // Empty before the first refresh.
+    // "实盘数据已更新：120 次请求全部成功（行情服务器 http://127.0.0.1:8765）",
+    // "实盘数据部分更新：120 次请求中 2 次失败，未更新的价格保持原值；第一次失败的是 580000.ss：…" or
+    // "实盘数据未更新：120 次请求全部失败，价格保持原值；第一次失败的是 580000.ss：…";
+    // a refresh ended by the list file names it: "实盘数据获取中止：价格未能保存到 <path>：…", and
+    // one that ended early adds "；未更新的价格保持原值" when a price was kept. Empty before the
+    // first refresh.
     QString SummaryText() const { return m_summary; }
     // Requests sent and requests failed by the last refresh.
     int RequestCount() const { return m_requestCount; }
@@ -84,6 +90,10 @@ public:
     // True when the last refresh ended because the list file could not be read to save a
     // warrant's prices (the store has shown its one message by then).
     bool SaveFailed() const { return m_saveFailed; }
+    // The marks of the prices the last refresh asked for; cleared when a refresh starts. The
+    // window forgets a warrant's marks when its prices are written by hand.
+    TPriceMarks &PriceMarks() { return m_marks; }
+    const TPriceMarks &PriceMarks() const { return m_marks; }
 
 signals:
     void Started();
@@ -101,7 +111,8 @@ private:
         QString Code; // the code it was sent for
         std::unique_ptr<TPendingQuote> Pending;
         bool Ended = false;
-        double Price = 0;
+        std::optional<double> Price; // empty when the request failed
+        QString FailureReason;
     };
 
     // Takes in the requests that ended, sends more, applies what is complete, ends the refresh
@@ -116,19 +127,22 @@ private:
     void Commit();
     void AbortRequestsUnderWay();
     void End(TOutcome Outcome);
-    // The price of Code's symbol from its request, 0 when the request failed; nullopt when it
-    // was interrupted. Counts the request for the summary.
-    std::optional<double> ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Code);
+    // The result of Code's request, a price of 0 or below made a failure. Counts the request
+    // for the summary.
+    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Code);
     void CountFailure(const QString &Code, const TQuoteResult &Result);
+    // Marks the prices of warrant `Index` and shows them in its grid row.
+    void MarkPrices(int Index);
     // Reports a stored answer through AnswerReceived.
     TQuoteResult Received(TQuoteResult Result);
-    QString Summary(const QString &prefix) const;
-    QString FailureText() const;
+    QString Summary(TOutcome Outcome) const;
+    QString Counts() const;
 
     TLocalSetInfo &m_store;
     TGridModel &m_grid;
     TQuoteClient m_client;
     TGatewayLauncher m_launcher;
+    TPriceMarks m_marks;
     int m_connections;
     bool m_running = false;
     bool m_stopRequested = false;
@@ -148,12 +162,14 @@ private:
     bool m_commitScheduled = false;
     bool m_advanceScheduled = false;
     bool m_committing = false; // a list-file write is under way
-    int m_step = 0;
+    int m_count = 0; // warrants in the store when the refresh began
+    int m_applied = 0; // warrants applied
     int m_position = 0;
     int m_requestCount = 0;
     int m_failureCount = 0;
     bool m_saveFailed = false;
     QString m_firstFailedSymbol;
-    TQuoteResult m_firstFailure;
+    QString m_firstFailureReason;
+    QString m_abortReason; // why the list file ended the refresh
     QString m_summary;
 };

@@ -12,6 +12,7 @@ enum class TQuoteFailure {
     AnswerTooLarge,   // the answer grew beyond the size allowed
     AnswerFile,       // the answer file could not be written or read back
     NotANumber,       // the answer's first line is not a number (an empty answer too)
+    NotPositive,      // the answer is 0 or below: no price (servers answer 0 for unknown codes)
     InvalidServer,    // the quote server's address is no http or https host; nothing was sent
     Interrupted,      // the application quit while the request ran; the answer file is untouched
 };
@@ -21,8 +22,8 @@ struct TQuoteResult {
     double Price = 0;
     TQuoteFailure Failure = TQuoteFailure::None;
     // What went wrong, for the user: the network's error text, "404 Not Found", the answer
-    // file's error, the first line that is not a number, or the refused server address. Empty
-    // on success.
+    // file's error, the first line that is not a number, the number that is no price, or the
+    // refused server address. Empty on success.
     QString Detail;
     // True when the answer was stored in the answer file; Answer then holds its whole text.
     bool HasAnswer = false;

@@ -124,6 +124,8 @@ bool NamesAreGb2312(pugi::xml_node node) {
 
 bool TListDocument::Load(const QString &path) {
     m_document.reset();
+    m_path.clear();
+    m_bytes.clear();
     m_text.clear();
     m_failure.clear();
     m_changed = false;
@@ -148,6 +150,8 @@ bool TListDocument::Load(const QString &path) {
     std::optional<TListFileText> text = DecodeListFile(bytes, &decodeFailure);
     if (!text)
         return Refuse(decodeFailure);
+    m_path = path;
+    m_bytes = bytes;
     // Parsed in place: the document's texts point into m_text, which lives as long as it.
     m_text = std::move(text->utf8);
     const pugi::xml_parse_result result = m_document.load_buffer_inplace(
@@ -235,5 +239,7 @@ void TListDocument::Save(const QString &path) {
         SaveFailed(path, QStringLiteral("文件将超过 1 MiB，无法再读取"));
     if (referencesWritten && !NamesAreGb2312(m_document))
         SaveFailed(path, QStringLiteral("名称含 GB2312 以外的字符"));
+    if (path == m_path && bytes == m_bytes)
+        return;
     WriteFileAtomically(path, bytes);
 }

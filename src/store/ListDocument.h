@@ -59,7 +59,9 @@ public:
     // declaration <?xml version="1.0" encoding="gb2312"?>, characters GB2312 lacks as character
     // references, CR LF line ends. Throws EListFileError when the file cannot be replaced, an
     // element or attribute name holds a character GB2312 lacks, or the new content would be over
-    // MaxFileSize, which Load could not read back; the file is then unchanged.
+    // MaxFileSize, which Load could not read back; the file is then unchanged. New content that
+    // is byte for byte what Load read is not written again (the start-up write-back of the rate
+    // mostly rewrites the file into the bytes it holds); a file in another encoding or form is.
     void Save(const QString &path);
 
 private:
@@ -68,7 +70,9 @@ private:
     // Fails the Load under way with `reason`.
     bool Refuse(const QString &reason);
 
-    QByteArray m_text; // the file as UTF-8, which the document parsed in place
+    QString m_path;     // the file Load read
+    QByteArray m_bytes; // the file as Load read it
+    QByteArray m_text;  // the file as UTF-8, which the document parsed in place
     QString m_failure;
     pugi::xml_document m_document;
     bool m_changed = false;

@@ -36,11 +36,14 @@ void ShowStoreMessage(const QString &message) {
     std::fputs((message + u'\n').toUtf8().constData(), stderr);
 }
 
-// "读取失败：<path>（<why>）", the reason as the write failures give theirs.
+// "读取失败：<path>（<why>）" and "保存失败：<path>（<why>）", the reason as the write failures
+// give theirs.
 QString ReadFailedMessage(const QString &path, const TListDocument &document) {
     return QStringLiteral("读取失败：%1（%2）").arg(path, document.Failure());
 }
-QString SaveFailedMessage(const QString &path) { return QStringLiteral("保存失败：") + path; }
+QString SaveFailedMessage(const QString &path, const TListDocument &document) {
+    return QStringLiteral("保存失败：%1（%2）").arg(path, document.Failure());
+}
 
 // A date-time for WriteValue, told apart from a plain double.
 struct TDateTimeValue {
@@ -99,7 +102,7 @@ bool TLocalSetInfo::CreateDefaultFile(const QString &FileName) {
 bool TLocalSetInfo::Rewrite(const std::function<void(TListDocument &)> &change) {
     TListDocument document;
     if (!document.Load(m_fileName)) {
-        ShowStoreMessage(SaveFailedMessage(m_fileName));
+        ShowStoreMessage(SaveFailedMessage(m_fileName, document));
         return false;
     }
     change(document);
@@ -322,20 +325,22 @@ bool TLocalSetInfo::SaveAllStocks() {
 }
 
 bool TLocalSetInfo::SavePrices(int Index) {
-    return SavePrices(QList<int>{Index});
+    return SavePrices(QList<TPriceWrite>{{Index}});
 }
 
-bool TLocalSetInfo::SavePrices(const QList<int> &Indexes) {
-    for (const int index : Indexes)
-        if (index < 0 || index >= MaxStocks)
+bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes) {
+    for (const TPriceWrite &write : Writes)
+        if (write.Index < 0 || write.Index >= MaxStocks)
             return false;
     return Rewrite([&](TListDocument &document) {
-        for (const int index : Indexes) {
-            const TStockInfo &stock = Stocks[index];
+        for (const TPriceWrite &write : Writes) {
+            const TStockInfo &stock = Stocks[write.Index];
             const pugi::xml_node element =
-                document.Element(StockInfoSection, StockElementName(index + 1).c_str());
-            document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
-            document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+                document.Element(StockInfoSection, StockElementName(write.Index + 1).c_str());
+            if (write.WarrantPrice)
+                document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+            if (write.StockPrice)
+                document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
         }
     });
 }

@@ -13,6 +13,13 @@
 
 class TListDocument;
 
+// Which of record Index's two last prices a write covers.
+struct TPriceWrite {
+    int Index = 0;
+    bool WarrantPrice = true; // ZXQZJG
+    bool StockPrice = true;   // ZXGPJG
+};
+
 inline constexpr auto ListFileName = "QZ_Info.XML";
 
 // Where the store's messages ("读取失败：<path>（<why>）", ...) go: a message box in the window,
@@ -105,11 +112,12 @@ public:
     // An index outside the table writes nothing and gives false; so does a file that cannot be
     // read, after its message.
     bool SavePrices(int Index);
-    // Writes the two last prices of every record in Indexes in one rewrite (the quote refresh's
-    // group commit): a kill leaves every one of them with its old or its new prices, both of a
-    // warrant together. False, writing nothing, when an index lies outside the table or the file
+    // Writes the chosen last prices of every record in Writes in one rewrite (the quote
+    // refresh's group commit: only the prices that arrived): a kill leaves every one of them with
+    // its old or its new prices, those of a warrant together. A price not chosen keeps the text
+    // the file holds. False, writing nothing, when an index lies outside the table or the file
     // cannot be read (after its message).
-    bool SavePrices(const QList<int> &Indexes);
+    bool SavePrices(const QList<TPriceWrite> &Writes);
 
     // "wfxll" as a number; 0 when it is absent, not a number, or the file cannot be read.
     double GetRiskFreeRate();

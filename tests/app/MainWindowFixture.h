@@ -17,14 +17,28 @@
 
 #include <memory>
 
-// Each test gets its own data folder ($XDG_DATA_HOME), so the window finds or creates its list
-// file there, and every message box is answered and recorded.
+// Each test gets its own data, settings and cache folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME,
+// $XDG_CACHE_HOME), so the window finds or creates its list file there and reads no settings of
+// the user's, and every message box is answered and recorded. The settings and cache folders in
+// force before are back once the test has ended.
 class MainWindowFixture : public ::testing::Test {
 protected:
+    MainWindowFixture()
+        : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_oldCacheHome(qgetenv("XDG_CACHE_HOME")) {}
+    ~MainWindowFixture() override {
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+        qputenv("XDG_CACHE_HOME", m_oldCacheHome);
+    }
+
     void SetUp() override {
         ASSERT_TRUE(m_dataHome.isValid());
         qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+        qputenv("XDG_CACHE_HOME", (m_dataHome.path() + QStringLiteral("/cache")).toUtf8());
     }
+
+    // The test's own $XDG_CONFIG_HOME, below its data folder.
+    QString ConfigHome() const { return m_dataHome.path() + QStringLiteral("/config"); }
 
     void TearDown() override {
         m_window.reset();
@@ -80,6 +94,8 @@ protected:
 
     QColor ButtonFace() const { return m_window->palette().color(QPalette::Button); }
 
+    QByteArray m_oldConfigHome;
+    QByteArray m_oldCacheHome;
     QTemporaryDir m_dataHome;
     ModalAnswerer m_answerer;
     std::unique_ptr<TfrmNewMain> m_window;

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "DialogDriver.h"
+#include "EditingForm.h"
 #include "FakeUpstreams.h"
 #include "GatewayProcesses.h"
 #include "ImmutableFile.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -111,12 +113,12 @@ protected:
 
     QString AnswerFile() const { return m_home.filePath(QStringLiteral("cache/velmora/kemo.htm")); }
 
-    // Each symbol gets Answer(symbol); `failing` gets 404.
+    // Each symbol gets Answer(symbol); `failing` gets 404, and every symbol for "*".
     void AnswerBySymbol(const std::string &failing) {
         m_server.SetHandler(
             [failing](const httplib::Request &request, httplib::Response &response) {
                 const std::string symbol = request.get_param_value("SYMBOLS");
-                if (symbol == failing || !Prices.count(symbol))
+                if (symbol == failing || failing == "*" || !Prices.count(symbol))
                     response.status = 404;
                 else
                     response.set_content(Answer(symbol), "text/plain");
@@ -208,19 +210,25 @@ TEST_P(QuoteRefreshWindowRefreshTest, buttonFetchesEveryPriceAndTheStatusBarSums
     EXPECT_EQ(m_server.Symbols(),
               (std::vector<std::string>{"580000.ss", "600000.ss", "030002.sz", "000002.sz",
                                         "031005.sz", "000012.sz"}));
-    const std::vector<std::string> warrantCells = {"1.500", "0.875", "2.063"};
-    const std::vector<std::string> stockCells = {"8.250", GetParam().secondStockCell, "12.000"};
+    const bool allFail = std::string(GetParam().failingSymbol) == "*";
+    const std::vector<std::string> warrantCells =
+        allFail ? std::vector<std::string>{"9.000", "9.000", "9.000"}
+                : std::vector<std::string>{"1.500", "0.875", "2.063"};
+    const std::vector<std::string> stockCells = {allFail ? "19.000" : "8.250",
+                                                 GetParam().secondStockCell,
+                                                 allFail ? "19.000" : "12.000"};
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
         EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
     }
     const auto list = OpenList();
-    EXPECT_EQ(list->Stocks[1].ZXQZJG, 0.875);
+    EXPECT_EQ(list->Stocks[1].ZXQZJG, allFail ? 9 : 0.875);
     EXPECT_EQ(list->Stocks[1].ZXGPJG, GetParam().secondStockPrice);
-    EXPECT_EQ(list->Stocks[2].ZXGPJG, 12);
-    // The answer file and the hidden memo hold the last answer.
-    EXPECT_EQ(ReadBytes(AnswerFile()), QByteArray::fromStdString(Answer("000012.sz")));
-    EXPECT_EQ(AnswerMemo(), "12\n000012.sz\n");
+    EXPECT_EQ(list->Stocks[2].ZXGPJG, allFail ? 19 : 12);
+    if (!allFail) { // The answer file and the hidden memo hold the last answer.
+        EXPECT_EQ(ReadBytes(AnswerFile()), QByteArray::fromStdString(Answer("000012.sz")));
+        EXPECT_EQ(AnswerMemo(), "12\n000012.sz\n");
+    }
     EXPECT_TRUE(ProgressBar()->isVisible());
     EXPECT_EQ(ProgressBar()->value(), 100);
     EXPECT_EQ(StatusText(),
@@ -234,10 +242,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefreshRow{"AllSucceed", "", "6.500", 6.5,
                    "实盘数据已更新：6 次请求全部成功（行情服务器 %1）"},
-        RefreshRow{"OneFails", "000002.sz", "0.000", 0,
-                   "实盘数据已更新：6 次请求中 1 次失败，第一次失败的是 000002.sz：行情服务器 %1 "
-                   "返回 HTTP 404 Not Found"}),
+        RefreshRow{"OneFails", "000002.sz", "19.000", 19,
+                   "实盘数据部分更新：6 次请求中 1 次失败，未更新的价格保持原值；第一次失败的是 "
+                   "000002.sz：行情服务器 %1 返回 HTTP 404 Not Found"},
+        RefreshRow{"AllFail", "*", "19.000", 19,
+                   "实盘数据未更新：6 次请求全部失败，价格保持原值；第一次失败的是 580000.ss：行情服务器 "
+                   "%1 返回 HTTP 404 Not Found"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The darkest text pixel painted in grid cell (col, row): black for a normal text, grey for a
+// muted one.
+int DarkestLightness(QTableView *view, int col, int row) {
+    view->clearSelection(); // a selected row is drawn in the highlight's colours
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect cell = view->visualRect(view->model()->index(row - 1, col - 1)).adjusted(2, 2, -2, -2);
+    int darkest = 255;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            darkest = qMin(darkest, image.pixelColor(x, y).lightness());
+    return darkest;
+}
+
+TEST_F(QuoteRefreshWindowTest, aPriceThatDidNotArriveIsMutedAndSaysWhyWhereverItsWarrantGoes) {
+    AnswerBySymbol("000002.sz");
+    TfrmNewMain &window = OpenWindow();
+    Click("btnGetRealPrice");
+    QTableView *view = Grid();
+    const auto toolTip = [view](int col, int row) {
+        return view->model()->index(row - 1, col - 1).data(Qt::ToolTipRole).toString().toStdString();
+    };
+    const std::string notUpdated =
+        QStringLiteral("未更新：行情服务器 %1 返回 HTTP 404 Not Found").arg(m_server.Address()).toStdString();
+
+    // GIVEN the stock price of row 2 kept: grey, with the reason
+    EXPECT_EQ(Cell(3, 2), "19.000");
+    EXPECT_EQ(toolTip(3, 2), notUpdated);
+    EXPECT_GE(DarkestLightness(view, 3, 2), 100) << "a kept price is drawn grey";
+    EXPECT_LT(DarkestLightness(view, 3, 1), 60) << "a fresh price is drawn black";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromStdString(toolTip(2, 2)))
+                    .hasMatch())
+        << toolTip(2, 2);
+
+    // WHEN the first warrant goes, THEN the mark follows its warrant to row 1
+    LocalSetInfo->RemoveStock(0);
+    LocalSetInfo->SaveAllStocks();
+    window.FillGrid(window.Grid(), LocalSetInfo->Count);
+    EXPECT_EQ(toolTip(3, 1), notUpdated);
+    EXPECT_TRUE(window.Grid().Muted(3, 1));
+    EXPECT_FALSE(window.Grid().Muted(3, 2));
+
+    // WHEN its prices are written by hand, THEN the mark is gone
+    SelectRow(1);
+    DialogDriver driver([](TfrmSetStockInfo &dialog) { EditingForm(dialog).save->click(); });
+    Click("btnOther");
+    ASSERT_EQ(driver.opened(), 1);
+    EXPECT_FALSE(window.Grid().Muted(3, 1));
+    EXPECT_EQ(toolTip(3, 1), "");
+    EXPECT_LT(DarkestLightness(view, 3, 1), 60);
+}
 
 TEST_F(QuoteRefreshWindowTest,
        progressBarMovesVisiblyFromZeroEachRefreshUntilTheCalculationHidesIt) {
@@ -256,8 +319,8 @@ TEST_F(QuoteRefreshWindowTest,
     const std::vector<int> first = std::exchange(positions, {});
     Click("btnGetRealPrice");
 
-    EXPECT_EQ(first, (std::vector<int>{33, 66, 99, 100}));
-    EXPECT_EQ(positions, (std::vector<int>{0, 33, 66, 99, 100})) << "the second starts from 0";
+    EXPECT_EQ(first, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(positions, (std::vector<int>{0, 33, 66, 100})) << "the second starts from 0";
     EXPECT_FALSE(paintedMidway.empty()) << "the bar was not repainted during the refresh";
     EXPECT_TRUE(bar->isVisible());
 
@@ -387,7 +450,7 @@ TEST_P(QuoteRefreshWindowListFaultTest, listFileFailingEndsTheRefreshWithOneMess
                             : QStringLiteral("：价格未能保存到 ") + ListFile() + QStringLiteral("：");
     EXPECT_EQ(StatusText(), (QStringLiteral("实盘数据获取中止") + why +
                              QStringLiteral("4 次请求全部成功（行情服务器 ") + m_server.Address() +
-                             QStringLiteral("）"))
+                             QStringLiteral("）；未更新的价格保持原值"))
                                 .toStdString());
     EXPECT_EQ(EnabledButtons(), AllButtons);
 }
@@ -447,16 +510,18 @@ TEST_F(QuoteRefreshWindowTest, buttonStartsTheBundledGatewayWhichEndsWithTheWind
 
     Click("btnGetRealPrice");
 
-    // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there.
-    const std::vector<std::string> warrantCells = {"5.800", "0.300", "0.000"};
+    // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there and keeps its
+    // price, and 000002 gives 0.00002, shown as 0.000.
+    const std::vector<std::string> warrantCells = {"5.800", "0.300", "9.000"};
     const std::vector<std::string> stockCells = {"6.000", "0.000", "0.000"};
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
         EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
     }
     EXPECT_EQ(OpenList()->Stocks[2].ZXGPJG, 0.00012);
-    EXPECT_EQ(StatusText(), "实盘数据已更新：6 次请求中 1 次失败，第一次失败的是 031005.sz：行情服务器 "
-                            "http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz：tencent 没有这个代码");
+    EXPECT_EQ(StatusText(), "实盘数据部分更新：6 次请求中 1 次失败，未更新的价格保持原值；第一次失败的是 "
+                            "031005.sz：行情服务器 http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz："
+                            "tencent 没有这个代码");
     EXPECT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 1);
 
     m_window->close();

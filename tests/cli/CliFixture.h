@@ -29,14 +29,19 @@ class CliFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    CliRun Cli(const QStringList &arguments) {
+    CliRun Cli(const QStringList &arguments) { return Run(QStringLiteral(VELMORA_CLI), arguments); }
+
+    // Runs `program` as Cli runs velmora-cli; exitCode -1 when it could not be started.
+    CliRun Run(const QString &program, const QStringList &arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VELMORA_CLI), arguments);
+        process.start(program, arguments);
+        if (!process.waitForStarted())
+            return {};
         EXPECT_TRUE(process.waitForFinished(60000));
         CliRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

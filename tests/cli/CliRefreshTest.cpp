@@ -76,7 +76,7 @@ protected:
     LoopbackQuoteServer m_server;
 };
 
-TEST_F(CliRefreshTest, shouldPrintAndSaveTheFetchedPricesWithProgressOnStandardError) {
+TEST_F(CliRefreshTest, shouldPrintAndSaveTheFetchedPricesAndOnlyTheSummaryIntoAPipe) {
     const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--refresh"),
                             QStringLiteral("--quote-server"), m_server.Address()});
 
@@ -93,13 +93,31 @@ TEST_F(CliRefreshTest, shouldPrintAndSaveTheFetchedPricesWithProgressOnStandardE
     const std::vector<std::string> symbols = m_server.Symbols();
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), "580000.ss"), symbols.end());
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), "600019.ss"), symbols.end());
-    QStringList progress;
-    for (int position = 0; position <= 90; position += 100 / 15)
-        progress << QStringLiteral("获取实盘数据：%1%").arg(position);
-    progress << QStringLiteral("获取实盘数据：100%")
-             << QStringLiteral("实盘数据已更新：30 次请求全部成功（行情服务器 %1）").arg(m_server.Address());
-    EXPECT_EQ(run.ErrLines(), progress);
+    // Standard error is a pipe here: no progress line, the summary alone.
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{QStringLiteral("实盘数据已更新：30 次请求全部成功（行情服务器 %1）").arg(m_server.Address())});
     EXPECT_EQ(ReadFile(AnswerFile()), "12.25\n"); // the last answer, in the cache folder
+}
+
+// On a terminal the progress is one line rewritten in place, and the summary takes its place.
+TEST_F(CliRefreshTest, shouldRewriteOneProgressLineOnATerminal) {
+    const QString path = TwoWarrants();
+    const QString command = QStringLiteral("'%1' grid --file '%2' --refresh --quote-server %3 >/dev/null")
+                                .arg(QStringLiteral(VELMORA_CLI), path, m_server.Address());
+
+    // script(1) gives the tool a terminal and copies what it writes there.
+    const CliRun run = Run(QStringLiteral("script"),
+                           {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+
+    if (run.exitCode == -1)
+        GTEST_SKIP() << "script(1) is not available";
+    EXPECT_EQ(run.exitCode, 0);
+    const QString summary =
+        QStringLiteral("实盘数据已更新：4 次请求全部成功（行情服务器 %1）").arg(m_server.Address());
+    EXPECT_EQ(run.outBytes,
+              (QStringLiteral("\r获取实盘数据：0%\r获取实盘数据：50%\r获取实盘数据：100%\r\x1b[K") +
+               summary + QStringLiteral("\r\n"))
+                  .toUtf8());
 }
 
 TEST_F(CliRefreshTest, shouldRefreshBeforeCalculating) {
@@ -122,25 +140,50 @@ TEST_F(CliRefreshTest, shouldRefreshBeforeCalculating) {
     EXPECT_EQ(refreshed.out, calculated.out);
 }
 
-TEST_F(CliRefreshTest, shouldGiveZeroForARefusedConnectionAndSayWhyOnStandardError) {
+TEST_F(CliRefreshTest, shouldKeepThePricesOfARefusedConnectionSayWhyAndExitWithThree) {
     const QString path = TwoWarrants();
     const QString closed = ClosedPortAddress();
 
     const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
                             QStringLiteral("--refresh"), QStringLiteral("--quote-server"), closed});
 
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 3);
     ASSERT_EQ(run.out.size(), 3);
     for (int row = 1; row <= 2; ++row) {
-        EXPECT_EQ(Fields(run.out[row]).value(2), "0.000") << row;
-        EXPECT_EQ(Fields(run.out[row]).value(3), "0.000") << row;
-        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXQZJG")), "0") << row;
-        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXGPJG")), "0") << row;
+        EXPECT_EQ(Fields(run.out[row]).value(2), "9.000") << row;
+        EXPECT_EQ(Fields(run.out[row]).value(3), "19.000") << row;
+        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXQZJG")), "9") << row;
+        EXPECT_EQ(FileValue(path, row, QStringLiteral("ZXGPJG")), "19") << row;
     }
-    EXPECT_EQ(run.ErrLines().value(run.ErrLines().size() - 1),
-              QStringLiteral("实盘数据已更新：4 次请求中 4 次失败，第一次失败的是 580000.ss："
-                             "无法访问行情服务器 %1（Connection refused）")
-                  .arg(closed));
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{QStringLiteral("实盘数据未更新：4 次请求全部失败，价格保持原值；第一次失败的是 "
+                                         "580000.ss：无法访问行情服务器 %1（Connection refused）")
+                              .arg(closed)});
+}
+
+// Some prices arrive, one is 0 (a code the server does not know): the others are saved, that one
+// keeps its price, and the exit status says that not everything was fetched.
+TEST_F(CliRefreshTest, shouldExitWithThreeWhenSomePricesWereKept) {
+    const QString path = TwoWarrants();
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        response.set_content(request.get_param_value("SYMBOLS") == "030002.sz" ? "0\n" : "2.5\n",
+                             "text/plain");
+    });
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--file"), path,
+                            QStringLiteral("--refresh"), QStringLiteral("--quote-server"),
+                            m_server.Address()});
+
+    EXPECT_EQ(run.exitCode, 3);
+    ASSERT_EQ(run.out.size(), 3);
+    EXPECT_EQ(Fields(run.out[1]).value(2), "2.500");
+    EXPECT_EQ(Fields(run.out[2]).value(2), "9.000");
+    EXPECT_EQ(Fields(run.out[2]).value(3), "2.500");
+    EXPECT_EQ(FileValue(path, 2, QStringLiteral("ZXQZJG")), "9");
+    EXPECT_EQ(FileValue(path, 2, QStringLiteral("ZXGPJG")), "2.5");
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{QStringLiteral("实盘数据部分更新：4 次请求中 1 次失败，未更新的价格保持原值；"
+                                         "第一次失败的是 030002.sz：行情服务器返回 0")});
 }
 
 // Which quote server a run asks, from the settings file and the option.
@@ -177,7 +220,7 @@ TEST_P(CliQuoteServerChoiceTest, shouldAskTheOptionsServerElseTheSettingsOne) {
 
     const CliRun run = Cli(arguments);
 
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, row.loopbackAsked ? 0 : 3); // the closed server gives no price
     EXPECT_EQ(m_server.RequestCount(), row.loopbackAsked ? 4u : 0u);
     const Address asked = row.option != Address::None ? row.option : row.setting;
     EXPECT_TRUE(run.err.contains(AddressOf(asked))) << run.err.toStdString();
@@ -229,8 +272,9 @@ TEST_F(CliRefreshTest, shouldStopAndFailWhenTheListFileVanishesDuringTheRefresh)
 
     EXPECT_EQ(run.exitCode, 1); // the prices were not saved
     EXPECT_EQ(run.ErrLines(),
-              QStringList({QStringLiteral("获取实盘数据：0%"), QStringLiteral("保存失败：") + path,
-                           QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）")
+              QStringList({QStringLiteral("保存失败：%1（文件不存在）").arg(path),
+                           QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）；"
+                                          "未更新的价格保持原值")
                                .arg(path, m_server.Address())}));
     // The refresh stopped at the first warrant: the grid shows the prices it was loaded with.
     ASSERT_EQ(run.out.size(), 3);

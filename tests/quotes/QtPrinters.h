@@ -27,6 +27,7 @@ inline void PrintTo(TQuoteFailure failure, std::ostream *out) {
     case TQuoteFailure::AnswerTooLarge: *out << "AnswerTooLarge"; return;
     case TQuoteFailure::AnswerFile: *out << "AnswerFile"; return;
     case TQuoteFailure::NotANumber: *out << "NotANumber"; return;
+    case TQuoteFailure::NotPositive: *out << "NotPositive"; return;
     case TQuoteFailure::InvalidServer: *out << "InvalidServer"; return;
     case TQuoteFailure::Interrupted: *out << "Interrupted"; return;
     }

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,7 +130,7 @@ TEST_F(QuoteRefreshTest, shouldAskForEachWarrantBeforeItsStockWithTheExchangeSuf
     }
 }
 
-TEST_F(QuoteRefreshTest, shouldPutBothPricesIntoTheRecordTheListFileAndTheGrid) {
+TEST_F(QuoteRefreshTest, shouldWriteThePricesThatArrivedAndKeepTheOthersEverywhere) {
     UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
     m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
         const std::string symbol = request.get_param_value("SYMBOLS");
@@ -147,24 +148,53 @@ TEST_F(QuoteRefreshTest, shouldPutBothPricesIntoTheRecordTheListFileAndTheGrid) 
     EXPECT_TRUE(refresh->RefreshRealPrices());
 
     EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXQZJG, 1.234);
-    EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXGPJG, 0);
-    EXPECT_DOUBLE_EQ(m_store->Stocks[1].ZXQZJG, 0);
+    EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXGPJG, 19);
+    EXPECT_DOUBLE_EQ(m_store->Stocks[1].ZXQZJG, 9);
     EXPECT_DOUBLE_EQ(m_store->Stocks[1].ZXGPJG, 25.5);
     EXPECT_EQ(m_grid.Cell(2, 1), "1.234");
-    EXPECT_EQ(m_grid.Cell(3, 1), "0.000");
-    EXPECT_EQ(m_grid.Cell(2, 2), "0.000");
+    EXPECT_EQ(m_grid.Cell(3, 1), "19.000");
+    EXPECT_EQ(m_grid.Cell(2, 2), "9.000");
     EXPECT_EQ(m_grid.Cell(3, 2), "25.500");
     EXPECT_EQ(FileValue(0, "ZXQZJG"), "1.234");
-    EXPECT_EQ(FileValue(0, "ZXGPJG"), "0");
-    EXPECT_EQ(FileValue(1, "ZXQZJG"), "0");
+    EXPECT_EQ(FileValue(0, "ZXGPJG"), "19");
+    EXPECT_EQ(FileValue(1, "ZXQZJG"), "9");
     EXPECT_EQ(FileValue(1, "ZXGPJG"), "25.5");
     EXPECT_TRUE(m_storeMessages.isEmpty());
     EXPECT_EQ(refresh->RequestCount(), 4);
     EXPECT_EQ(refresh->FailureCount(), 2);
+    const QString notANumber =
+        QStringLiteral("行情服务器 %1 的应答不是数字：“N/A”").arg(m_server.Address());
     EXPECT_EQ(refresh->SummaryText(),
-              QStringLiteral("实盘数据已更新：4 次请求中 2 次失败，第一次失败的是 600000.ss：行情服务器 "
-                             "%1 的应答不是数字：“N/A”")
-                  .arg(m_server.Address()));
+              QStringLiteral("实盘数据部分更新：4 次请求中 2 次失败，未更新的价格保持原值；"
+                             "第一次失败的是 600000.ss：") + notANumber);
+    // The cells say which prices are fresh: the kept ones are muted with the reason.
+    EXPECT_FALSE(m_grid.Muted(2, 1));
+    EXPECT_TRUE(m_grid.ToolTip(2, 1).contains(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d$"))))
+        << m_grid.ToolTip(2, 1).toStdString();
+    EXPECT_TRUE(m_grid.Muted(3, 1));
+    EXPECT_EQ(m_grid.ToolTip(3, 1), QStringLiteral("未更新：") + notANumber);
+    EXPECT_TRUE(m_grid.Muted(2, 2));
+    EXPECT_EQ(m_grid.ToolTip(2, 2),
+              QStringLiteral("未更新：行情服务器 %1 返回 HTTP 404 Not Found").arg(m_server.Address()));
+    EXPECT_FALSE(m_grid.Muted(3, 2));
+}
+
+// The marks of one refresh are gone when the next one starts: a price that arrives then is no
+// longer muted.
+TEST_F(QuoteRefreshTest, shouldClearTheLastRefreshsMarksWhenTheNextStarts) {
+    UseWarrants(1);
+    m_server.AnswerAlways("0\n");
+    auto refresh = MakeRefresh();
+    refresh->RefreshRealPrices();
+    ASSERT_TRUE(m_grid.Muted(2, 1));
+
+    m_server.AnswerAlways("1.5\n");
+    refresh->RefreshRealPrices();
+
+    EXPECT_FALSE(m_grid.Muted(2, 1));
+    EXPECT_FALSE(m_grid.Muted(3, 1));
+    EXPECT_TRUE(refresh->PriceMarks().Find(m_store->Stocks[0], TPriceMarks::WarrantPrice)->Fresh);
+    EXPECT_EQ(m_grid.Cell(2, 1), "1.500");
 }
 
 TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
@@ -179,7 +209,10 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
     EXPECT_FALSE(refresh->SaveFailed());
 }
 
-enum class Fault { Word, HtmlPage, Empty, NotFound, ServerError, Refused, NeverAnswers, RedirectLoop, EndlessAnswer, NotAnHttpAddress };
+enum class Fault {
+    Word, HtmlPage, Empty, Zero, Negative, NotFound, ServerError, Refused, NeverAnswers,
+    RedirectLoop, EndlessAnswer, NotAnHttpAddress
+};
 
 struct FaultRow {
     const char *name;
@@ -202,6 +235,8 @@ protected:
         case Fault::Word: answer(200, "N/A\n"); break;
         case Fault::HtmlPage: answer(200, "<html><body>no quote</body></html>\n"); break;
         case Fault::Empty: answer(200, ""); break;
+        case Fault::Zero: answer(200, "0\r\n"); break;
+        case Fault::Negative: answer(200, "-1.5\n"); break;
         case Fault::NotFound: answer(404, "1.234"); break;
         case Fault::ServerError: return m_hostile.Address(Hostile::ServerError);
         case Fault::Refused: return m_hostile.Address(Hostile::Refused);
@@ -216,7 +251,7 @@ protected:
     HostileQuoteServers m_hostile{m_server};
 };
 
-TEST_P(QuoteRefreshFaultTest, shouldGiveZeroGoOnAndCountTheFailures) {
+TEST_P(QuoteRefreshFaultTest, shouldKeepEveryPriceGoOnAndCountTheFailures) {
     UseWarrants(2);
     const Fault fault = GetParam().fault;
     const QString server = Arrange(fault);
@@ -224,22 +259,28 @@ TEST_P(QuoteRefreshFaultTest, shouldGiveZeroGoOnAndCountTheFailures) {
     if (fault == Fault::NeverAnswers)
         limits.Timeout = 200ms;
     auto refresh = MakeRefresh(limits, server);
+    const QByteArray fileBefore = ReadBytes(ListFile());
 
     EXPECT_TRUE(refresh->RefreshRealPrices());
 
+    QString reason = QString::fromUtf8(GetParam().reason);
+    if (reason.contains(QStringLiteral("%1")))
+        reason = reason.arg(server);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, 0);
-        EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 0);
-        EXPECT_EQ(m_grid.Cell(2, i + 1), "0.000");
-        EXPECT_EQ(m_grid.Cell(3, i + 1), "0.000");
-        EXPECT_EQ(FileValue(i, "ZXQZJG"), "0");
-        EXPECT_EQ(FileValue(i, "ZXGPJG"), "0");
+        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, 9);
+        EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 19);
+        EXPECT_EQ(m_grid.Cell(2, i + 1), "9.000");
+        EXPECT_EQ(m_grid.Cell(3, i + 1), "19.000");
+        EXPECT_TRUE(m_grid.Muted(2, i + 1));
+        EXPECT_TRUE(m_grid.Muted(3, i + 1));
     }
-    EXPECT_EQ(m_progress, (std::vector<int>{0, 50, 100, 100}));
+    EXPECT_EQ(m_grid.ToolTip(2, 1), QStringLiteral("未更新：") + reason);
+    EXPECT_EQ(ReadBytes(ListFile()), fileBefore) << "nothing to write, no rewrite";
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 50, 100}));
     EXPECT_TRUE(m_storeMessages.isEmpty());
     EXPECT_EQ(refresh->SummaryText(),
-              QStringLiteral("实盘数据已更新：4 次请求中 4 次失败，第一次失败的是 580000.ss：") +
-                  QString::fromUtf8(GetParam().reason).arg(server));
+              QStringLiteral("实盘数据未更新：4 次请求全部失败，价格保持原值；第一次失败的是 580000.ss：") +
+                  reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"HtmlPage", Fault::HtmlPage,
                  "行情服务器 %1 的应答不是数字：“<html><body>no quote</body></html>”"},
         FaultRow{"Empty", Fault::Empty, "行情服务器 %1 的应答不是数字：“”"},
+        FaultRow{"Zero", Fault::Zero, "行情服务器返回 0"},
+        FaultRow{"Negative", Fault::Negative, "行情服务器返回 -1.5"},
         FaultRow{"NotFound", Fault::NotFound, "行情服务器 %1 返回 HTTP 404 Not Found"},
         FaultRow{"ServerError", Fault::ServerError,
                  "行情服务器 %1 返回 HTTP 500 Internal Server Error"},
@@ -260,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // Warrants whose quote servers misbehave in every way, between warrants a good server answers:
-// the refresh goes on to the end, the good prices arrive, each hostile request gives 0 and the
-// summary counts every failure. The deadline is shortened to 2 s: the client's own table shows
+// the refresh goes on to the end, the good prices arrive, each hostile request keeps its price
+// and the summary counts every failure. The deadline is shortened to 2 s: the client's own table shows
 // the 10-second one, and here it would only add 16 s of waiting for the two slow servers.
 TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
     const std::vector<std::pair<QString, std::optional<Hostile>>> warrants = {
@@ -270,7 +313,7 @@ TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
         {"580004", std::nullopt},          {"580005", Hostile::Trickles},
         {"580006", Hostile::RedirectLoop}, {"580007", Hostile::FiftyMegabytes},
         {"580008", Hostile::EndlessAnswer}, {"580009", Hostile::Garbage},
-        {"580010", std::nullopt}};
+        {"580010", std::nullopt},          {"580011", std::nullopt}};
     // Each hostile warrant's symbol gets its own server's behaviour; the good warrants and every
     // stock get 2.5.
     HostileQuoteServers hostile(m_server);
@@ -281,6 +324,10 @@ TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
         if (behaviour)
             handlers[(code + QStringLiteral(".ss")).toStdString()] = hostile.HandlerFor(*behaviour);
     }
+    // A server's answer for a code it does not know.
+    handlers["580011.ss"] = [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("0\n", "text/plain");
+    };
     UseWarrants(codes);
     m_server.SetHandler([handlers](const httplib::Request &request, httplib::Response &response) {
         const auto found = handlers.find(request.get_param_value("SYMBOLS"));
@@ -295,21 +342,23 @@ TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
 
     for (int i = 0; i < static_cast<int>(warrants.size()); ++i) {
         SCOPED_TRACE(warrants[i].first.toStdString());
-        const bool good = !warrants[i].second;
-        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, good ? 2.5 : 0);
+        const bool good = !warrants[i].second && i != 11;
+        EXPECT_EQ(m_store->Stocks[i].ZXQZJG, good ? 2.5 : 9);
         EXPECT_EQ(m_store->Stocks[i].ZXGPJG, 2.5);
-        EXPECT_EQ(m_grid.Cell(2, i + 1), good ? "2.500" : "0.000");
+        EXPECT_EQ(m_grid.Cell(2, i + 1), good ? "2.500" : "9.000");
         EXPECT_EQ(m_grid.Cell(3, i + 1), "2.500");
-        EXPECT_EQ(FileValue(i, "ZXQZJG"), good ? "2.5" : "0");
+        EXPECT_EQ(m_grid.Muted(2, i + 1), !good);
+        EXPECT_FALSE(m_grid.Muted(3, i + 1));
+        EXPECT_EQ(FileValue(i, "ZXQZJG"), good ? "2.5" : "9");
         EXPECT_EQ(FileValue(i, "ZXGPJG"), "2.5");
     }
     EXPECT_EQ(m_progress.back(), 100);
     EXPECT_EQ(m_finished, 1);
-    EXPECT_EQ(refresh->RequestCount(), 22);
-    EXPECT_EQ(refresh->FailureCount(), 8);
+    EXPECT_EQ(refresh->RequestCount(), 24);
+    EXPECT_EQ(refresh->FailureCount(), 9);
     EXPECT_EQ(refresh->SummaryText(),
-              QStringLiteral("实盘数据已更新：22 次请求中 8 次失败，第一次失败的是 580001.ss：行情服务器 "
-                             "%1 返回 HTTP 500 Internal Server Error")
+              QStringLiteral("实盘数据部分更新：24 次请求中 9 次失败，未更新的价格保持原值；"
+                             "第一次失败的是 580001.ss：行情服务器 %1 返回 HTTP 500 Internal Server Error")
                   .arg(m_server.Address()));
 }
 
@@ -319,19 +368,18 @@ struct ProgressRow {
     std::vector<int> positions;
 };
 
-// 0, then first..last, then 100.
-std::vector<int> Positions(int first, int last) {
+// 0, then k × 100 / n for k = 1..n.
+std::vector<int> Positions(int n) {
     std::vector<int> positions{0};
-    for (int p = first; p <= last; ++p)
-        positions.push_back(p);
-    positions.push_back(100);
+    for (int k = 1; k <= n; ++k)
+        positions.push_back(k * 100 / n);
     return positions;
 }
 
 class QuoteRefreshProgressTest : public QuoteRefreshTest,
                                  public ::testing::WithParamInterface<ProgressRow> {};
 
-TEST_P(QuoteRefreshProgressTest, shouldStepByHundredDivNFromZeroAndEndAtHundred) {
+TEST_P(QuoteRefreshProgressTest, shouldMoveInProportionToTheWarrantsAnsweredFromZeroToHundred) {
     UseWarrants(GetParam().warrants);
     auto refresh = MakeRefresh();
 
@@ -347,9 +395,9 @@ TEST_P(QuoteRefreshProgressTest, shouldStepByHundredDivNFromZeroAndEndAtHundred)
 INSTANTIATE_TEST_SUITE_P(
     Warrants, QuoteRefreshProgressTest,
     ::testing::Values(ProgressRow{"None", 0, {0, 100}},
-                      ProgressRow{"One", 1, {0, 100, 100}},
-                      ProgressRow{"Three", 3, {0, 33, 66, 99, 100}},
-                      ProgressRow{"Sixty", 60, Positions(1, 60)}),
+                      ProgressRow{"One", 1, {0, 100}},
+                      ProgressRow{"Three", 3, {0, 33, 66, 100}},
+                      ProgressRow{"Sixty", 60, Positions(60)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QuoteRefreshTest, shouldSendNothingWithoutWarrants) {
@@ -434,7 +482,7 @@ TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasWr
     EXPECT_FALSE(refresh->IsRunning());
     EXPECT_EQ(m_finished, 1);
     EXPECT_EQ(refresh->SummaryText(),
-              QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）")
+              QStringLiteral("实盘数据获取中止（%1）：4 次请求全部成功（行情服务器 %2）；未更新的价格保持原值")
                   .arg(message, m_server.Address()));
 }
 
@@ -452,7 +500,7 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
 
     // The store said once that it could not save, and nothing more was asked or written: the
     // second warrant's request, sent before the save, may or may not have reached the server.
-    EXPECT_EQ(m_storeMessages, QStringList{QStringLiteral("保存失败：") + ListFile()});
+    EXPECT_EQ(m_storeMessages, QStringList{QStringLiteral("保存失败：%1（文件不存在）").arg(ListFile())});
     EXPECT_EQ(m_answers.size(), 2);
     EXPECT_LE(m_server.Requests().size(), 3u);
     EXPECT_FALSE(QFile::exists(ListFile()));
@@ -468,7 +516,8 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
     EXPECT_EQ(m_finished, 1);
     EXPECT_TRUE(refresh->SaveFailed());
     EXPECT_EQ(refresh->SummaryText(),
-              QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）")
+              QStringLiteral("实盘数据获取中止：价格未能保存到 %1：2 次请求全部成功（行情服务器 %2）；"
+                             "未更新的价格保持原值")
                   .arg(ListFile(), m_server.Address()));
 }
 
@@ -498,7 +547,7 @@ TEST_F(QuoteRefreshTest, shouldStopWithoutWritingWhenTheApplicationQuitsDuringAR
     EXPECT_EQ(m_finished, 1);
     EXPECT_EQ(refresh->SummaryText(),
               QStringLiteral("实盘数据获取已停止：2 次请求中 1 次失败，第一次失败的是 600000.ss：对行情服务器 "
-                             "%1 的请求在完成前被中断")
+                             "%1 的请求在完成前被中断；未更新的价格保持原值")
                   .arg(m_server.Address()));
 }
 
@@ -636,7 +685,7 @@ TEST_F(QuoteRefreshTest, shouldApplyParallelAnswersInListOrderEachOnItsOwnWarran
     auto refresh = MakeRefresh({}, std::nullopt, 60);
     std::vector<int> appliedAtStep;
     QObject::connect(refresh.get(), &TQuoteRefresh::ProgressChanged, [&](int position) {
-        if (position == 0 || position == 100)
+        if (position == 0)
             return;
         int applied = 0;
         while (applied < 60 && m_store->Stocks[applied].ZXQZJG != 9)

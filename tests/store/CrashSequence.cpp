@@ -35,7 +35,7 @@ void RunCrashStep(TLocalSetInfo &store, int step) {
             store.Stocks[index].ZXQZJG = step + index;
             store.Stocks[index].ZXGPJG = step + index + 0.5;
         }
-        store.SavePrices(QList<int>{2, 3, 4});
+        store.SavePrices(QList<TPriceWrite>{{2}, {3}, {4}});
         break;
     default:
         store.RemoveStock(0);

@@ -186,7 +186,9 @@ TEST_P(HostileListFileTest, shouldBeRefusedOrLoadWithinTheTable) {
         EXPECT_FALSE(loaded);
         EXPECT_EQ(store.Count, 0);
         EXPECT_DOUBLE_EQ(rate, 0);
-        EXPECT_EQ(m_messages, QStringList({read, read, QStringLiteral("保存失败：") + m_path}));
+        EXPECT_EQ(m_messages,
+                  QStringList({read, read,
+                               QStringLiteral("保存失败：%1（%2）").arg(m_path, QString::fromUtf8(GetParam().refusal))}));
         EXPECT_EQ(ReadBytes(m_path), before);
     }
     EXPECT_FALSE(watch.Opened()) << "the local file named by the list file was opened";

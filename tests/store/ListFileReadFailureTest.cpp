@@ -61,7 +61,7 @@ TEST_P(ListFileReadFailureTest, shouldReportTheFileAndChangeNothing) {
     EXPECT_DOUBLE_EQ(rate, 0);
     EXPECT_EQ(value, QVariant(QStringLiteral("kept")));
     const QString read = QStringLiteral("读取失败：%1（%2）").arg(m_path, QString::fromUtf8(GetParam().reason));
-    const QString save = QStringLiteral("保存失败：") + m_path;
+    const QString save = QStringLiteral("保存失败：%1（%2）").arg(m_path, QString::fromUtf8(GetParam().reason));
     EXPECT_EQ(m_messages, QStringList({read, read, read, save, save})) << m_messages.join(u'|').toStdString();
     EXPECT_EQ(QFile::exists(m_path), GetParam().exists);
     EXPECT_EQ(ReadBytes(m_path), before);
@@ -133,7 +133,7 @@ TEST_P(SpecialFileTest, shouldBeAReadFailureThatEnds) {
     store.SetRiskFreeRate(0.02);
 
     const QString read = QStringLiteral("读取失败：%1（不是普通文件）").arg(path);
-    EXPECT_EQ(m_messages, QStringList({read, read, QStringLiteral("保存失败：") + path}));
+    EXPECT_EQ(m_messages, QStringList({read, read, QStringLiteral("保存失败：%1（不是普通文件）").arg(path)}));
     EXPECT_TRUE(QFileInfo(path).exists());
     EXPECT_FALSE(QFileInfo(path).isFile()) << "nothing was written in its place";
 }

@@ -125,11 +125,12 @@ TEST_P(StoreAccessFailureTest, shouldReportOnceAndReturnFalse) {
     if (result) {
         EXPECT_FALSE(*result);
     }
-    QString expected = QString::fromUtf8(Operation().message) + m_path;
-    if (Operation().message == ReadFailed) // a read says why
-        expected += QStringLiteral("（%1）").arg(CurrentSpoil() == Spoil::ReplacedNotWellFormed
-                                                   ? QStringLiteral("第 1 行第 30 列：XML 格式错误")
-                                                   : QStringLiteral("文件不存在"));
+    // A read and a write say why.
+    const QString expected =
+        QString::fromUtf8(Operation().message) + m_path +
+        QStringLiteral("（%1）").arg(CurrentSpoil() == Spoil::ReplacedNotWellFormed
+                                       ? QStringLiteral("第 1 行第 30 列：XML 格式错误")
+                                       : QStringLiteral("文件不存在"));
     EXPECT_EQ(m_messages, QStringList{expected}) << m_messages.join(u'|').toStdString();
     EXPECT_EQ(QFile::exists(m_path), CurrentSpoil() == Spoil::ReplacedNotWellFormed); // never re-created
     EXPECT_EQ(QDir(m_dir.path()).exists(), CurrentSpoil() != Spoil::FolderGone);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -259,6 +261,28 @@ TEST_F(StoreWriteTest, SavePricesShouldWriteOnlyTheTwoPrices) {
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock3"), QStringLiteral("CBJ")), "0");
 }
 
+// A refresh writes only the prices that arrived: the file keeps the other one's text, also
+// where another program changed it since the store read it.
+TEST_F(StoreWriteTest, SavePricesShouldWriteOnlyTheChosenPriceOfEachWarrant) {
+    auto store = LoadedStore();
+    TLocalSetInfo otherProgram(m_path);
+    otherProgram.WriteValue(QStringLiteral("StockInfo"), QStringLiteral("Stock2"),
+                            QStringLiteral("ZXGPJG"), QStringLiteral("5.5"));
+    otherProgram.WriteValue(QStringLiteral("StockInfo"), QStringLiteral("Stock3"),
+                            QStringLiteral("ZXQZJG"), QStringLiteral("6.5"));
+    store->Stocks[1].ZXQZJG = 0.125;
+    store->Stocks[1].ZXGPJG = 99;
+    store->Stocks[2].ZXQZJG = 99;
+    store->Stocks[2].ZXGPJG = 2.0625;
+
+    ASSERT_TRUE(store->SavePrices(QList<TPriceWrite>{{1, true, false}, {2, false, true}}));
+
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXQZJG")), "0.125");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXGPJG")), "5.5");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock3"), QStringLiteral("ZXQZJG")), "6.5");
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock3"), QStringLiteral("ZXGPJG")), "2.0625");
+}
+
 TEST_F(StoreWriteTest, SetRiskFreeRateShouldStoreTheGeneralNumberText) {
     TLocalSetInfo store(m_path);
     store.SetRiskFreeRate(0.025);
@@ -266,6 +290,38 @@ TEST_F(StoreWriteTest, SetRiskFreeRateShouldStoreTheGeneralNumberText) {
     EXPECT_DOUBLE_EQ(store.GetRiskFreeRate(), 0.025);
     store.SetRiskFreeRate(0.1 + 0.2);
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("PubInfo"), QStringLiteral("wfxll")), "0.3");
+}
+
+ino_t Inode(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The window writes the rate back at every start: a rewrite into the bytes the file already holds
+// is skipped, one that changes a byte, or a file in another form, is written.
+TEST_F(StoreWriteTest, aRewriteIntoTheSameBytesShouldLeaveTheFileAlone) {
+    TLocalSetInfo store(m_path);
+    store.SetRiskFreeRate(0.025);
+    const ino_t written = Inode(m_path);
+
+    store.SetRiskFreeRate(0.025);
+    EXPECT_EQ(Inode(m_path), written) << "the same bytes were written again";
+
+    store.SetRiskFreeRate(0.03);
+    EXPECT_NE(Inode(m_path), written);
+    EXPECT_EQ(FileAttribute(m_path, QStringLiteral("PubInfo"), QStringLiteral("wfxll")), "0.03");
+
+    // The same document with LF line ends instead of CR LF is no longer the same bytes.
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray lf = file.readAll().replace("\r\n", "\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lf);
+    file.close();
+    const ino_t rewrittenByHand = Inode(m_path);
+    store.SetRiskFreeRate(0.03);
+    EXPECT_NE(Inode(m_path), rewrittenByHand);
 }
 
 // WriteValue writes each kind of value in the list file's text form.
@@ -413,8 +469,8 @@ TEST_F(StoreWriteTest, aFileDeletedInUseShouldBeReportedByEachAccessAndNotRecrea
     store->LoadAll();
 
     const QString readFailed = QStringLiteral("读取失败：%1（文件不存在）").arg(m_path);
-    EXPECT_EQ(m_messages, QStringList({readFailed, "保存失败：" + m_path, "保存失败：" + m_path,
-                                       "保存失败：" + m_path, readFailed}));
+    const QString saveFailed = QStringLiteral("保存失败：%1（文件不存在）").arg(m_path);
+    EXPECT_EQ(m_messages, QStringList({readFailed, saveFailed, saveFailed, saveFailed, readFailed}));
     EXPECT_EQ(store->Count, 0);
     EXPECT_FALSE(QFile::exists(m_path));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
