@@ -14,17 +14,40 @@
 // Read here: the row of the symbol asked gives f2, or f18 when f2 is no positive number. A null
 // data or a missing row is an unknown symbol; a body that is no JSON object with "data" a
 // failure of the whole answer.
+//
+// Options: market 10 for Shanghai's, 12 for Shenzhen's (secid 10.10008123, 12.90005043); a
+// request holding one also asks f28 previous settlement, f161 strike, f301 expiry date
+// (YYYYMMDD) and f331 the fund's code. An option's row gives f2, or f28 when f2 is no positive
+// number (never f18, its previous close), its name f14 (购 or 沽 in it tells call from put) and,
+// when all are there, its terms. The meaning of f331 in this form comes from public readers of
+// the market-wide list only; without it the row gives a price and no terms.
 
 #include "UpstreamSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
 QString NumberText(const QJsonValue &value) {
     return value.isDouble() ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+}
+
+// The terms in an option's row, when every one is there.
+std::optional<TOptionTerms> OptionTerms(const TGatewaySymbol &symbol, const QJsonObject &row) {
+    static const QRegularExpression date(QStringLiteral(R"(\A(\d{4})(\d{2})(\d{2})\z)"));
+    const std::optional<double> strike = PositivePrice(NumberText(row.value(QStringLiteral("f161"))));
+    const QRegularExpressionMatch expiry = date.match(NumberText(row.value(QStringLiteral("f301"))));
+    const std::optional<TGatewaySymbol> fund = FundSymbol(NumberText(row.value(QStringLiteral("f331"))));
+    const QString name = row.value(QStringLiteral("f14")).toString();
+    const bool call = name.contains(u'购'), put = name.contains(u'沽');
+    if (!strike || !expiry.hasMatch() || !fund || fund->Market != symbol.Market || call == put)
+        return std::nullopt;
+    return TOptionTerms{call, *strike,
+                        QStringLiteral("%1-%2-%3").arg(expiry.captured(1), expiry.captured(2), expiry.captured(3)),
+                        fund->Code, std::nullopt};
 }
 
 class TEastmoneySource final : public TUpstreamSource {
@@ -35,11 +58,14 @@ public:
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList secids;
-        for (const TGatewaySymbol &symbol : Symbols)
+        bool options = false;
+        for (const TGatewaySymbol &symbol : Symbols) {
             secids << MarketNumber(symbol) + u'.' + symbol.Code;
-        return UpstreamRequest(
-            m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=") +
-                        secids.join(u','));
+            options = options || symbol.IsOption();
+        }
+        return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
+                                           (options ? QStringLiteral(",f28,f161,f301,f331") : QString()) +
+                                           QStringLiteral("&secids=") + secids.join(u','));
     }
 
     TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
@@ -63,17 +89,27 @@ public:
         }
         for (const TGatewaySymbol &symbol : Symbols) {
             const auto found = rows.constFind(MarketNumber(symbol) + u'.' + symbol.Code);
-            answer.Quotes.insert(symbol.Symbol,
-                                 found == rows.cend()
-                                     ? UnknownSymbolQuote()
-                                     : PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
-                                                  NumberText(found->value(QStringLiteral("f18")))));
+            if (found == rows.cend()) {
+                answer.Quotes.insert(symbol.Symbol, UnknownSymbolQuote());
+                continue;
+            }
+            const QString previous = symbol.IsOption() ? QStringLiteral("f28") : QStringLiteral("f18");
+            TSymbolQuote quote = PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
+                                            NumberText(found->value(previous)));
+            if (quote.Kind == TSymbolQuote::TKind::Price) {
+                quote.Name = found->value(QStringLiteral("f14")).toString();
+                if (symbol.IsOption())
+                    quote.Terms = OptionTerms(symbol, *found);
+            }
+            answer.Quotes.insert(symbol.Symbol, quote);
         }
         return answer;
     }
 
 private:
     static QString MarketNumber(const TGatewaySymbol &symbol) {
+        if (symbol.IsOption())
+            return symbol.Market == u"sh" ? QStringLiteral("10") : QStringLiteral("12");
         return symbol.Market == u"sh" ? QStringLiteral("1") : QStringLiteral("0");
     }
 

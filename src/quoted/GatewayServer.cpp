@@ -1,5 +1,7 @@
 #include "GatewayServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaObject>
 
 #include <sys/socket.h>
@@ -19,10 +21,26 @@ void SetText(httplib::Response &response, int status, const QByteArray &body) {
     response.set_content(body.toStdString(), "text/plain; charset=utf-8");
 }
 
+void SetJson(httplib::Response &response, int status, const QByteArray &body) {
+    response.status = status;
+    response.set_content(body.toStdString(), "application/json; charset=utf-8");
+}
+
+QByteArray JsonReason(const QString &reason) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("reason"), reason}}).toJson(QJsonDocument::Compact);
+}
+
+// The single value of a query parameter; nothing when it is missing or repeated.
+std::optional<QString> SingleParam(const httplib::Request &request, const char *name) {
+    if (request.get_param_value_count(name) != 1)
+        return std::nullopt;
+    return QString::fromStdString(request.get_param_value(name));
+}
+
 } // namespace
 
-TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, std::chrono::milliseconds MaxWait)
-    : m_gateway(Gateway), m_maxWait(MaxWait) {
+TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options, std::chrono::milliseconds MaxWait)
+    : m_gateway(Gateway), m_options(Options), m_maxWait(MaxWait) {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
     // The library's default also sets SO_REUSEPORT, which would let a second gateway share the
     // port unnoticed; only SO_REUSEADDR here. The socket is kept to widen its backlog.
@@ -37,12 +55,20 @@ TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, std::chrono::milliseconds
     m_server.set_payload_max_length(64 * 1024);
     m_server.Get(R"(/download/javasoft\.beans)",
                  [this](const httplib::Request &request, httplib::Response &response) {
-                     Serve(request, response);
+                     ServePrice(request, response);
                  });
+    m_server.Get(R"(/option/terms)", [this](const httplib::Request &request, httplib::Response &response) {
+        ServeTerms(request, response);
+    });
+    m_server.Get(R"(/option/chain)", [this](const httplib::Request &request, httplib::Response &response) {
+        ServeChain(request, response);
+    });
     // Called for every answer of status 400 and above: only one without a reason gets this one.
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &response) {
         if (response.status == 404 && response.body.empty())
-            SetText(response, 404, "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a is served\r\n");
+            SetText(response, 404,
+                    "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code> "
+                    "and /option/chain?underlying=<fund>&month=<YYMM> are served\r\n");
     });
 }
 
@@ -67,33 +93,71 @@ void TGatewayServer::Stop() {
         m_thread.join();
 }
 
-void TGatewayServer::Serve(const httplib::Request &Request, httplib::Response &Response) {
+void TGatewayServer::ServePrice(const httplib::Request &Request, httplib::Response &Response) {
     const QString text = QString::fromStdString(Request.get_param_value("SYMBOLS"));
     const std::optional<TGatewaySymbol> symbol = ParseGatewaySymbol(text);
-    if (!symbol || Request.get_param_value("format") != "a" ||
-        Request.get_param_value_count("SYMBOLS") != 1) {
-        SetText(Response, 400, "expected SYMBOLS=<1 to 12 letters or digits>.ss or .sz and format=a\r\n");
+    const std::string format = Request.get_param_value("format");
+    if (!symbol || (format != "a" && format != "p") || Request.get_param_value_count("SYMBOLS") != 1) {
+        SetText(Response, 400, "expected SYMBOLS=<1 to 12 letters or digits>.ss or .sz and format=a or p\r\n");
         return;
     }
+    const TPriceFormat priceFormat = format == "a" ? TPriceFormat::Last : TPriceFormat::Previous;
+    Await(
+        Response,
+        [this, symbol = *symbol, priceFormat](auto done) { m_gateway.Lookup(symbol, priceFormat, std::move(done)); },
+        m_maxWait, text, false);
+}
+
+void TGatewayServer::ServeTerms(const httplib::Request &Request, httplib::Response &Response) {
+    const std::optional<QString> code = SingleParam(Request, "code");
+    if (!code) {
+        SetJson(Response, 400, JsonReason(QStringLiteral("expected code=<contract number>")));
+        return;
+    }
+    Await(
+        Response, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); }, 3 * m_maxWait,
+        *code, true);
+}
+
+void TGatewayServer::ServeChain(const httplib::Request &Request, httplib::Response &Response) {
+    const std::optional<QString> fund = SingleParam(Request, "underlying");
+    const std::optional<QString> month = SingleParam(Request, "month");
+    if (!fund || !month) {
+        SetJson(Response, 400, JsonReason(QStringLiteral("expected underlying=<fund code>&month=<YYMM>")));
+        return;
+    }
+    Await(
+        Response, [this, fund = *fund, month = *month](auto done) { m_options.Chain(fund, month, std::move(done)); },
+        3 * m_maxWait, *fund + u' ' + *month, true);
+}
+
+void TGatewayServer::Await(httplib::Response &Response, const TStart &Start, std::chrono::milliseconds MaxWait,
+                           const QString &What, bool Json) {
+    const auto set = [&Response, Json](int status, const QByteArray &body) {
+        Json ? SetJson(Response, status, body) : SetText(Response, status, body);
+    };
+    const auto reason = [&What, Json](const QString &why) {
+        const QString line = What + QStringLiteral("：") + why;
+        return Json ? JsonReason(line) : (line + QStringLiteral("\r\n")).toUtf8();
+    };
     auto answer = std::make_shared<std::promise<TGatewayAnswer>>();
     std::future<TGatewayAnswer> answered = answer->get_future();
     QMetaObject::invokeMethod(
         &m_gateway,
-        [this, symbol = *symbol, answer] {
-            m_gateway.Lookup(symbol, [answer](const TGatewayAnswer &result) { answer->set_value(result); });
-        },
+        [Start, answer] { Start([answer](const TGatewayAnswer &result) { answer->set_value(result); }); },
         Qt::QueuedConnection);
-    const auto deadline = std::chrono::steady_clock::now() + m_maxWait;
+    const auto deadline = std::chrono::steady_clock::now() + MaxWait;
     while (answered.wait_for(WaitSlice) != std::future_status::ready) {
         if (m_stopping) {
-            SetText(Response, 503, text.toUtf8() + "：行情网关正在退出\r\n");
+            set(503, reason(QStringLiteral("行情网关正在退出")));
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            SetText(Response, 504, text.toUtf8() + "：行情网关没有及时得到价格\r\n");
+            set(504,
+                reason(Json ? QStringLiteral("行情网关没有及时得到应答") : QStringLiteral("行情网关没有及时得到价格")));
             return;
         }
     }
     const TGatewayAnswer result = answered.get();
-    SetText(Response, result.Status, result.Body);
+    set(result.Status, result.Body);
 }

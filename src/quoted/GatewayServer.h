@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OptionLookup.h"
 #include "QuoteGateway.h"
 
 #include <httplib.h>
@@ -8,18 +9,27 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 // The listening side of the gateway: cpp-httplib, each connection served by a thread of its
-// pool. It answers only the window's request form, GET /download/javasoft.beans?SYMBOLS=<symbol>
-// &&format=a with a symbol ParseGatewaySymbol accepts; the symbol is handed to the gateway on
-// the Qt thread and the connection's thread waits for its answer. Anything else is answered
-// 404 (another path) or 400 (another query) without reaching the gateway.
+// pool. It answers only three forms:
+// - the window's, GET /download/javasoft.beans?SYMBOLS=<symbol>&&format=a (the last price) or
+//   format=p (the previous close, an option's previous settlement), with a symbol
+//   ParseGatewaySymbol accepts: text, the number and CR LF, or a one-line reason;
+// - GET /option/terms?code=<contract number>: an option's terms as JSON (TOptionLookup::Terms);
+// - GET /option/chain?underlying=<fund>&month=<YYMM>: every option of a fund and month as JSON
+//   (TOptionLookup::Chain).
+// Each request is handed to the gateway on the Qt thread and the connection's thread waits for
+// its answer. Anything else is answered 404 (another path) or 400 (another query) without
+// reaching the gateway.
 class TGatewayServer final {
 public:
-    // MaxWait: how long a connection's thread waits for the gateway before answering 504.
-    // REQUIRES: Gateway outlives this object; its thread runs an event loop.
-    TGatewayServer(TQuoteGateway &Gateway, std::chrono::milliseconds MaxWait);
+    // MaxWait: how long a connection's thread waits for the gateway's price before answering
+    // 504; the option forms, which take up to three lookups one after another, wait three times
+    // as long.
+    // REQUIRES: Gateway and Options outlive this object; their thread runs an event loop.
+    TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options, std::chrono::milliseconds MaxWait);
     ~TGatewayServer();
 
     TGatewayServer(const TGatewayServer &) = delete;
@@ -32,9 +42,19 @@ public:
     void Stop();
 
 private:
-    void Serve(const httplib::Request &Request, httplib::Response &Response);
+    using TStart = std::function<void(std::function<void(const TGatewayAnswer &)>)>;
+
+    void ServePrice(const httplib::Request &Request, httplib::Response &Response);
+    void ServeTerms(const httplib::Request &Request, httplib::Response &Response);
+    void ServeChain(const httplib::Request &Request, httplib::Response &Response);
+    // Runs Start on the Qt thread and waits up to MaxWait for the answer it gives, which is
+    // then set on Response (a JSON body when Json); What names the request in a reason of the
+    // wait's own.
+    void Await(httplib::Response &Response, const TStart &Start, std::chrono::milliseconds MaxWait,
+               const QString &What, bool Json);
 
     TQuoteGateway &m_gateway;
+    TOptionLookup &m_options;
     std::chrono::milliseconds m_maxWait;
     httplib::Server m_server;
     socket_t m_listening = INVALID_SOCKET;

@@ -2,6 +2,24 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+bool IsShanghaiOptionCode(const QString &code) {
+    static const QRegularExpression form(QStringLiteral(R"(\A10\d{6}\z)"));
+    return form.match(code).hasMatch();
+}
+
+bool IsShenzhenOptionCode(const QString &code) {
+    static const QRegularExpression form(QStringLiteral(R"(\A9[01]\d{6}\z)"));
+    return form.match(code).hasMatch();
+}
+
+} // namespace
+
+bool TGatewaySymbol::IsOption() const {
+    return Market == u"sh" ? IsShanghaiOptionCode(Code) : IsShenzhenOptionCode(Code);
+}
+
 std::optional<TGatewaySymbol> ParseGatewaySymbol(const QString &Symbol) {
     static const QRegularExpression form(
         QStringLiteral(R"(\A([0-9A-Za-z]{1,12})\.(ss|sz)\z)"));
@@ -10,4 +28,20 @@ std::optional<TGatewaySymbol> ParseGatewaySymbol(const QString &Symbol) {
         return std::nullopt;
     return TGatewaySymbol{Symbol, match.captured(2) == u"ss" ? QStringLiteral("sh") : QStringLiteral("sz"),
                           match.captured(1)};
+}
+
+std::optional<TGatewaySymbol> OptionSymbol(const QString &Code) {
+    if (IsShanghaiOptionCode(Code))
+        return TGatewaySymbol{Code + QStringLiteral(".ss"), QStringLiteral("sh"), Code};
+    if (IsShenzhenOptionCode(Code))
+        return TGatewaySymbol{Code + QStringLiteral(".sz"), QStringLiteral("sz"), Code};
+    return std::nullopt;
+}
+
+std::optional<TGatewaySymbol> FundSymbol(const QString &Code) {
+    static const QRegularExpression form(QStringLiteral(R"(\A[15]\d{5}\z)"));
+    if (!form.match(Code).hasMatch())
+        return std::nullopt;
+    return Code.startsWith(u'5') ? TGatewaySymbol{Code + QStringLiteral(".ss"), QStringLiteral("sh"), Code}
+                                 : TGatewaySymbol{Code + QStringLiteral(".sz"), QStringLiteral("sz"), Code};
 }

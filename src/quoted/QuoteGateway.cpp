@@ -16,7 +16,32 @@ TGatewayAnswer ReasonAnswer(int status, const QString &line) {
     return {status, (line + QStringLiteral("\r\n")).toUtf8()};
 }
 
+TGatewayAnswer NumberAnswer(double value) {
+    return {200, (FloatToStr(value) + QStringLiteral("\r\n")).toUtf8()};
+}
+
+TQuoteOutcome ReasonOutcome(const TGatewaySymbol &symbol, int status, const QString &line) {
+    TQuoteOutcome outcome;
+    outcome.Symbol = symbol;
+    outcome.Status = status;
+    outcome.Reason = line;
+    return outcome;
+}
+
 } // namespace
+
+TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format) {
+    if (Outcome.Status != 200)
+        return ReasonAnswer(Outcome.Status, Outcome.Reason);
+    if (Format == TPriceFormat::Last)
+        return NumberAnswer(Outcome.Quote.Price);
+    if (Outcome.Quote.Previous)
+        return NumberAnswer(*Outcome.Quote.Previous);
+    return ReasonAnswer(502, QStringLiteral("%1：%2 的应答中没有%3")
+                                 .arg(Outcome.Symbol.Symbol, Outcome.Source,
+                                      Outcome.Symbol.IsOption() ? QStringLiteral("前结算价")
+                                                                : QStringLiteral("前收盘价")));
+}
 
 TQuoteGateway::TQuoteGateway(TOptions Options, QObject *parent)
     : QObject(parent), m_options(std::move(Options)) {
@@ -34,11 +59,24 @@ TQuoteGateway::TQuoteGateway(TOptions Options, QObject *parent)
 TQuoteGateway::~TQuoteGateway() = default;
 
 void TQuoteGateway::Lookup(const TGatewaySymbol &Symbol, TDone Done) {
+    Lookup(Symbol, TPriceFormat::Last, std::move(Done));
+}
+
+void TQuoteGateway::Lookup(const TGatewaySymbol &Symbol, TPriceFormat Format, TDone Done) {
+    LookupQuote(Symbol, [Format, done = std::move(Done)](const TQuoteOutcome &outcome) {
+        done(PriceAnswer(outcome, Format));
+    });
+}
+
+void TQuoteGateway::LookupQuote(const TGatewaySymbol &Symbol, TQuoteDone Done) {
     const auto cached = m_cache.constFind(Symbol.Symbol);
     if (cached != m_cache.cend() && cached->Age.isValid() &&
         cached->Age.elapsed() < m_options.CacheFor.count()) {
-        const TGatewayAnswer answer{200, (FloatToStr(cached->Price) + QStringLiteral("\r\n")).toUtf8()};
-        QMetaObject::invokeMethod(this, [answer, done = std::move(Done)] { done(answer); },
+        TQuoteOutcome outcome;
+        outcome.Symbol = Symbol;
+        outcome.Quote = cached->Quote;
+        outcome.Source = cached->Source;
+        QMetaObject::invokeMethod(this, [outcome, done = std::move(Done)] { done(outcome); },
                                   Qt::QueuedConnection);
         return;
     }
@@ -47,13 +85,15 @@ void TQuoteGateway::Lookup(const TGatewaySymbol &Symbol, TDone Done) {
         waiting->Done.push_back(std::move(Done));
         return;
     }
-    TWaiting entry{Symbol, {}, {}, true};
+    TWaiting entry{Symbol, {}, {}, true, true};
     entry.Done.push_back(std::move(Done));
     m_waiting.insert(Symbol.Symbol, std::move(entry));
     if (m_options.Sources.empty()) {
         QMetaObject::invokeMethod(
             this,
-            [this, name = Symbol.Symbol] { Answer(name, ReasonAnswer(502, name + QStringLiteral("：没有配置行情来源"))); },
+            [this, Symbol] {
+                Answer(Symbol.Symbol, ReasonOutcome(Symbol, 502, Symbol.Symbol + QStringLiteral("：没有配置行情来源")));
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -70,9 +110,16 @@ void TQuoteGateway::StartBatch() {
 
 void TQuoteGateway::Fetch(int Source, const QList<TGatewaySymbol> &Symbols) {
     const TUpstreamSource &source = *m_options.Sources[size_t(Source)];
+    QList<TGatewaySymbol> asked, next;
+    for (const TGatewaySymbol &symbol : Symbols) {
+        if (symbol.IsOption() && !source.CarriesOptions())
+            Miss(Source, symbol, TMiss::NotAsked, {}, next);
+        else
+            asked << symbol;
+    }
     const qsizetype chunk = source.MaxSymbolsPerRequest();
-    for (qsizetype first = 0; first < Symbols.size(); first += chunk) {
-        const QList<TGatewaySymbol> part = Symbols.mid(first, chunk);
+    for (qsizetype first = 0; first < asked.size(); first += chunk) {
+        const QList<TGatewaySymbol> part = asked.mid(first, chunk);
         const quint64 serial = m_nextFetch++;
         QNetworkAccessManager &network = *m_networks[m_nextNetwork];
         m_nextNetwork = (m_nextNetwork + 1) % m_networks.size();
@@ -82,6 +129,8 @@ void TQuoteGateway::Fetch(int Source, const QList<TGatewaySymbol> &Symbols) {
                                          Fetched(Source, part, serial, result);
                                      }));
     }
+    if (!next.isEmpty())
+        Fetch(Source + 1, next);
 }
 
 void TQuoteGateway::Fetched(int Source, const QList<TGatewaySymbol> &Symbols, quint64 Serial,
@@ -104,27 +153,37 @@ void TQuoteGateway::Fetched(int Source, const QList<TGatewaySymbol> &Symbols, qu
             names << symbol.Symbol;
         m_options.Log(QStringLiteral("%1: %2 (%3)").arg(source.Name(), *answer.Failure, names.join(u',')));
         for (const TGatewaySymbol &symbol : Symbols)
-            Fail(Source, symbol, *answer.Failure, Result.TimedOut, next);
+            Miss(Source, symbol, Result.TimedOut ? TMiss::TimedOut : TMiss::Failed, *answer.Failure, next);
     } else {
         for (const TGatewaySymbol &symbol : Symbols) {
             const TSymbolQuote quote = answer.Quotes.value(symbol.Symbol);
             switch (quote.Kind) {
-            case TSymbolQuote::TKind::Price:
+            case TSymbolQuote::TKind::Price: {
                 if (m_cache.size() >= MaxCached) // only the prices of the last CacheFor count
                     m_cache.removeIf([this](const auto &entry) {
                         return entry.value().Age.elapsed() >= m_options.CacheFor.count();
                     });
-                m_cache.insert(symbol.Symbol, {quote.Price, {}});
-                m_cache[symbol.Symbol].Age.start();
-                Answer(symbol.Symbol, {200, (FloatToStr(quote.Price) + QStringLiteral("\r\n")).toUtf8()});
+                TCached &cached = m_cache[symbol.Symbol];
+                cached = {quote, source.Name(), {}};
+                cached.Age.start();
+                TQuoteOutcome outcome;
+                outcome.Symbol = symbol;
+                outcome.Quote = quote;
+                outcome.Source = source.Name();
+                Answer(symbol.Symbol, outcome);
                 break;
+            }
             case TSymbolQuote::TKind::Unknown:
-                Answer(symbol.Symbol, ReasonAnswer(404, QStringLiteral("%1：%2 %3")
-                                                      .arg(symbol.Symbol, source.Name(), quote.Reason)));
+                if (symbol.IsOption()) // not every service carries both exchanges' options
+                    Miss(Source, symbol, TMiss::Unknown, quote.Reason, next);
+                else
+                    Answer(symbol.Symbol,
+                           ReasonOutcome(symbol, 404,
+                                         QStringLiteral("%1：%2 %3").arg(symbol.Symbol, source.Name(), quote.Reason)));
                 break;
             case TSymbolQuote::TKind::Failed:
                 m_options.Log(QStringLiteral("%1: %2").arg(source.Name(), quote.Reason));
-                Fail(Source, symbol, quote.Reason, false, next);
+                Miss(Source, symbol, TMiss::Failed, quote.Reason, next);
                 break;
             }
         }
@@ -133,25 +192,33 @@ void TQuoteGateway::Fetched(int Source, const QList<TGatewaySymbol> &Symbols, qu
         Fetch(Source + 1, next);
 }
 
-void TQuoteGateway::Fail(int Source, const TGatewaySymbol &Symbol, const QString &Reason,
-                         bool TimedOut, QList<TGatewaySymbol> &Next) {
+void TQuoteGateway::Miss(int Source, const TGatewaySymbol &Symbol, TMiss How, const QString &Reason,
+                         QList<TGatewaySymbol> &Next) {
     const auto waiting = m_waiting.find(Symbol.Symbol);
     if (waiting == m_waiting.end())
         return;
-    waiting->Reasons << m_options.Sources[size_t(Source)]->Name() + u' ' + Reason;
-    waiting->AllTimedOut = waiting->AllTimedOut && TimedOut;
+    if (How != TMiss::NotAsked) {
+        waiting->Reasons << m_options.Sources[size_t(Source)]->Name() + u' ' + Reason;
+        waiting->AllTimedOut = waiting->AllTimedOut && How == TMiss::TimedOut;
+        waiting->AllUnknown = waiting->AllUnknown && How == TMiss::Unknown;
+    }
     if (Source + 1 < int(m_options.Sources.size())) {
         Next << Symbol;
         return;
     }
-    const int status = waiting->AllTimedOut ? 504 : 502;
-    Answer(Symbol.Symbol,
-           ReasonAnswer(status, QStringLiteral("%1：所有行情来源都失败：%2")
-                              .arg(Symbol.Symbol, waiting->Reasons.join(QStringLiteral("；")))));
+    const QString reasons = waiting->Reasons.join(QStringLiteral("；"));
+    if (waiting->Reasons.isEmpty())
+        Answer(Symbol.Symbol,
+               ReasonOutcome(Symbol, 502, Symbol.Symbol + QStringLiteral("：没有配置能回答期权的行情来源")));
+    else if (waiting->AllUnknown)
+        Answer(Symbol.Symbol, ReasonOutcome(Symbol, 404, QStringLiteral("%1：%2").arg(Symbol.Symbol, reasons)));
+    else
+        Answer(Symbol.Symbol, ReasonOutcome(Symbol, waiting->AllTimedOut ? 504 : 502,
+                                            QStringLiteral("%1：所有行情来源都失败：%2").arg(Symbol.Symbol, reasons)));
 }
 
-void TQuoteGateway::Answer(const QString &Symbol, const TGatewayAnswer &Answer) {
+void TQuoteGateway::Answer(const QString &Symbol, const TQuoteOutcome &Outcome) {
     const TWaiting waiting = m_waiting.take(Symbol);
-    for (const TDone &done : waiting.Done)
-        done(Answer);
+    for (const TQuoteDone &done : waiting.Done)
+        done(Outcome);
 }

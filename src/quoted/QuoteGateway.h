@@ -23,6 +23,22 @@ struct TGatewayAnswer {
     QByteArray Body;   // 200: the price in the general number format and CR LF; else a one-line reason
 };
 
+// What the gateway found for one symbol.
+struct TQuoteOutcome {
+    TGatewaySymbol Symbol;
+    int Status = 200;   // as TGatewayAnswer::Status
+    TSymbolQuote Quote; // for 200: a Price
+    QString Source;     // for 200: the service that gave it
+    QString Reason;     // otherwise: one line naming the symbol and why (each service's failure)
+};
+
+// Which price of the window's form is asked: format=a the last price, format=p the previous
+// close (an option's previous settlement).
+enum class TPriceFormat { Last, Previous };
+
+// The answer of the window's form for Outcome's price in Format.
+TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format);
+
 // Finds last prices at the public quote services, in their configured order with failover,
 // for many clients at once:
 // - requests arriving within Coalesce of the first one are fetched by one upstream request per
@@ -30,7 +46,9 @@ struct TGatewayAnswer {
 // - a symbol already being fetched joins that fetch;
 // - a price fetched less than CacheFor ago is answered from memory.
 // Only a failure of a service (transport, status, limits, an unrecognisable answer) moves a
-// symbol on to the next service; a service that does not know the symbol ends it as 404 at once.
+// symbol on to the next service; a service that does not know a stock or fund ends it as 404 at
+// once. An option is passed on by a service that does not know it, and by one that does not
+// carry options at all without asking; it is 404 when every service asked says it is unknown.
 // Every upstream failure is logged, one line each.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TQuoteGateway final : public QObject {
@@ -45,22 +63,31 @@ public:
         std::function<void(const QString &)> Log; // one line per upstream failure; default stderr
     };
     using TDone = std::function<void(const TGatewayAnswer &)>;
+    using TQuoteDone = std::function<void(const TQuoteOutcome &)>;
 
     explicit TQuoteGateway(TOptions Options, QObject *parent = nullptr);
     ~TQuoteGateway() override;
 
-    // Answers Symbol through Done, from the event loop (never within this call).
+    // Answers Symbol's last price through Done, from the event loop (never within this call).
     void Lookup(const TGatewaySymbol &Symbol, TDone Done);
+    // Answers Symbol's price in Format through Done, as Lookup.
+    void Lookup(const TGatewaySymbol &Symbol, TPriceFormat Format, TDone Done);
+    // Answers all that was found for Symbol through Done, as Lookup.
+    void LookupQuote(const TGatewaySymbol &Symbol, TQuoteDone Done);
 
 private:
+    // How a service left a symbol without a price.
+    enum class TMiss { Failed, TimedOut, Unknown, NotAsked };
     struct TWaiting {
         TGatewaySymbol Symbol;
-        std::vector<TDone> Done;
-        QStringList Reasons;     // one per service that failed it
-        bool AllTimedOut = true; // every failure so far was a deadline
+        std::vector<TQuoteDone> Done;
+        QStringList Reasons;     // one per service asked that gave no price
+        bool AllTimedOut = true; // every service asked timed out
+        bool AllUnknown = true;  // every service asked does not know it
     };
     struct TCached {
-        double Price;
+        TSymbolQuote Quote;
+        QString Source;
         QElapsedTimer Age;
     };
 
@@ -68,9 +95,9 @@ private:
     void Fetch(int Source, const QList<TGatewaySymbol> &Symbols);
     void Fetched(int Source, const QList<TGatewaySymbol> &Symbols, quint64 Serial,
                  const TUpstreamResult &Result);
-    void Fail(int Source, const TGatewaySymbol &Symbol, const QString &Reason, bool TimedOut,
+    void Miss(int Source, const TGatewaySymbol &Symbol, TMiss How, const QString &Reason,
               QList<TGatewaySymbol> &Next);
-    void Answer(const QString &Symbol, const TGatewayAnswer &Answer);
+    void Answer(const QString &Symbol, const TQuoteOutcome &Outcome);
 
     TOptions m_options;
     // Qt opens at most 6 connections to one host per manager: batches that arrive while others

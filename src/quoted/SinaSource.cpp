@@ -16,7 +16,13 @@
 // fields). An empty string is an unknown symbol; a missing statement a failure of this answer
 // for that symbol; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
 // failure of the whole answer.
+//
+// Options are asked by the key CON_OP_<contract number> in the same list and read by
+// ReadSinaOptionLine; their readers send Sina's stock-quote pages as Referer, so a request
+// holding an option does too.
 
+#include "SinaOptionLine.h"
+#include "SinaStatements.h"
 #include "UpstreamSource.h"
 
 #include <QRegularExpression>
@@ -32,45 +38,42 @@ public:
     QString Name() const override { return QStringLiteral("sina"); }
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
-        QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + PrefixedSymbolList(Symbols));
-        request.setRawHeader("Referer", "https://finance.sina.com.cn/");
+        QStringList keys;
+        bool options = false;
+        for (const TGatewaySymbol &symbol : Symbols) {
+            keys << SinaKey(symbol);
+            options = options || symbol.IsOption();
+        }
+        QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + keys.join(u','));
+        request.setRawHeader("Referer",
+                             options ? "https://stock.finance.sina.com.cn/" : "https://finance.sina.com.cn/");
         return request;
     }
 
     TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
         TUpstreamAnswer answer;
-        const std::optional<QString> text = DecodeGbk(Body);
-        if (!text) {
-            answer.Failure = QStringLiteral("应答不是 GBK 文本");
+        const TSinaStatements statements = ReadSinaStatements(Body);
+        if (statements.Failure) {
+            answer.Failure = statements.Failure;
             return answer;
         }
-        static const QRegularExpression statement(QStringLiteral(R"(hq_str_(\w+)="([^"]*)\")"));
-        QHash<QString, QString> values;
-        for (auto it = statement.globalMatch(*text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            values.insert(match.captured(1), match.captured(2));
-        }
-        if (values.value(QStringLiteral("sys_auth")) == u"FAILED") {
-            answer.Failure = QStringLiteral("拒绝访问（sys_auth=FAILED）");
-            return answer;
-        }
-        if (values.isEmpty()) {
-            answer.Failure = QStringLiteral("应答无法识别");
-            return answer;
-        }
+        const QHash<QString, QString> &values = statements.Payloads;
         static const QRegularExpression date(QStringLiteral(R"(\A\d{4}-\d{2}-\d{2}\z)"));
         for (const TGatewaySymbol &symbol : Symbols) {
             TSymbolQuote quote;
-            const auto found = values.constFind(symbol.Prefixed());
+            const auto found = values.constFind(SinaKey(symbol));
             const QStringList fields = found == values.cend() ? QStringList() : found->split(u',');
             if (found == values.cend()) {
                 quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
             } else if (found->isEmpty()) {
                 quote = UnknownSymbolQuote();
+            } else if (symbol.IsOption()) {
+                quote = ReadSinaOptionLine(symbol, fields);
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {
                 quote = PriceQuote(symbol.Symbol, fields[3], fields[2]);
+                quote.Name = fields[0];
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }

@@ -14,6 +14,9 @@
 // answer has a none_match line, and a failure of this answer otherwise (so another symbol's
 // line never gives it a price). A body that is no GBK text or has no statement at all is a
 // failure of the whole answer.
+//
+// Options: no public reader or recorded answer shows the service answering an option's
+// contract number, so it is never asked for one.
 
 #include "UpstreamSource.h"
 
@@ -63,11 +66,14 @@ public:
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {
                 quote = PriceQuote(symbol.Symbol, found->at(3), found->at(4));
+                quote.Name = found->at(1);
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }
         return answer;
     }
+
+    bool CarriesOptions() const override { return false; }
 
 private:
     QString m_base;

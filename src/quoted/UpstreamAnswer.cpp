@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-namespace {
-
-std::optional<double> PositivePrice(const QString &text) {
+std::optional<double> PositivePrice(const QString &Text) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = Text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || value <= 0)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 std::optional<double> LastOrPreviousClose(const QString &Last, const QString &PreviousClose) {
     if (const std::optional<double> last = PositivePrice(Last))
@@ -32,6 +28,7 @@ TSymbolQuote PriceQuote(const QString &Symbol, const QString &Last, const QStrin
     if (const std::optional<double> price = LastOrPreviousClose(Last, PreviousClose)) {
         quote.Kind = TSymbolQuote::TKind::Price;
         quote.Price = *price;
+        quote.Previous = PositivePrice(PreviousClose);
     } else {
         quote.Reason = QStringLiteral("应答中没有 %1 的价格").arg(Symbol);
     }

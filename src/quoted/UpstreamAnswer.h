@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OptionTerms.h"
+
 #include <QHash>
 #include <QString>
 
@@ -8,12 +10,19 @@
 // What one upstream service's answer says about one symbol asked for.
 struct TSymbolQuote {
     enum class TKind {
-        Price,   // Price holds the last price, or the previous close when there was no trade
-        Unknown, // the service does not know the security: no other service is asked
+        Price,   // Price holds the last price, or the previous close (an option's previous
+                 // settlement) when there was no trade
+        Unknown, // the service does not know the security: no other service is asked for a
+                 // stock or fund; an option is passed on (not every service carries each exchange's)
         Failed,  // this answer gives no usable price for it (missing, another symbol's, no number)
     };
     TKind Kind = TKind::Failed;
     double Price = 0;
+    // For Price: the previous close of a stock or fund, the previous settlement of an option,
+    // when the answer gives it as a positive number.
+    std::optional<double> Previous;
+    QString Name; // for Price: the security's short name, when the answer gives it
+    std::optional<TOptionTerms> Terms; // for an option's Price, when the answer gives them all
     QString Reason; // for Failed and Unknown: why, for the log and the client
 };
 
@@ -32,6 +41,9 @@ std::optional<double> LastOrPreviousClose(const QString &Last, const QString &Pr
 
 // The quote of a security the service says it does not know.
 TSymbolQuote UnknownSymbolQuote();
-// The quote of Symbol from its last price and previous close as the service gives them
-// (LastOrPreviousClose), or a failure saying the answer holds no price for it.
+// The quote of Symbol from its last price and previous close (an option's previous settlement)
+// as the service gives them (LastOrPreviousClose), with that previous price, or a failure saying
+// the answer holds no price for it.
 TSymbolQuote PriceQuote(const QString &Symbol, const QString &Last, const QString &PreviousClose);
+// A positive finite number from a service's text; nothing for "-", "", 0 or anything else.
+std::optional<double> PositivePrice(const QString &Text);

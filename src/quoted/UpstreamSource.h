@@ -25,6 +25,9 @@ public:
     virtual TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const = 0;
     // How many symbols one request may carry.
     virtual int MaxSymbolsPerRequest() const { return 60; }
+    // Whether the service is asked for exchange-traded fund options (TGatewaySymbol::IsOption);
+    // one that is not passes them on to the next without asking.
+    virtual bool CarriesOptions() const { return true; }
 };
 
 // The services known, in the default order tried.

@@ -31,7 +31,10 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Velmora's quote gateway: answers GET /download/javasoft.beans?SYMBOLS=580000.ss&&format=a\n"
-        "with the last price (the previous close before the first trade or while suspended),\n"
+        "with the last price (the previous close before the first trade or while suspended; for an\n"
+        "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
+        "option's previous settlement), GET /option/terms?code=10008123 with an option's terms and\n"
+        "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month,\n"
         "fetched from public quote services in the order given, with failover.\n"
         "Settings not given here are read from the group [Gateway] of %1.")
             .arg(GatewaySettingsFilePath()));
@@ -80,9 +83,13 @@ int main(int argc, char *argv[]) {
     for (const QString &name : settings->Sources)
         options.Sources.push_back(MakeUpstreamSource(name, settings->Urls.value(name)));
     TQuoteGateway gateway(std::move(options));
+    TOptionLookup::TOptions optionOptions;
+    if (settings->Sources.contains(u"sina"))
+        optionOptions.Chain = std::make_shared<TSinaOptionChain>(settings->Urls.value(QStringLiteral("sina")));
+    TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more.
     const auto maxWait = TUpstreamLimits{}.Timeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
-    TGatewayServer server(gateway, maxWait);
+    TGatewayServer server(gateway, optionLookup, maxWait);
     if (!server.Start(settings->Listen, settings->Port)) {
         Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));
         return 1;

@@ -33,7 +33,8 @@ TEST_P(GatewayServerTest, shouldServeOnlyTheWindowsRequestForm) {
     TQuoteGateway::TOptions options;
     options.Sources = {MakeUpstreamSource(QStringLiteral("tencent"), tencent.Address())};
     TQuoteGateway gateway(std::move(options));
-    TGatewayServer server(gateway, 5s);
+    TOptionLookup optionLookup(gateway, {});
+    TGatewayServer server(gateway, optionLookup, 5s);
     QTcpServer probe; // a free port
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const int port = probe.serverPort();
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormRow{"WindowsForm", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=a", 200, "5.8\r\n", true},
         FormRow{"Shenzhen", "/download/javasoft.beans?SYMBOLS=000002.sz&&format=a", 200, "2E-5\r\n", true},
+        FormRow{"PreviousClose", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=p", 200, "5.8\r\n", true},
         FormRow{"OtherPath", "/q=sh600019", 404, "", false},
         FormRow{"OtherFormat", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=b", 400, "", false},
         FormRow{"NoSuffix", "/download/javasoft.beans?SYMBOLS=580000&&format=a", 400, "", false},

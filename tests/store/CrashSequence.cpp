@@ -30,12 +30,14 @@ void RunCrashStep(TLocalSetInfo &store, int step) {
         store.SaveStock(1);
         break;
     case 3:
-        // The quote refresh's group commit: three warrants' two prices in one rewrite.
+        // The quote refresh's group commit in one rewrite: three warrants' prices, of the
+        // fourth only the warrant's and of the fifth only the stock's (their other requests
+        // failed: the record still holds the price the file has).
         for (int index = 2; index <= 4; ++index) {
             store.Stocks[index].ZXQZJG = step + index;
             store.Stocks[index].ZXGPJG = step + index + 0.5;
         }
-        store.SavePrices(QList<TPriceWrite>{{2}, {3}, {4}});
+        store.SavePrices(QList<TPriceWrite>{{2}, {3, true, false}, {4, false, true}});
         break;
     default:
         store.RemoveStock(0);
