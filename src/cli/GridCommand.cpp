@@ -66,7 +66,8 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         std::optional<TValuationInputs> model;
         if (options.ValuationDate)
             model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};
-        if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count, model))
+        if (options.Calculate &&
+            CalculateGrid(grid, store.Stocks, store.Count, model, OptionLimitsSetting()))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         if (options.Format == TGridFormat::Csv) {
             const QByteArray csv = GridCsv(grid);

@@ -1,10 +1,12 @@
 #include "GridCommand.h"
+#include "ListCommands.h"
 #include "QuoteSettings.h"
 #include "uXMLControl.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <exception>
@@ -16,14 +18,22 @@ int main(int argc, char *argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV.\n\n"
+        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
+                       "adds ETF options by their codes, removes expired rows.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
-                       "their old values, the summary on standard error says why); 1 for an error that stops the "
-                       "command (a list file that cannot be read or written, bad options)."));
+                       "their old values, the summary on standard error says why) or add could not look up some "
+                       "code (the others are added); 1 for an error that stops the command (a list file that "
+                       "cannot be read or written, bad options, added rows that would not fit)."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("grid: load the warrant list and print the grid."));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("grid: load the warrant list and print the grid. add CODE...: add ETF options by "
+                       "their 8-digit codes (or add --chain FUND --month YYMM). remove --expired: remove "
+                       "every row whose exercise date is before today."),
+        QStringLiteral("grid|add|remove"));
+    parser.addPositionalArgument(QStringLiteral("codes"), QStringLiteral("With add: contract codes."),
+                                 QStringLiteral("[CODE...]"));
     const QCommandLineOption fileOption(
         QStringLiteral("file"),
         QStringLiteral("The list file (default: %1).").arg(QStringLiteral("$XDG_DATA_HOME/velmora/QZ_Info.XML")),
@@ -55,6 +65,23 @@ int main(int argc, char *argv[]) {
         QStringLiteral("tsv (the default): tab-separated lines, PriceValid last; csv: the CSV file "
                        "the window exports (UTF-8 with a byte-order mark, RFC 4180 quoting)."),
         QStringLiteral("tsv|csv"), QStringLiteral("tsv"));
+    const QCommandLineOption chainOption(
+        QStringLiteral("chain"),
+        QStringLiteral("With add: every contract of this fund (6 digits) and --month, calls then puts by rising strike."),
+        QStringLiteral("FUND"));
+    const QCommandLineOption monthOption(QStringLiteral("month"),
+                                         QStringLiteral("With --chain: the expiry month, YYMM."),
+                                         QStringLiteral("YYMM"));
+    const QCommandLineOption strikesOption(
+        QStringLiteral("strikes"),
+        QStringLiteral("With --chain: only the N strikes nearest the fund's price on each side."),
+        QStringLiteral("N"));
+    const QCommandLineOption expiredOption(
+        QStringLiteral("expired"), QStringLiteral("With remove: the rows whose exercise date is before today."));
+    parser.addOption(chainOption);
+    parser.addOption(monthOption);
+    parser.addOption(strikesOption);
+    parser.addOption(expiredOption);
     parser.addOption(fileOption);
     parser.addOption(calcOption);
     parser.addOption(valuationOption);
@@ -65,21 +92,77 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     const QStringList commands = parser.positionalArguments();
+    const QString command = commands.value(0);
+    const auto fail = [](const QString &message) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: %1\n").arg(message)), stderr);
+        return 1;
+    };
+    const QString fileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
+    const QString quoteServer = parser.value(quoteServerOption).trimmed();
+    if (!quoteServer.isEmpty() && !IsQuoteServerAddress(quoteServer))
+        return fail(QStringLiteral("行情服务器地址无效：%1 (expected http:// or https:// with a host and an "
+                                   "optional port)")
+                        .arg(quoteServer));
+    const bool listOptions = parser.isSet(chainOption) || parser.isSet(monthOption) ||
+                             parser.isSet(strikesOption) || parser.isSet(expiredOption);
+    if (command == u"add" || command == u"remove") {
+        for (const QCommandLineOption *gridOnly : {&calcOption, &valuationOption, &dateOption,
+                                                    &refreshOption, &formatOption})
+            if (parser.isSet(*gridOnly))
+                return fail(QStringLiteral("--%1 belongs to grid").arg(gridOnly->names().constFirst()));
+    }
+    if (command == u"remove") {
+        if (commands.size() != 1 || !parser.isSet(expiredOption) || parser.isSet(chainOption) ||
+            parser.isSet(monthOption) || parser.isSet(strikesOption) || parser.isSet(quoteServerOption))
+            return fail(QStringLiteral("remove takes --expired [--file PATH]"));
+        return RunRemoveExpiredCommand(fileName, QDate::currentDate(), stdout, stderr);
+    }
+    if (command == u"add") {
+        TAddOptions add;
+        add.FileName = fileName;
+        add.QuoteServer = quoteServer.isEmpty() ? QuoteServerSetting() : quoteServer;
+        add.Codes = commands.mid(1);
+        if (parser.isSet(expiredOption))
+            return fail(QStringLiteral("--expired belongs to remove"));
+        if (parser.isSet(chainOption)) {
+            add.ChainFund = parser.value(chainOption).trimmed();
+            add.ChainMonth = parser.value(monthOption).trimmed();
+            if (!add.Codes.isEmpty())
+                return fail(QStringLiteral("add takes codes or --chain, not both"));
+            if (!QRegularExpression(QStringLiteral("^\\d{6}$")).match(add.ChainFund).hasMatch() ||
+                !QRegularExpression(QStringLiteral("^\\d{2}(0[1-9]|1[0-2])$")).match(add.ChainMonth).hasMatch())
+                return fail(QStringLiteral("--chain takes a 6-digit fund code and --month YYMM (e.g. --chain 510050 --month 2612)"));
+            if (parser.isSet(strikesOption)) {
+                bool ok = false;
+                const int strikes = parser.value(strikesOption).toInt(&ok);
+                if (!ok || strikes < 1)
+                    return fail(QStringLiteral("--strikes takes a number of strikes above 0"));
+                add.Strikes = strikes;
+            }
+        } else {
+            if (parser.isSet(monthOption) || parser.isSet(strikesOption))
+                return fail(QStringLiteral("--month and --strikes belong to --chain"));
+            if (add.Codes.isEmpty())
+                return fail(QStringLiteral("add takes the 8-digit codes of ETF options, or --chain FUND --month YYMM"));
+            for (const QString &code : add.Codes)
+                if (!QRegularExpression(QStringLiteral("^\\d{8}$")).match(code.trimmed()).hasMatch())
+                    return fail(QStringLiteral("not the 8-digit code of an ETF option: %1").arg(code));
+        }
+        try {
+            return RunAddCommand(add, stdout, stderr);
+        } catch (const std::exception &error) {
+            return fail(QString::fromUtf8(error.what()));
+        }
+    }
     if (commands != QStringList{QStringLiteral("grid")}) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\"; see --help\n")),
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\" or \"remove\"; see --help\n")),
                    stderr);
         return 1;
     }
+    if (listOptions)
+        return fail(QStringLiteral("--chain, --month, --strikes and --expired belong to add and remove"));
     if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption)) {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --quote-server needs --refresh\n")), stderr);
-        return 1;
-    }
-    const QString quoteServer = parser.value(quoteServerOption).trimmed();
-    if (!quoteServer.isEmpty() && !IsQuoteServerAddress(quoteServer)) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: 行情服务器地址无效：%1 (expected http:// or "
-                                                 "https:// with a host and an optional port)\n")
-                                      .arg(quoteServer)),
-                   stderr);
         return 1;
     }
     const QString valuation = parser.value(valuationOption);
@@ -115,7 +198,7 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     TGridOptions options;
-    options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
+    options.FileName = fileName;
     options.Refresh = parser.isSet(refreshOption);
     options.QuoteServer = quoteServer;
     options.Calculate = parser.isSet(calcOption);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "StockInfo.h"
+
 #include <QDialog>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -12,7 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TNumberEdit;
-struct TStockInfo;
+class TTermsLookup;
+struct TTermsAnswer;
 
 // What one use of the warrant editing dialog does to the list.
 enum TEditMode : quint8 {
@@ -29,6 +33,13 @@ enum TEditMode : quint8 {
 // QDialog::Accepted. "退出操作" closes it with QDialog::Rejected and stores nothing. Every other
 // way of closing (the window manager's close command, Escape) is refused.
 //
+// With a look-up of options' terms (handed in by the window), the add and change forms show the
+// button "按代码填写" (btnLookUp) beside the code, next in the tab order: it looks the typed
+// 8-digit code up and fills the name, the fund's code and name, the type, ratio 1, the strike,
+// the exercise date, the rule "ETF期权算法" and the two prices, and keeps the option's limit
+// bases for the save; volatility and cost stay. A failed look-up says why in lblMsg and changes
+// no field.
+//
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
 // lblNote, Button1, Button2, lblMsg) as object names.
@@ -36,8 +47,8 @@ class TfrmSetStockInfo final : public QDialog {
     Q_OBJECT
 
 public:
-    // REQUIRES: LocalSetInfo exists while the dialog does.
-    explicit TfrmSetStockInfo(QWidget *parent = nullptr);
+    // REQUIRES: LocalSetInfo exists while the dialog does; Lookup, when given, outlives it.
+    explicit TfrmSetStockInfo(QWidget *parent = nullptr, TTermsLookup *Lookup = nullptr);
     ~TfrmSetStockInfo() override;
 
     // One row of the form (defined with the dialog).
@@ -69,6 +80,9 @@ private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    // "按代码填写": starts the look-up of the typed code.
+    void btnLookUpClick();
+    void LookUpEnded(const QString &Code, const TTermsAnswer &Answer);
     bool FormCloseQuery() const { return m_allowClose; }
     // Stores the input by mode and returns the store operation's result: "修改" with SaveStock,
     // "手工改价格" with SaveStockWithPrices, which keeps the prices typed. A write that throws
@@ -95,12 +109,18 @@ private:
     TNumberEdit *neCBJ;
     TNumberEdit *neZXQZJG;
     TNumberEdit *neZXGPJG;
+    QPushButton *btnLookUp;
     QPushButton *Button1;
     QPushButton *Button2;
     QLabel *lblMsg;
 
     // The form's field rows, top to bottom; each ties a control to its record member.
     std::vector<TFieldRow> m_fieldRows;
+    TTermsLookup *m_lookup;
+    // The contract last filled in by "按代码填写": its code and limit bases, which a save of
+    // that code with the option rule stores.
+    std::optional<TStockInfo> m_lookedUp;
+    bool m_lookingUp = false;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;

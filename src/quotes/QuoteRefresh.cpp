@@ -2,6 +2,7 @@
 
 #include "ExchangeSymbol.h"
 #include "GridModel.h"
+#include "LimitRule.h"
 #include "NumberText.h"
 #include "QuoteFailureText.h"
 #include "uXMLControl.h"
@@ -312,10 +313,11 @@ void TQuoteRefresh::MarkPrices(int Index) {
     const int row = Index + 1;
     if (m_grid.RowCount() <= row || m_grid.ColCount() <= StockPriceColumn)
         return;
+    // With the row's decimals: four for an option's tick.
     if (warrant.Price)
-        m_grid.SetCell(WarrantPriceColumn, row, FormatPrice(record.ZXQZJG));
+        m_grid.SetCell(WarrantPriceColumn, row, FormatRowPrice(record.ZXQZJG, record.SFLX));
     if (stock.Price)
-        m_grid.SetCell(StockPriceColumn, row, FormatPrice(record.ZXGPJG));
+        m_grid.SetCell(StockPriceColumn, row, FormatRowPrice(record.ZXGPJG, record.SFLX));
     m_marks.ShowInRow(m_grid, row, record);
 }
 

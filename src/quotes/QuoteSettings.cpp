@@ -46,3 +46,16 @@ int QuoteConnectionsSetting(const QString &QuoteServer) {
         return value;
     return IsLoopbackServer(QuoteServer) ? MaxQuoteConnections : 6;
 }
+
+QHash<QString, double> OptionLimitsSetting() {
+    QSettings settings(QuoteSettingsFilePath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("OptionLimits"));
+    QHash<QString, double> parameters;
+    for (const QString &fund : settings.childKeys()) {
+        bool ok = false;
+        const double p = settings.value(fund).toString().trimmed().toDouble(&ok);
+        if (ok && p > 0 && p <= 1)
+            parameters.insert(fund.trimmed(), p);
+    }
+    return parameters;
+}

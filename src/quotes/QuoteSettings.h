@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Where the quote refresh finds its server and keeps its last answer.
@@ -38,3 +39,8 @@ bool IsQuoteServerAddress(const QString &Value);
 // $XDG_CACHE_HOME/velmora/kemo.htm (~/.cache/velmora/kemo.htm): the file that holds the last
 // quote answer. Neither the file nor its folder is created here.
 QString AnswerFilePath();
+
+// The group [OptionLimits] of the settings file: an ETF option's limit parameter p per fund
+// code ("159915=0.2"), overriding the built-in table. A value that is not a number above 0 and
+// at most 1 is left out.
+QHash<QString, double> OptionLimitsSetting();
