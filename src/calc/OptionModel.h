@@ -10,7 +10,7 @@
 #include <QString>
 
 // Loads the module if it is not loaded yet; empty when the model can be used, else why not, naming
-// the module's file ("找不到模块文件 …/lib/velmora/velmora-option-model.so"). Without it both
+// the module's file ("找不到模块文件 …/lib/velmora/modules/velmora-option-model.so"). Without it both
 // functions below give not-a-number.
 QString OptionModelError();
 

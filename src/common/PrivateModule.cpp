@@ -5,7 +5,7 @@
 
 QString PrivateModulePath(const QString &name) {
     const QString bin = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return QDir::cleanPath(bin + QStringLiteral("/../lib/velmora/") + name + QStringLiteral(".so"));
+    return QDir::cleanPath(bin + QStringLiteral("/../lib/velmora/modules/") + name + QStringLiteral(".so"));
 }
 
 TPrivateModule::TPrivateModule(const QString &path) : m_library(path) {

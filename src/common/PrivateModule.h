@@ -5,11 +5,12 @@
 
 // A shared module of Velmora's own that a program loads on first use instead of linking it, so
 // that a large library only one feature needs (QuantLib for the option model) costs the start-up
-// nothing. Modules live in lib/velmora beside the programs' bin folder: build/lib/velmora in the
-// build tree, <prefix>/lib/velmora once installed.
+// nothing. Modules live in lib/velmora/modules beside the programs' bin folder: in the build tree
+// as once installed (a folder of its own, so that the Debian package calls no ldconfig for it).
 
-// The file of the module `name` ("velmora-option-model"): <folder of this executable>/../lib/
-// velmora/<name>.so. Read from /proc/self/exe, so that it needs no QCoreApplication.
+// The file of the module `name` ("velmora-option-model"):
+// <folder of this executable>/../lib/velmora/modules/<name>.so. Read from /proc/self/exe, so that
+// it needs no QCoreApplication.
 QString PrivateModulePath(const QString &name);
 
 // A module loaded from a file, with its functions resolved by name. Loading fails with a message

@@ -12,7 +12,7 @@ namespace {
 const QString ModulePath = PrivateModulePath(QString::fromLatin1(OptionModelModuleName));
 
 TEST(OptionModelModuleTest, isFoundBesideTheProgramsBinFolder) {
-    // Test programs run from build/bin like the programs; the module is built into build/lib/velmora.
+    // Test programs run from build/bin like the programs; the module is built into build/lib/velmora/modules.
     EXPECT_EQ(ModulePath, QFileInfo(QStringLiteral(OPTION_MODEL_MODULE)).canonicalFilePath());
     EXPECT_TRUE(OptionModelError().isEmpty()) << OptionModelError().toStdString();
 }

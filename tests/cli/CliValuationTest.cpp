@@ -137,7 +137,7 @@ class CliMissingModuleTest : public CliValuationTest,
 TEST_P(CliMissingModuleTest, shouldNameTheModulesFileAndExitWithOne) {
     const QString path = WriteList(ValuationDay.addDays(300));
     const QString cli = m_dir.filePath(QStringLiteral("alone/bin/velmora-cli"));
-    const QString module = m_dir.filePath(QStringLiteral("alone/lib/velmora/velmora-option-model.so"));
+    const QString module = m_dir.filePath(QStringLiteral("alone/lib/velmora/modules/velmora-option-model.so"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(cli).path()));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_CLI), cli));
     if (!GetParam().moduleBytes.isEmpty()) {
