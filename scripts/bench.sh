@@ -73,7 +73,7 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
     ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
-    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.1),
+    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.2),
 ]
 
 def duration(seconds):

@@ -9,6 +9,7 @@
 #include "GridMenu.h"
 #include "ListFileError.h"
 #include "MutedCellDelegate.h"
+#include "OptionModel.h"
 #include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
@@ -536,8 +537,13 @@ void TfrmNewMain::btnRefreshClick() {
     if (m_grid.RowCount() < count + 1)
         FillGrid(m_grid, count);
     std::optional<TValuationInputs> model;
-    if (actValuation->isChecked())
-        model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
+    if (actValuation->isChecked()) {
+        // Without its module the model's columns stay "***" and the status bar says why.
+        if (const QString error = OptionModelError(); !error.isEmpty())
+            StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
+        else
+            model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
+    }
     if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     sgStockListIndex->viewport()->update();
