@@ -70,7 +70,8 @@ TEST_F(LookUpByCodeTest, fillsTheTermsPricesAndRuleAndKeepsVolatilityAndCost) {
     // AND saving stores the contract with its limit bases
     QTest::mouseClick(m_form->save, Qt::LeftButton);
     EXPECT_EQ(m_answerer.texts(), QStringList{QStringLiteral("保存成功!")});
-    const TStockInfo &added = Restart()->Stocks[15];
+    const auto restarted = Restart(); // the record is read while its store lives
+    const TStockInfo &added = restarted->Stocks[15];
     EXPECT_EQ(added.QZCode, QStringLiteral("10008123"));
     EXPECT_EQ(added.SFLX, 2);
     EXPECT_EQ(added.HYQJSJ, 0.1234);
