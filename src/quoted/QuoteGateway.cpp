@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -97,9 +98,12 @@ void TQuoteGateway::LookupQuote(const TGatewaySymbol &Symbol, TQuoteDone Done) {
             Qt::QueuedConnection);
         return;
     }
+    if (m_batch.isEmpty())
+        m_batchAge.start();
     m_batch << Symbol;
-    if (!m_coalesce.isActive())
-        m_coalesce.start(m_options.Coalesce);
+    // Each symbol gives the next Coalesce to arrive, within CoalesceAtMost of the first.
+    const auto left = m_options.CoalesceAtMost - std::chrono::milliseconds(m_batchAge.elapsed());
+    m_coalesce.start(std::clamp(left, std::chrono::milliseconds(0), m_options.Coalesce));
 }
 
 void TQuoteGateway::StartBatch() {

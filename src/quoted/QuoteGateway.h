@@ -41,8 +41,9 @@ TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format);
 
 // Finds last prices at the public quote services, in their configured order with failover,
 // for many clients at once:
-// - requests arriving within Coalesce of the first one are fetched by one upstream request per
-//   service for all their symbols, sent at once without waiting for requests already under way;
+// - requests arriving while others keep coming (no pause of Coalesce between them, and within
+//   CoalesceAtMost of the first) are fetched by one upstream request per service for all their
+//   symbols, sent at once without waiting for requests already under way;
 // - a symbol already being fetched joins that fetch;
 // - a price fetched less than CacheFor ago is answered from memory.
 // Only a failure of a service (transport, status, limits, an unrecognisable answer) moves a
@@ -59,6 +60,9 @@ public:
         std::vector<std::shared_ptr<const TUpstreamSource>> Sources; // in the order tried
         TUpstreamLimits Limits;
         std::chrono::milliseconds Coalesce{3};
+        // A refresh's 120 requests reach the gateway over some 20 ms: they are gathered into one
+        // batch while they keep coming, but a first request waits no longer than this.
+        std::chrono::milliseconds CoalesceAtMost{30};
         std::chrono::milliseconds CacheFor{2000};
         std::function<void(const QString &)> Log; // one line per upstream failure; default stderr
     };
@@ -109,6 +113,7 @@ private:
     QHash<QString, TWaiting> m_waiting; // every symbol asked and not yet answered
     QList<TGatewaySymbol> m_batch;      // waiting for the coalescing window to close
     QTimer m_coalesce;
+    QElapsedTimer m_batchAge; // since the batch's first symbol
     // Declared after the network manager, whose replies they hold: freed before it.
     QHash<quint64, std::shared_ptr<TUpstreamFetch>> m_fetches; // under way, by serial number
     std::vector<std::shared_ptr<TUpstreamFetch>> m_retired;    // ended, freed from the event loop
