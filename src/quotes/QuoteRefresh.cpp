@@ -3,6 +3,7 @@
 #include "ExchangeSymbol.h"
 #include "GridModel.h"
 #include "LimitRule.h"
+#include "LimitRule.h"
 #include "NumberText.h"
 #include "QuoteFailureText.h"
 #include "uXMLControl.h"
@@ -17,9 +18,17 @@
 
 namespace {
 
-const QString FormatCode = QStringLiteral("a");
+// A warrant's requests, in the order they are sent; the bases only for an option row.
+enum TRequestRole { WarrantPrice, StockPrice, WarrantBase, StockBase, RequestsPerWarrant };
+
+const QString LastPriceFormat = QStringLiteral("a");
+const QString BaseFormat = QStringLiteral("p"); // previous settlement or previous close
 constexpr int WarrantPriceColumn = 2;
 constexpr int StockPriceColumn = 3;
+
+bool AsksBases(const TStockInfo &record) {
+    return IsOptionRule(record.SFLX);
+}
 
 } // namespace
 
@@ -48,9 +57,9 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_running = true;
     const int count = m_store.Count;
     m_requests.clear();
-    m_requests.resize(2 * size_t(count));
+    m_requests.resize(RequestsPerWarrant * size_t(count));
     m_nextToSend = m_nextToReceive = m_nextToCommit = m_underWay = 0;
-    m_end = 2 * count;
+    m_end = RequestsPerWarrant * count;
     m_count = count;
     m_applied = 0;
     m_position = 0;
@@ -158,7 +167,7 @@ void TQuoteRefresh::Advance() {
         if (!m_ended && m_position != 100)
             emit ProgressChanged(100);
         End(TOutcome::Completed);
-    } else if (m_nextToCommit < m_nextToReceive / 2) {
+    } else if (m_nextToCommit < m_nextToReceive / RequestsPerWarrant) {
         ScheduleCommit();
     }
 }
@@ -167,21 +176,23 @@ void TQuoteRefresh::ReceiveInOrder() {
     while (m_nextToReceive < m_nextToSend && m_requests[size_t(m_nextToReceive)].Ended &&
            !m_interrupted && !m_ended) {
         TRequest &request = m_requests[size_t(m_nextToReceive)];
-        const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Code);
-        if (result.Failure == TQuoteFailure::Interrupted) {
-            m_interrupted = true;
-            return;
+        if (!request.Skipped) {
+            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Code);
+            if (result.Failure == TQuoteFailure::Interrupted) {
+                m_interrupted = true;
+                return;
+            }
+            if (result.Failure == TQuoteFailure::None)
+                request.Price = result.Price;
+            else
+                request.FailureReason = QuoteFailureText(result, m_client);
         }
-        if (result.Failure == TQuoteFailure::None)
-            request.Price = result.Price;
-        else
-            request.FailureReason = QuoteFailureText(result, m_client);
         ++m_nextToReceive;
         // The list may have shrunk while the requests ran (the CLI has no buttons to disable):
         // stop at its end.
-        const int warrant = (m_nextToReceive - 1) / 2;
-        if (m_nextToReceive % 2 == 0 && warrant >= m_store.Count) {
-            m_nextToReceive = m_end = 2 * warrant;
+        const int warrant = (m_nextToReceive - 1) / RequestsPerWarrant;
+        if (m_nextToReceive % RequestsPerWarrant == 0 && warrant >= m_store.Count) {
+            m_nextToReceive = m_end = RequestsPerWarrant * warrant;
             AbortRequestsUnderWay();
         }
     }
@@ -190,16 +201,25 @@ void TQuoteRefresh::ReceiveInOrder() {
 void TQuoteRefresh::SendMore() {
     while (m_underWay < m_connections && m_nextToSend < m_end && !m_stopRequested) {
         const int k = m_nextToSend;
-        const int warrant = k / 2;
+        const int warrant = k / RequestsPerWarrant;
         if (warrant >= m_store.Count) {
-            m_end = k - k % 2;
+            m_end = k - k % RequestsPerWarrant;
             return;
         }
         TRequest &request = m_requests[size_t(k)];
         const TStockInfo &record = m_store.Stocks[warrant];
-        request.Code = k % 2 == 0 ? record.QZCode : record.GPCode;
-        request.Pending = m_client.Send(ExchangeSymbol(request.Code), FormatCode);
+        const int role = k % RequestsPerWarrant;
+        request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
         ++m_nextToSend;
+        request.Pending = m_client.Send(ExchangeSymbol(request.Code),
+                                        role >= WarrantBase ? BaseFormat : LastPriceFormat);
+        // A row without bases to fetch is done with its stock's request, also when the refresh
+        // is stopped right after it.
+        if (role == StockPrice && !AsksBases(record))
+            for (; m_nextToSend % RequestsPerWarrant != 0; ++m_nextToSend) {
+                TRequest &skipped = m_requests[size_t(m_nextToSend)];
+                skipped.Skipped = skipped.Ended = true;
+            }
         if (!request.Pending) { // a refused server address: nothing was sent
             request.Ended = true;
             continue;
@@ -243,30 +263,37 @@ void TQuoteRefresh::ScheduleCommit() {
 
 void TQuoteRefresh::Commit() {
     const int first = m_nextToCommit;
-    const int last = m_nextToReceive / 2; // warrants before it have both answers
+    const int last = m_nextToReceive / RequestsPerWarrant; // warrants before it have every answer
     if (m_ended || first >= last)
         return;
-    // Only the prices that arrived are written; warrants whose codes changed since their
-    // requests were sent keep their prices.
+    // Only the prices and bases that arrived are written; warrants whose codes changed since
+    // their requests were sent keep theirs.
     QList<TPriceWrite> writes;
-    std::vector<std::pair<double, double>> oldPrices;
+    std::vector<TStockInfo> oldRecords;
     for (int i = first; i < last; ++i) {
         TStockInfo &record = m_store.Stocks[i];
-        const TRequest &warrant = m_requests[size_t(2 * i)];
-        const TRequest &stock = m_requests[size_t(2 * i + 1)];
-        if (record.QZCode != warrant.Code || record.GPCode != stock.Code ||
-            (!warrant.Price && !stock.Price))
+        const auto answer = [&](TRequestRole role) -> const std::optional<double> & {
+            return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
+        };
+        if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
+            record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
             continue;
-        writes.append({i, warrant.Price.has_value(), stock.Price.has_value()});
-        oldPrices.emplace_back(record.ZXQZJG, record.ZXGPJG);
-        record.ZXQZJG = warrant.Price.value_or(record.ZXQZJG);
-        record.ZXGPJG = stock.Price.value_or(record.ZXGPJG);
+        const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
+                                answer(WarrantBase).has_value(), answer(StockBase).has_value()};
+        if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
+            continue;
+        writes.append(write);
+        oldRecords.push_back(record);
+        record.ZXQZJG = answer(WarrantPrice).value_or(record.ZXQZJG);
+        record.ZXGPJG = answer(StockPrice).value_or(record.ZXGPJG);
+        if (write.WarrantBase)
+            record.HYQJSJ = answer(WarrantBase);
+        if (write.StockBase)
+            record.BDQSPJ = answer(StockBase);
     }
     const auto putBack = [&] {
-        for (size_t n = 0; n < oldPrices.size(); ++n) {
-            TStockInfo &record = m_store.Stocks[writes[qsizetype(n)].Index];
-            std::tie(record.ZXQZJG, record.ZXGPJG) = oldPrices[n];
-        }
+        for (size_t n = 0; n < oldRecords.size(); ++n)
+            m_store.Stocks[writes[qsizetype(n)].Index] = oldRecords[n];
     };
     bool saved = true;
     m_committing = true;
@@ -299,8 +326,8 @@ void TQuoteRefresh::Commit() {
 
 void TQuoteRefresh::MarkPrices(int Index) {
     const TStockInfo &record = m_store.Stocks[Index];
-    const TRequest &warrant = m_requests[size_t(2 * Index)];
-    const TRequest &stock = m_requests[size_t(2 * Index + 1)];
+    const TRequest &warrant = m_requests[size_t(RequestsPerWarrant * Index + WarrantPrice)];
+    const TRequest &stock = m_requests[size_t(RequestsPerWarrant * Index + StockPrice)];
     if (record.QZCode != warrant.Code || record.GPCode != stock.Code)
         return;
     const QTime now = QTime::currentTime();

@@ -20,15 +20,17 @@ class TGridModel;
 class TLocalSetInfo;
 
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
-// refresh). It asks for each warrant's price, then its stock's, in table order, with up to
-// Connections requests under way at once, driven by the replies' signals from Qt's event loop.
+// refresh). It asks for each warrant's price, then its stock's, in table order, and for a row of
+// the ETF-option rule then also the bases of its limits: the contract's previous settlement and
+// its fund's previous close (format "p"), which go into HYQJSJ and BDQSPJ. Up to Connections
+// requests are under way at once, driven by the replies' signals from Qt's event loop.
 // Results are applied strictly in table order: a warrant's prices go into the record, the list
 // file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the progress
 // moves to k × 100 / N once k warrants are applied. List-file writes are group-committed: one
 // rewrite covers every warrant whose answers arrived since the last one began, and only one runs
 // at a time. A failed request (any transport or answer failure, or a price of 0 or below) keeps
-// that price as it was in the record, the file and the grid, and the refresh goes on; the other
-// price of the warrant is written alone. PriceMarks() tells which prices arrived and why the
+// that price (or base) as it was in the record, the file and the grid, and the refresh goes on;
+// the others of the warrant are written alone. PriceMarks() tells which prices arrived and why the
 // others did not; SummaryText() tells afterwards how many requests failed and why the first did.
 class TQuoteRefresh final : public QObject {
     Q_OBJECT
@@ -106,11 +108,12 @@ signals:
 private:
     enum class TOutcome { Completed, Stopped, SaveFailed, WriteFailed };
 
-    // One of the two requests of a warrant: its warrant's (even) or its stock's (odd).
+    // One of the four requests of a warrant, by its place among them (TRequestRole).
     struct TRequest {
         QString Code; // the code it was sent for
         std::unique_ptr<TPendingQuote> Pending;
         bool Ended = false;
+        bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
         std::optional<double> Price; // empty when the request failed
         QString FailureReason;
     };

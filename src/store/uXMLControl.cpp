@@ -341,6 +341,10 @@ bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes) {
                 document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
             if (write.StockPrice)
                 document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+            if (write.WarrantBase && stock.HYQJSJ)
+                document.SetAttribute(element, "HYQJSJ", FloatToStr(*stock.HYQJSJ));
+            if (write.StockBase && stock.BDQSPJ)
+                document.SetAttribute(element, "BDQSPJ", FloatToStr(*stock.BDQSPJ));
         }
     });
 }

@@ -13,11 +13,14 @@
 
 class TListDocument;
 
-// Which of record Index's two last prices a write covers.
+// Which of record Index's two last prices, and of an option row's two limit bases, a write
+// covers.
 struct TPriceWrite {
     int Index = 0;
     bool WarrantPrice = true; // ZXQZJG
     bool StockPrice = true;   // ZXGPJG
+    bool WarrantBase = false; // HYQJSJ, the contract's previous settlement
+    bool StockBase = false;   // BDQSPJ, the fund's previous close
 };
 
 inline constexpr auto ListFileName = "QZ_Info.XML";
@@ -112,10 +115,10 @@ public:
     // An index outside the table writes nothing and gives false; so does a file that cannot be
     // read, after its message.
     bool SavePrices(int Index);
-    // Writes the chosen last prices of every record in Writes in one rewrite (the quote
-    // refresh's group commit: only the prices that arrived): a kill leaves every one of them with
-    // its old or its new prices, those of a warrant together. A price not chosen keeps the text
-    // the file holds. False, writing nothing, when an index lies outside the table or the file
+    // Writes the chosen last prices and limit bases of every record in Writes in one rewrite (the
+    // quote refresh's group commit: only what arrived; a base only where the record has one): a
+    // kill leaves every one of them with its old or its new values, those of a warrant together.
+    // A value not chosen keeps the text the file holds. False, writing nothing, when an index lies outside the table or the file
     // cannot be read (after its message).
     bool SavePrices(const QList<TPriceWrite> &Writes);
 

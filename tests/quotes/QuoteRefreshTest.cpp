@@ -140,8 +140,10 @@ TEST_F(QuoteRefreshTest, shouldAskAnOptionAndItsFundOnTheirExchangesAndShowFourD
 
     MakeRefresh()->RefreshRealPrices();
 
+    // The option row asks its two prices, then its two bases.
     EXPECT_EQ(m_server.Symbols(),
-              (std::vector<std::string>{"90005043.sz", "159915.sz", "10008123.ss", "510050.ss"}));
+              (std::vector<std::string>{"90005043.sz", "159915.sz", "90005043.sz", "159915.sz",
+                                        "10008123.ss", "510050.ss"}));
     // The option row with its tick's four decimals, the row of a warrant rule with three.
     EXPECT_EQ(m_grid.Cell(2, 1), QStringLiteral("0.0398"));
     EXPECT_EQ(m_grid.Cell(3, 1), QStringLiteral("2.1540"));
@@ -199,6 +201,54 @@ TEST_F(QuoteRefreshTest, shouldWriteThePricesThatArrivedAndKeepTheOthersEverywhe
 
 // The marks of one refresh are gone when the next one starts: a price that arrives then is no
 // longer muted.
+// An ETF-option row also asks the bases of its limits (format p): the contract's previous
+// settlement and its fund's previous close go into HYQJSJ and BDQSPJ; a base that does not arrive
+// keeps its old value. Other rows ask their two prices only.
+TEST_F(QuoteRefreshTest, shouldFetchTheLimitBasesOfAnOptionRowAndKeepTheOneThatFails) {
+    UseWarrants({{"10008123", "510050"}, {"580000", "600000"}});
+    m_store->Stocks[0].SFLX = 2;
+    m_store->Stocks[0].HYQJSJ = 0.1;
+    m_store->Stocks[0].BDQSPJ = 2.5;
+    m_store->SaveAllStocks();
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const std::map<std::string, std::string> answers = {
+            {"10008123.ss a", "0.1301"}, {"10008123.ss p", "0.1234"},
+            {"510050.ss a", "2.655"},    {"580000.ss a", "1.5"},
+            {"600000.ss a", "8.25"}};
+        const auto found =
+            answers.find(request.get_param_value("SYMBOLS") + ' ' + request.get_param_value("format"));
+        if (found == answers.end())
+            response.status = 404; // the fund's previous close is unknown here
+        else
+            response.set_content(found->second + "\r\n", "text/plain");
+    });
+    auto refresh = MakeRefresh();
+
+    EXPECT_TRUE(refresh->RefreshRealPrices());
+
+    EXPECT_EQ(m_server.Requests().size(), 6u);
+    std::vector<std::string> asked;
+    for (const auto &request : m_server.Requests())
+        asked.push_back(request.symbol + ' ' + request.format);
+    EXPECT_EQ(asked, (std::vector<std::string>{"10008123.ss a", "510050.ss a", "10008123.ss p",
+                                               "510050.ss p", "580000.ss a", "600000.ss a"}));
+    const TStockInfo &option = m_store->Stocks[0];
+    EXPECT_EQ(option.ZXQZJG, 0.1301);
+    EXPECT_EQ(option.ZXGPJG, 2.655);
+    EXPECT_EQ(option.HYQJSJ, 0.1234);
+    EXPECT_EQ(option.BDQSPJ, 2.5);
+    EXPECT_EQ(FileValue(0, "HYQJSJ"), "0.1234");
+    EXPECT_EQ(FileValue(0, "BDQSPJ"), "2.5");
+    EXPECT_EQ(FileValue(0, "ZXQZJG"), "0.1301");
+    EXPECT_EQ(m_grid.Cell(2, 1), "0.1301");
+    EXPECT_EQ(FileValue(1, "HYQJSJ"), "") << "a warrant row gets no bases";
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
+    EXPECT_EQ(refresh->RequestCount(), 6);
+    EXPECT_EQ(refresh->FailureCount(), 1);
+    EXPECT_TRUE(refresh->SummaryText().startsWith(QStringLiteral("实盘数据部分更新：6 次请求中 1 次失败")))
+        << refresh->SummaryText().toStdString();
+}
+
 TEST_F(QuoteRefreshTest, shouldClearTheLastRefreshsMarksWhenTheNextStarts) {
     UseWarrants(1);
     m_server.AnswerAlways("0\n");
