@@ -3,6 +3,8 @@
 #include "OptionLookup.h"
 #include "QuoteGateway.h"
 
+class THistoryLookup;
+
 #include <httplib.h>
 
 #include <QString>
@@ -35,6 +37,10 @@ public:
     TGatewayServer(const TGatewayServer &) = delete;
     TGatewayServer &operator=(const TGatewayServer &) = delete;
 
+    // Serves the daily-history form from History.
+    // REQUIRES: called before Start; History outlives this object and lives on Gateway's thread.
+    void ServeHistory(THistoryLookup &History);
+
     // Binds Address:Port and starts serving in a thread of its own; false when the address
     // cannot be bound (in use, not this machine's).
     bool Start(const QString &Address, int Port);
@@ -47,6 +53,7 @@ private:
     void ServePrice(const httplib::Request &Request, httplib::Response &Response);
     void ServeTerms(const httplib::Request &Request, httplib::Response &Response);
     void ServeChain(const httplib::Request &Request, httplib::Response &Response);
+    void ServeHistory(THistoryLookup &History, const httplib::Request &Request, httplib::Response &Response);
     // Runs Start on the Qt thread and waits up to MaxWait for the answer it gives, which is
     // then set on Response (a JSON body when Json); What names the request in a reason of the
     // wait's own.

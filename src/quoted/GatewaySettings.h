@@ -12,15 +12,20 @@ struct TGatewaySettings {
     int Port = 8765;
     QStringList Sources; // in the order tried; default: every service in UpstreamSourceNames order
     QHash<QString, QString> Urls; // base address by service name
+    // The services asked for daily histories, in the order tried: those of Sources that keep
+    // one; when Sources is not given, Eastmoney first (the fuller history), then Tencent.
+    QStringList HistorySources;
+    QHash<QString, QString> HistoryUrls; // the daily history's base address by service name
 };
 
 // $XDG_CONFIG_HOME/velmora/velmora.ini, the settings file the window and velmora-cli read too.
 QString GatewaySettingsFilePath();
 
 // The values given, each either the command line's or the settings file's (the group
-// [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl; absent: empty).
+// [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl,
+// TencentHistoryUrl; absent: empty).
 struct TGatewayValues {
-    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl;
+    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl, TencentHistoryUrl;
 };
 // The [Gateway] group of the settings file at Path.
 TGatewayValues ReadGatewayGroup(const QString &Path);

@@ -3,6 +3,7 @@
 
 #include "GatewayServer.h"
 #include "GatewaySettings.h"
+#include "HistoryLookup.h"
 #include "QuoteGateway.h"
 #include "UpstreamSource.h"
 
@@ -35,9 +36,11 @@ int main(int argc, char *argv[]) {
         "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
         "option's previous settlement), GET /option/terms?code=10008123 with an option's terms and\n"
         "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month,\n"
-        "fetched from public quote services in the order given, with failover.\n"
+        "fetched from public quote services in the order given, with failover, and\n"
+        "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted,\n"
+        "from Eastmoney's or Tencent's daily history, kept under %2 until the next close.\n"
         "Settings not given here are read from the group [Gateway] of %1.")
-            .arg(GatewaySettingsFilePath()));
+            .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port to listen on (default 8765)."),
@@ -61,7 +64,15 @@ int main(int argc, char *argv[]) {
                                           QStringLiteral("Eastmoney's base address (default %1).")
                                               .arg(DefaultUpstreamUrl(QStringLiteral("eastmoney"))),
                                           QStringLiteral("URL"));
-    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl});
+    const QCommandLineOption eastmoneyHistoryUrl(QStringLiteral("eastmoney-history-url"),
+                                                 QStringLiteral("Eastmoney's daily history base address (default %1).")
+                                                     .arg(DefaultHistoryUrl(QStringLiteral("eastmoney"))),
+                                                 QStringLiteral("URL"));
+    const QCommandLineOption tencentHistoryUrl(QStringLiteral("tencent-history-url"),
+                                               QStringLiteral("Tencent's daily history base address (default %1).")
+                                                   .arg(DefaultHistoryUrl(QStringLiteral("tencent"))),
+                                               QStringLiteral("URL"));
+    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
@@ -70,7 +81,9 @@ int main(int argc, char *argv[]) {
 
     const TGatewayValues commandLine{parser.value(port).trimmed(),       parser.value(listen).trimmed(),
                                      parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
-                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed()};
+                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
+                                     parser.value(eastmoneyHistoryUrl).trimmed(),
+                                     parser.value(tencentHistoryUrl).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
         ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
@@ -89,7 +102,12 @@ int main(int argc, char *argv[]) {
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more.
     const auto maxWait = TUpstreamLimits{}.Timeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    THistoryLookup::TOptions historyOptions;
+    for (const QString &name : settings->HistorySources)
+        historyOptions.Sources.push_back(MakeHistorySource(name, settings->HistoryUrls.value(name)));
+    THistoryLookup historyLookup(std::move(historyOptions));
     TGatewayServer server(gateway, optionLookup, maxWait);
+    server.ServeHistory(historyLookup);
     if (!server.Start(settings->Listen, settings->Port)) {
         Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));
         return 1;
