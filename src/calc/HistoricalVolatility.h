@@ -32,6 +32,12 @@ struct THistoricalVolatility {
     QDate LastClose; // the date of the last close; invalid when there is none
 };
 
+// The figures of one security, or why its history could not be had.
+struct TVolatilityResult {
+    std::optional<THistoricalVolatility> Figures;
+    QString Failure; // one line for the user; empty when Figures is set
+};
+
 // The figures of every window from a daily history, oldest first.
 THistoricalVolatility HistoricalVolatilities(const std::vector<TDailyClose> &Closes);
 

@@ -1,5 +1,6 @@
 #include "GridCommand.h"
 #include "QuoteSettings.h"
+#include "VolatilityCommand.h"
 #include "uXMLControl.h"
 
 #include <QCommandLineParser>
@@ -16,14 +17,25 @@ int main(int argc, char *argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV.\n\n"
+        QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
+                       "or the historical volatility of stocks and funds.\n\n"
+                       "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
+                       "(its exchange chosen as for the quote refresh) a line of "
+                       "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
+                       "the history is too short) and the date of the last close, tab-separated under the header "
+                       "\"代码 20日 60日 250日 截至\"; the closes are the quote server's backward-adjusted daily "
+                       "history, the figure the sample deviation of daily log returns times the square root of "
+                       "243. A code whose history cannot be fetched gets empty fields and its reason on standard "
+                       "error.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
-                       "their old values, the summary on standard error says why); 1 for an error that stops the "
-                       "command (a list file that cannot be read or written, bad options)."));
+                       "their old values, the summary on standard error says why) or volatility could not fetch "
+                       "some history; 1 for an error that stops the command (a list file that cannot be read or "
+                       "written, bad options)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("grid: load the warrant list and print the grid."));
+                                 QStringLiteral("grid: load the warrant list and print the grid; volatility CODE...: "
+                                                "print the codes' historical volatility."));
     const QCommandLineOption fileOption(
         QStringLiteral("file"),
         QStringLiteral("The list file (default: %1).").arg(QStringLiteral("$XDG_DATA_HOME/velmora/QZ_Info.XML")),
@@ -37,7 +49,7 @@ int main(int argc, char *argv[]) {
                        "value. The summary goes to standard error, the progress too when it is a terminal."));
     const QCommandLineOption quoteServerOption(
         QStringLiteral("quote-server"),
-        QStringLiteral("The quote server for --refresh, scheme, host and optional port (default: the "
+        QStringLiteral("The quote server for --refresh and volatility, scheme, host and optional port (default: the "
                        "QuoteServer setting of %1, else %2).")
             .arg(QuoteSettingsFilePath(), QString::fromLatin1(DefaultQuoteServer)),
         QStringLiteral("URL"));
@@ -65,12 +77,23 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     const QStringList commands = parser.positionalArguments();
-    if (commands != QStringList{QStringLiteral("grid")}) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\"; see --help\n")),
+    const bool volatility = !commands.isEmpty() && commands.first() == u"volatility";
+    if (commands != QStringList{QStringLiteral("grid")} && !(volatility && commands.size() > 1)) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\" or \"volatility "
+                                                 "CODE...\"; see --help\n")),
                    stderr);
         return 1;
     }
-    if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption)) {
+    if (volatility) {
+        for (const QCommandLineOption *option : {&fileOption, &calcOption, &valuationOption, &dateOption,
+                                                 &refreshOption, &formatOption})
+            if (parser.isSet(*option)) {
+                std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: volatility takes only --quote-server\n")),
+                           stderr);
+                return 1;
+            }
+    }
+    if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption) && !volatility) {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --quote-server needs --refresh\n")), stderr);
         return 1;
     }
@@ -82,6 +105,8 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    if (volatility)
+        return RunVolatilityCommand(commands.mid(1), quoteServer, stdout, stderr);
     const QString valuation = parser.value(valuationOption);
     if (parser.isSet(valuationOption) && valuation != u"black-scholes" && valuation != u"none") {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --valuation takes black-scholes or none\n")),
