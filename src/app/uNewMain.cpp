@@ -14,6 +14,7 @@
 #include "StockGrid.h"
 #include "ValuationSwitch.h"
 #include "VelmoraApplication.h"
+#include "WindowVolatilityLookup.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
@@ -427,7 +428,9 @@ void TfrmNewMain::nedtfxllChange() {
 }
 
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
-    if (!EditStock(this, mode, m_selectedRow))
+    if (!m_volatilityLookup)
+        m_volatilityLookup = std::make_unique<TWindowVolatilityLookup>(QuoteServerSetting());
+    if (!EditStock(this, mode, m_selectedRow, m_volatilityLookup.get()))
         return;
     // Prices written by hand are no longer the last refresh's (the dialog edited the warrant of
     // the selected row, the first for none, the last for a row beyond the list).

@@ -21,6 +21,7 @@ class TFixedHeaderView;
 class TElidingStatusBar;
 class TNumberEdit;
 class TQuoteRefresh;
+class TWindowVolatilityLookup;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
 // risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", and the page
@@ -120,6 +121,8 @@ private:
     // The refresh over the store, whose client also serves FetchQuote; created with the store
     // and freed before it.
     std::unique_ptr<TQuoteRefresh> m_quoteRefresh;
+    // Backs the editing dialog's "取历史波动率"; made with the first dialog.
+    std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;
 

@@ -3,6 +3,7 @@
 #include "uSetStockInfo.h"
 
 class QWidget;
+class TVolatilityLookup;
 
 // The message shown instead of the add form when the list already holds its 60 warrants.
 QString ListFullMessage();
@@ -15,4 +16,5 @@ QString ListFullMessage();
 // grid. Returns false when the dialog was left with "退出操作", and when no dialog was shown:
 // no store, an empty list for the three modes that need a warrant, or a full list for emAdd
 // (after showing ListFullMessage()). A row beyond the list opens its last warrant.
-bool EditStock(QWidget *parent, TEditMode mode, int selectedRow);
+// `volatility`, when given, backs the dialog's "取历史波动率".
+bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TVolatilityLookup *volatility = nullptr);

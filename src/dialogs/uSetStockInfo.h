@@ -12,7 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TNumberEdit;
+class TVolatilityLookup;
 struct TStockInfo;
+struct TVolatilityResult;
 
 // What one use of the warrant editing dialog does to the list.
 enum TEditMode : quint8 {
@@ -31,7 +33,7 @@ enum TEditMode : quint8 {
 //
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
-// lblNote, Button1, Button2, lblMsg) as object names.
+// lblNote, Button1, Button2, lblMsg, btnHistoricalVolatility) as object names.
 class TfrmSetStockInfo final : public QDialog {
     Q_OBJECT
 
@@ -55,6 +57,11 @@ public:
     // result false. Reading an empty numeric field leaves "0" in it.
     bool CheckInput(QString &Message);
 
+    // Shows "取历史波动率" beside the volatility, backed by Lookup (null hides it): it fetches the
+    // underlying's history and fills the volatility with the 60-day figure.
+    // REQUIRES: Lookup outlives the dialog.
+    void SetVolatilityLookup(TVolatilityLookup *Lookup);
+
     TEditMode EditMode() const { return m_editMode; }
     // The table index of the warrant shown; negative on the add form.
     int StockIndex() const { return m_stockIndex; }
@@ -69,6 +76,9 @@ private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    // "取历史波动率": starts the look-up of the underlying's code.
+    void btnHistoricalVolatilityClick();
+    void HistoricalVolatilityFetched(const QString &Code, const TVolatilityResult &Result);
     bool FormCloseQuery() const { return m_allowClose; }
     // Stores the input by mode and returns the store operation's result: "修改" with SaveStock,
     // "手工改价格" with SaveStockWithPrices, which keeps the prices typed. A write that throws
@@ -95,12 +105,15 @@ private:
     TNumberEdit *neCBJ;
     TNumberEdit *neZXQZJG;
     TNumberEdit *neZXGPJG;
+    QPushButton *btnHistoricalVolatility;
     QPushButton *Button1;
     QPushButton *Button2;
     QLabel *lblMsg;
 
     // The form's field rows, top to bottom; each ties a control to its record member.
     std::vector<TFieldRow> m_fieldRows;
+    TVolatilityLookup *m_volatilityLookup = nullptr;
+    bool m_fetchingVolatility = false;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;
