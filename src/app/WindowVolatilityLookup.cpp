@@ -1,5 +1,7 @@
 #include "WindowVolatilityLookup.h"
 
+#include <algorithm>
+
 TWindowVolatilityLookup::TWindowVolatilityLookup(const QString &QuoteServer) : m_client(QuoteServer) {}
 
 void TWindowVolatilityLookup::LookUp(const QString &code, TDone done) {
@@ -15,4 +17,21 @@ std::optional<THistoricalVolatility> TWindowVolatilityLookup::Fetched(const QStr
     if (found == m_fetched.cend())
         return std::nullopt;
     return *found;
+}
+
+void AddHistoricalVolatilityToolTips(TGridModel &Grid, const TStockTable &Stocks, int Count,
+                                     const TWindowVolatilityLookup &Lookup) {
+    constexpr int impliedVolatility = 13;
+    constexpr size_t quarter = 1; // the 60-day window of VolatilityWindows
+    for (int r = 1; r <= std::min(Count, Grid.RowCount() - 1); ++r) {
+        const std::optional<THistoricalVolatility> figures = Lookup.Fetched(Stocks[r - 1].GPCode);
+        const QString tip = Grid.ToolTip(impliedVolatility, r);
+        if (!figures || tip.isEmpty())
+            continue;
+        Grid.SetToolTip(impliedVolatility, r,
+                        tip + QStringLiteral("\n正股%1日历史波动率：%2（截至 %3）")
+                                  .arg(VolatilityWindows[quarter])
+                                  .arg(VolatilityText(figures->Figures[quarter]),
+                                       figures->LastClose.toString(Qt::ISODate)));
+    }
 }

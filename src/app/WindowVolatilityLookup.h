@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridModel.h"
+#include "StockInfo.h"
 #include "VolatilityClient.h"
 #include "VolatilityLookup.h"
 
@@ -26,3 +28,10 @@ private:
     TVolatilityClient m_client;
     QHash<QString, THistoricalVolatility> m_fetched;
 };
+
+// Adds to the tooltip of "隐含波动率" (column 13) of grid rows 1..Count the 60-day historical
+// volatility of the row's underlying, where Lookup fetched one since the program started, so
+// that implied and historical volatility stand side by side. Rows without that tooltip (the
+// option model off) are left alone.
+void AddHistoricalVolatilityToolTips(TGridModel &Grid, const TStockTable &Stocks, int Count,
+                                     const TWindowVolatilityLookup &Lookup);

@@ -508,6 +508,8 @@ void TfrmNewMain::btnRefreshClick() {
         model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
     if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
+    if (m_volatilityLookup)
+        AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);
     sgStockListIndex->viewport()->update();
 }
 

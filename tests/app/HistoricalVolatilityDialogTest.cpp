@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonRow{"NoCode", "", true, "请先填写正股代码", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Once fetched, the 60-day figure stands beside the model's figures in "隐含波动率"'s tooltip.
+TEST(HistoricalVolatilityToolTipTest, shouldAddTheFetchedFigureToTheImpliedVolatilitysTooltip) {
+    LoopbackQuoteServer gateway;
+    gateway.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        response.set_content(AlternatingCloses(request.get_param_value("symbol"), 61), "application/json");
+    });
+    TWindowVolatilityLookup lookup(gateway.Address());
+    bool fetched = false;
+    lookup.LookUp(QStringLiteral("600019"), [&](const TVolatilityResult &) { fetched = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 15000));
+    TGridModel grid;
+    grid.SetColCount(16);
+    grid.SetRowCount(4);
+    TStockTable stocks{};
+    stocks[0].GPCode = QStringLiteral("600019");
+    stocks[1].GPCode = QStringLiteral("600019"); // the model off: no tooltip
+    stocks[2].GPCode = QStringLiteral("600000"); // never fetched
+    grid.SetToolTip(13, 1, QStringLiteral("理论价格：1.000"));
+    grid.SetToolTip(13, 3, QStringLiteral("理论价格：2.000"));
+
+    AddHistoricalVolatilityToolTips(grid, stocks, 3, lookup);
+
+    const double r = std::log(1.05);
+    EXPECT_EQ(grid.ToolTip(13, 1), QStringLiteral("理论价格：1.000\n正股60日历史波动率：%1（截至 2026-11-30）")
+                                       .arg(VolatilityText(r * std::sqrt(60.0 / 59 * TradingDaysPerYear))));
+    EXPECT_TRUE(grid.ToolTip(13, 2).isEmpty());
+    EXPECT_EQ(grid.ToolTip(13, 3), QStringLiteral("理论价格：2.000"));
+}
+
 TEST(HistoricalVolatilityButtonTest, shouldBeHiddenWithoutALookupAndWhenDeleting) {
     TfrmSetStockInfo dialog;
     dialog.SetEditMode(emUpdate);
