@@ -9,12 +9,13 @@
 //
 // Each row is one trading day, oldest first: date, open, close, high, low, volume, sometimes a
 // 7th item (an ex-rights record). The rows' key names the adjustment: hfqday, qfqday, or day
-// when unadjusted (indices always answer day). A code the service does not serve answers a
-// nonzero "code" ("param error") with "data" empty.
+// when unadjusted (indices always answer day; some securities have no backward-adjusted
+// bars). A code the service does not know answers "code" 0 with an empty day array; one it does
+// not serve a nonzero "code" ("param error") with "data" empty.
 //
 // Read here: the date and the close of each hfqday row. A nonzero code, no entry for the
-// symbol or no row is "no history"; a body that is no JSON object, rows under another
-// adjustment's key, or a row that is no date and positive close later than the one before
+// symbol or no row at all is "no history"; a body that is no JSON object, rows only under
+// another adjustment's key, or a row that is no date and positive close later than the one before
 // fails the whole answer.
 
 #include "HistorySource.h"
@@ -50,8 +51,8 @@ public:
         const QJsonObject entry =
             top.value(QStringLiteral("data")).toObject().value(Symbol.Prefixed()).toObject();
         const QJsonArray rows = entry.value(QStringLiteral("hfqday")).toArray();
-        if (rows.isEmpty() &&
-            (entry.contains(QStringLiteral("day")) || entry.contains(QStringLiteral("qfqday")))) {
+        if (rows.isEmpty() && (!entry.value(QStringLiteral("day")).toArray().isEmpty() ||
+                               !entry.value(QStringLiteral("qfqday")).toArray().isEmpty())) {
             answer.Reason = QStringLiteral("应答中没有后复权日线");
             return answer;
         }

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"EastmoneyOtherCode", "eastmoney", "eastmoney-history-exdate-hfq.json", Kind::Failed, 0, 0, "600123"},
         ReadRow{"TencentGood", "tencent", "tencent-history-good.json", Kind::Closes, 5, 3.445, ""},
         ReadRow{"TencentUnknown", "tencent", "tencent-history-unknown.json", Kind::Unknown, 0, 0, "没有"},
+        ReadRow{"TencentUnknownEmptyDay", "tencent", "tencent-history-unknown-day.json", Kind::Unknown, 0, 0, "没有"},
         ReadRow{"TencentEmpty", "tencent", "tencent-history-empty.json", Kind::Unknown, 0, 0, "没有"},
         ReadRow{"TencentGarbage", "tencent", "tencent-history-garbage.txt", Kind::Failed, 0, 0, "不是日线"},
         ReadRow{"TencentUnadjusted", "tencent", "tencent-history-unadjusted.json", Kind::Failed, 0, 0, "后复权"}),
