@@ -3,15 +3,16 @@
 
 #include "EditingForm.h"
 #include "LoopbackQuoteServer.h"
-#include "StoreFixture.h"
 
 #include "HistoricalVolatility.h"
 #include "WindowVolatilityLookup.h"
 #include "uSetStockInfo.h"
+#include "uXMLControl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,25 @@ struct ButtonRow {
     bool filled;
 };
 
-class HistoricalVolatilityDialogTest : public StoreFixture, public ::testing::WithParamInterface<ButtonRow> {};
+// The dialog reads its warrant from the store: one with the built-in list in a folder of its own.
+// The store's message handler stays the window's.
+class HistoricalVolatilityDialogTest : public ::testing::TestWithParam<ButtonRow> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_before = LocalSetInfo;
+        LocalSetInfo = new TLocalSetInfo(m_dir.filePath(QStringLiteral("QZ_Info.XML")));
+        LocalSetInfo->LoadAll();
+    }
+
+    void TearDown() override {
+        delete LocalSetInfo;
+        LocalSetInfo = m_before;
+    }
+
+    QTemporaryDir m_dir;
+    TLocalSetInfo *m_before = nullptr;
+};
 
 TEST_P(HistoricalVolatilityDialogTest, shouldFillTheSixtyDayFigureOrSayWhyAndChangeNothing) {
     const ButtonRow &row = GetParam();
