@@ -22,7 +22,6 @@ std::optional<THistoricalVolatility> TWindowVolatilityLookup::Fetched(const QStr
 void AddHistoricalVolatilityToolTips(TGridModel &Grid, const TStockTable &Stocks, int Count,
                                      const TWindowVolatilityLookup &Lookup) {
     constexpr int impliedVolatility = 13;
-    constexpr size_t quarter = 1; // the 60-day window of VolatilityWindows
     for (int r = 1; r <= std::min(Count, Grid.RowCount() - 1); ++r) {
         const std::optional<THistoricalVolatility> figures = Lookup.Fetched(Stocks[r - 1].GPCode);
         const QString tip = Grid.ToolTip(impliedVolatility, r);
@@ -30,8 +29,8 @@ void AddHistoricalVolatilityToolTips(TGridModel &Grid, const TStockTable &Stocks
             continue;
         Grid.SetToolTip(impliedVolatility, r,
                         tip + QStringLiteral("\n正股%1日历史波动率：%2（截至 %3）")
-                                  .arg(VolatilityWindows[quarter])
-                                  .arg(VolatilityText(figures->Figures[quarter]),
+                                  .arg(VolatilityWindows[FilledWindow])
+                                  .arg(VolatilityText(figures->Figures[FilledWindow]),
                                        figures->LastClose.toString(Qt::ISODate)));
     }
 }

@@ -16,6 +16,9 @@ inline constexpr int TradingDaysPerYear = 243;
 
 // The windows shown, in returns: about one month, one quarter and one year of trading days.
 inline constexpr std::array<int, 3> VolatilityWindows{20, 60, 250};
+// The window whose figure fills a warrant's volatility: one quarter, 60 returns.
+inline constexpr size_t FilledWindow = 1;
+static_assert(VolatilityWindows[FilledWindow] == 60);
 // The closes the longest window needs.
 inline constexpr int VolatilityClosesNeeded = VolatilityWindows.back() + 1;
 

@@ -304,14 +304,13 @@ void TfrmSetStockInfo::HistoricalVolatilityFetched(const QString &Code, const TV
         return;
     }
     const THistoricalVolatility &figures = *Result.Figures;
-    constexpr size_t quarter = 1; // the 60-day window of VolatilityWindows
-    if (!figures.Figures[quarter]) {
+    if (!figures.Figures[FilledWindow]) {
         lblMsg->setText(QStringLiteral("取历史波动率失败：%1 的日线不足 %2 个交易日")
                             .arg(Code)
-                            .arg(VolatilityWindows[quarter] + 1));
+                            .arg(VolatilityWindows[FilledWindow] + 1));
         return;
     }
-    neJGBDL->SetValue(*figures.Figures[quarter]);
+    neJGBDL->SetValue(*figures.Figures[FilledWindow]);
     QStringList windows;
     for (size_t i = 0; i < VolatilityWindows.size(); ++i)
         windows << QStringLiteral("%1日 %2").arg(VolatilityWindows[i]).arg(VolatilityText(figures.Figures[i]));

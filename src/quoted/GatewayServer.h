@@ -15,7 +15,7 @@ class THistoryLookup;
 #include <thread>
 
 // The listening side of the gateway: cpp-httplib, each connection served by a thread of its
-// pool. It answers only three forms:
+// pool. It answers only these forms:
 // - the window's, GET /download/javasoft.beans?SYMBOLS=<symbol>&&format=a (the last price) or
 //   format=p (the previous close, an option's previous settlement), with a symbol
 //   ParseGatewaySymbol accepts: text, the number and CR LF, or a one-line reason;
