@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <variant>
@@ -310,7 +311,8 @@ void TfrmSetStockInfo::HistoricalVolatilityFetched(const QString &Code, const TV
                             .arg(VolatilityWindows[FilledWindow] + 1));
         return;
     }
-    neJGBDL->SetValue(*figures.Figures[FilledWindow]);
+    // As the tooltip shows it (two decimals of a percent), not to the last binary digit.
+    neJGBDL->SetValue(std::round(*figures.Figures[FilledWindow] * 1e4) / 1e4);
     QStringList windows;
     for (size_t i = 0; i < VolatilityWindows.size(); ++i)
         windows << QStringLiteral("%1日 %2").arg(VolatilityWindows[i]).arg(VolatilityText(figures.Figures[i]));

@@ -94,7 +94,8 @@ TEST_P(HistoricalVolatilityDialogTest, shouldFillTheSixtyDayFigureOrSayWhyAndCha
     EXPECT_TRUE(form.msg->text().startsWith(QString::fromUtf8(row.message))) << form.msg->text().toStdString();
     const double r = std::log(1.05);
     if (row.filled) {
-        EXPECT_NEAR(form.jgbdl->GetValue(), r * std::sqrt(60.0 / 59 * TradingDaysPerYear), 1e-6);
+        // 0.76698... as the tooltip shows it, 76.70 %.
+        EXPECT_DOUBLE_EQ(form.jgbdl->GetValue(), 0.767);
         EXPECT_EQ(form.jgbdl->toolTip(),
                   QStringLiteral("600019 的历史波动率（截至 2026-11-30）：20日 %1，60日 %2，250日 数据不足")
                       .arg(VolatilityText(r * std::sqrt(20.0 / 19 * TradingDaysPerYear)),
