@@ -68,10 +68,21 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
         later(Refusal(502, symbol->Symbol + QStringLiteral("：行情来源中没有提供日线的来源（eastmoney、tencent）")));
         return;
     }
+    // A request asked again while its fetch is under way joins it: one upstream request.
+    const QString key = QStringLiteral("%1 %2").arg(symbol->Symbol).arg(days);
+    auto joined = m_underWay.find(key);
+    if (joined != m_underWay.end()) {
+        joined->push_back(later);
+        return;
+    }
+    m_underWay.insert(key, {later});
     auto work = std::make_shared<TWork>();
     work->Symbol = *symbol;
     work->Days = days;
-    work->Done = later;
+    work->Done = [this, key](const TGatewayAnswer &answer) {
+        for (const TDone &done : m_underWay.take(key))
+            done(answer);
+    };
     Fetch(work);
 }
 

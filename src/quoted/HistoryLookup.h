@@ -24,7 +24,8 @@ inline constexpr int MaxHistoryDays = 1000;
 //      "closes":[["2026-12-14",3.123],["2026-12-15",3.131]]}
 //
 // oldest first (fewer than asked when the security has fewer), from the services in their
-// configured order with failover, all closes from one service. A bar dated today is left out
+// configured order with failover, all closes from one service; the same request asked again
+// while it is fetched joins that fetch. A bar dated today is left out
 // before the day's close. Each answer is kept on disk until the next close and answered from
 // there meanwhile. Errors are {"reason": "..."}: 400 a symbol or count not of the form, 404 no
 // service asked has history for it, 502 the services failed, 504 every one timed out.
@@ -60,5 +61,6 @@ private:
     QNetworkAccessManager m_network;
     // Declared after the network manager, whose replies they hold: freed before it.
     QHash<quint64, std::shared_ptr<TUpstreamFetch>> m_fetches; // under way, by serial number
+    QHash<QString, std::vector<TDone>> m_underWay; // the callers of each symbol and count being fetched
     quint64 m_nextFetch = 0;
 };

@@ -316,6 +316,24 @@ TEST(HistoryCacheTest, shouldAnswerFromDiskUntilTheNextClose) {
     EXPECT_EQ(fixture.eastmoney.RequestCount(), 3u);
 }
 
+TEST(HistoryJoinTest, shouldFetchARequestAskedTwiceAtOnceOnce) {
+    HistoryLookupFixture fixture;
+    fixture.eastmoney.SetHandler(EastmoneyAs(Upstream::Good));
+    std::vector<int> statuses;
+    QEventLoop loop;
+    for (int i = 0; i < 2; ++i)
+        fixture.lookup->Lookup(QStringLiteral("510050.ss"), QStringLiteral("251"), [&](const TGatewayAnswer &answer) {
+            statuses.push_back(answer.Status);
+            if (statuses.size() == 2)
+                loop.quit();
+        });
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200}));
+    EXPECT_EQ(fixture.eastmoney.RequestCount(), 1u);
+}
+
 struct CloseRow {
     const char *name;
     const char *market;
