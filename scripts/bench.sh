@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 repetitions="${REPETITIONS:-5}"
-programs=(bench_store bench_calc bench_quotes bench_gateway bench_app)
+programs=(bench_store bench_calc bench_quotes bench_gateway bench_gateway_load bench_cli_gateway bench_app)
 
 json="${BENCH_JSON:-}"
 if [ -z "$json" ]; then
@@ -50,6 +50,8 @@ run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
 run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
+run bench_gateway_load '^ManyKeptAliveClients/' 1
+run bench_cli_gateway '^CliRefreshStartingTheGateway/' 1
 run bench_app '^(MainWindowFirstPaint|ColdStartFirstPaint)/' 0.3
 
 python3 - "$json" <<'PY'
@@ -66,11 +68,12 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("LoadAll", "LoadAll", "one read and parse of the file", 3),
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
-    ("refresh via gateway, 50 ms upstream", "GatewayRefresh", "one 50 ms upstream round trip", 5),
+    ("refresh via gateway, 50 ms upstream", "GatewayRefresh", "one 50 ms upstream round trip", 2),
+    ("CLI refresh run starting the gateway", "CliRefreshStartingTheGateway", "the run, gateway listening", 1.3),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
     ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
-    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.1),
+    ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.2),
 ]
 
 def duration(seconds):
@@ -109,6 +112,12 @@ parts = {bench: min(run["real_time"] for run in repetitions[bench]) * 1e-3
 if len(parts) == 2:
     print(f"quote refresh's parts alone: 120 requests with their answer files "
           f"{duration(parts['FetchQuotes'])}, 60 list-file writes {duration(parts['ListFileWrites'])}")
+# Many clients at once: one run of 15 s.
+if "ManyKeptAliveClients" in repetitions:
+    load = repetitions["ManyKeptAliveClients"][0]
+    print(f"200 kept-alive clients asking continuously for 15 s: slowest answer {duration(load['slowest_s'])} "
+          f"(goal under 1 s: {'met' if load['slowest_s'] < 1 else 'MISSED'}), "
+          f"{load['answers']:.0f} answers, {load['failures']:.0f} failed")
 # The gateway refresh's counterpart: one request at a time against a server answering after 50 ms.
 if "OneAtATimeRefresh" in repetitions and "GatewayRefresh" in repetitions:
     runs = sorted(repetitions["GatewayRefresh"], key=lambda run: run["ratio"])

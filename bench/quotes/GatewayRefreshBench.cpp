@@ -1,25 +1,23 @@
 // A refresh of 60 warrants (120 symbols) through the bundled gateway, velmora-quoted, whose
 // upstream service (a fake Tencent on loopback) answers each request after 50 ms, beside its
-// floor: one bare request to that upstream, 50 ms and a little (counter ratio; the goal is 5
+// floor: one bare request to that upstream, 50 ms and a little (counter ratio; the goal is 2
 // such round trips). Its counterpart, OneAtATimeRefresh, is the refresh with one request under
 // way at a time straight against a quote server answering after 50 ms: 120 times the delay.
 // Run: build/bin/bench_gateway
 
 #include "FakeUpstreams.h"
+#include "GatewayProcess.h"
 #include "GridModel.h"
 #include "MeasureAgainstFloor.h"
 #include "QuoteRefresh.h"
+#include "QuoteSettings.h"
 #include "uXMLControl.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -48,27 +46,9 @@ QProcess &Gateway() {
 
 // velmora-quoted on a free loopback port, asking only the fake Tencent; started once.
 QString GatewayAddress() {
-    QProcess &gateway = Gateway();
-    static QString address;
-    if (!address.isEmpty())
-        return address;
-    QTcpServer free;
-    free.listen(QHostAddress::LocalHost);
-    const quint16 port = free.serverPort();
-    free.close();
-    gateway.setProgram(QStringLiteral(VELMORA_QUOTED));
-    gateway.setArguments({QStringLiteral("--port"), QString::number(port), QStringLiteral("--sources"),
-                          QStringLiteral("tencent"), QStringLiteral("--tencent-url"), Upstream().Address()});
-    gateway.setProcessChannelMode(QProcess::ForwardedChannels);
-    gateway.start();
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        if (probe.waitForConnected(100))
-            break;
-        QThread::msleep(10);
-    }
-    address = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    static const QString address =
+        StartGateway(Gateway(), {QStringLiteral("--sources"), QStringLiteral("tencent"),
+                                 QStringLiteral("--tencent-url"), Upstream().Address()});
     return address;
 }
 
@@ -84,13 +64,14 @@ public:
         grid.SetColCount(16);
         grid.SetRowCount(Warrants + 1);
     }
-    // Codes never asked before, so that the gateway's two seconds of memory never answer.
+    // Codes never asked before, so that the gateway's two seconds of memory never answer: the
+    // serial number goes on across repetitions, which all ask the same gateway.
     void NewCodes() {
         for (int i = 0; i < Warrants; ++i) {
-            store.Stocks[i].QZCode = QStringLiteral("%1").arg(m_serial * 1000 + i);
-            store.Stocks[i].GPCode = QStringLiteral("%1").arg(m_serial * 1000 + 500 + i);
+            store.Stocks[i].QZCode = QStringLiteral("%1").arg(s_serial * 1000 + i);
+            store.Stocks[i].GPCode = QStringLiteral("%1").arg(s_serial * 1000 + 500 + i);
         }
-        ++m_serial;
+        ++s_serial;
     }
     QString AnswerFile() const { return dir.filePath(QStringLiteral("cache/kemo.htm")); }
 
@@ -99,7 +80,7 @@ public:
     TGridModel grid;
 
 private:
-    int m_serial = 100;
+    static inline int s_serial = 100;
 };
 
 // The floor: one request straight to the upstream, which answers after 50 ms.
@@ -116,14 +97,22 @@ void UpstreamRoundTrip(QNetworkAccessManager &network) {
 void GatewayRefresh(benchmark::State &state) {
     SixtyWarrants warrants;
     QNetworkAccessManager network;
-    // 60 requests under way at once: the default for a quote server on this machine.
-    TQuoteRefresh refresh(warrants.store, warrants.grid, GatewayAddress(), warrants.AnswerFile(), {}, 60);
+    // Requests under way at once: the default for a quote server on this machine.
+    TQuoteRefresh refresh(warrants.store, warrants.grid, GatewayAddress(), warrants.AnswerFile(), {},
+                          MaxQuoteConnections);
+    GatewayAddress(); // started before the upstream's requests are counted
+    const size_t upstreamBefore = Upstream().RequestCount();
     MeasureAgainstFloor(state, [&network] { UpstreamRoundTrip(network); },
                         [&] {
                             warrants.NewCodes();
                             refresh.RefreshRealPrices();
                         });
     state.counters["failures"] = refresh.FailureCount();
+    // How the gateway gathered the refresh's 120 symbols: upstream requests per refresh, the
+    // floor's own one left out.
+    const double iterations = double(state.iterations());
+    state.counters["upstream_requests"] =
+        iterations > 0 ? double(Upstream().RequestCount() - upstreamBefore) / iterations - 1 : 0;
 }
 
 void OneAtATimeRefresh(benchmark::State &state) {
@@ -157,9 +146,6 @@ int main(int argc, char **argv) {
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (Gateway().state() != QProcess::NotRunning) {
-        Gateway().terminate();
-        Gateway().waitForFinished();
-    }
+    StopGateway(Gateway());
     return 0;
 }

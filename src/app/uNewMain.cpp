@@ -5,8 +5,11 @@
 #include "ElidingStatusBar.h"
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
+#include "GatewayOptions.h"
 #include "GridMenu.h"
+#include "ListFileError.h"
 #include "MutedCellDelegate.h"
+#include "OptionModel.h"
 #include "PressOnEnter.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
@@ -20,9 +23,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -272,6 +277,10 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setFrameShadow(QFrame::Plain);
     ApplyColumnWidths();
     AddGridMenu(sgStockList, m_grid);
+    actRemoveExpired = new QAction(QStringLiteral("删除已到期…"), sgStockList);
+    actRemoveExpired->setObjectName(QStringLiteral("actRemoveExpired"));
+    sgStockList->addAction(actRemoveExpired);
+    connect(actRemoveExpired, &QAction::triggered, this, &TfrmNewMain::RemoveExpiredClick);
     // The model's switch stands apart from the copy and export items.
     auto *separator = new QAction(sgStockList);
     separator->setSeparator(true);
@@ -428,15 +437,41 @@ void TfrmNewMain::nedtfxllChange() {
 }
 
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
+    if (!m_termsLookup)
+        m_termsLookup = std::make_unique<TGatewayOptions>(QuoteServerSetting());
     if (!m_volatilityLookup)
         m_volatilityLookup = std::make_unique<TWindowVolatilityLookup>(QuoteServerSetting());
-    if (!EditStock(this, mode, m_selectedRow, m_volatilityLookup.get()))
+    if (!EditStock(this, mode, m_selectedRow, m_termsLookup.get(), m_volatilityLookup.get()))
         return;
     // Prices written by hand are no longer the last refresh's (the dialog edited the warrant of
     // the selected row, the first for none, the last for a row beyond the list).
     if (mode == emManualPrice && m_quoteRefresh && LocalSetInfo->Count > 0)
         m_quoteRefresh->PriceMarks().Forget(
             LocalSetInfo->Stocks[qBound(0, m_selectedRow - 1, LocalSetInfo->Count - 1)]);
+    FillGrid(m_grid, LocalSetInfo->Count);
+}
+
+void TfrmNewMain::RemoveExpiredClick() {
+    if (!LocalSetInfo || (m_quoteRefresh && m_quoteRefresh->IsRunning()))
+        return;
+    const QList<int> expired = LocalSetInfo->ExpiredStocks(QDate::currentDate());
+    if (expired.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Velmora"),
+                                 QStringLiteral("没有已到期的权证或期权（行权日期早于今天）。"));
+        return;
+    }
+    if (QMessageBox::question(this, QStringLiteral("Velmora"),
+                              QStringLiteral("删除 %1 支已到期（行权日期早于今天）的权证或期权？")
+                                  .arg(expired.size()),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    try {
+        if (!LocalSetInfo->RemoveStocks(expired))
+            return; // the store has shown its message
+    } catch (const EListFileError &error) {
+        QMessageBox::critical(this, QStringLiteral("Velmora"), error.message());
+        return;
+    }
     FillGrid(m_grid, LocalSetInfo->Count);
 }
 
@@ -491,6 +526,7 @@ void TfrmNewMain::QuoteRefreshFinished() {
 void TfrmNewMain::SetListButtonsEnabled(bool enabled) {
     for (QPushButton *button : {btnAdd, btnUpdate, btnDelete, btnOther, btnGetRealPrice})
         button->setEnabled(enabled);
+    actRemoveExpired->setEnabled(enabled);
 }
 
 void TfrmNewMain::btnRefreshClick() {
@@ -504,9 +540,14 @@ void TfrmNewMain::btnRefreshClick() {
     if (m_grid.RowCount() < count + 1)
         FillGrid(m_grid, count);
     std::optional<TValuationInputs> model;
-    if (actValuation->isChecked())
-        model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
-    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model))
+    if (actValuation->isChecked()) {
+        // Without its module the model's columns stay "***" and the status bar says why.
+        if (const QString error = OptionModelError(); !error.isEmpty())
+            StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
+        else
+            model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
+    }
+    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     if (m_volatilityLookup)
         AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);

@@ -20,6 +20,7 @@ class QTabWidget;
 class TFixedHeaderView;
 class TElidingStatusBar;
 class TNumberEdit;
+class TGatewayOptions;
 class TQuoteRefresh;
 class TWindowVolatilityLookup;
 
@@ -112,6 +113,9 @@ private:
     void btnGetRealPriceClick();
     void btnRefreshClick();
     void btnCloseClick();
+    // "删除已到期…": removes every row whose exercise date lies before today, after a
+    // confirmation naming how many, in one rewrite of the list file.
+    void RemoveExpiredClick();
 
     TGridModel m_grid;
     bool m_storeCreated = false;
@@ -121,6 +125,9 @@ private:
     // The refresh over the store, whose client also serves FetchQuote; created with the store
     // and freed before it.
     std::unique_ptr<TQuoteRefresh> m_quoteRefresh;
+    // The look-up of options' terms behind the editing dialog's "按代码填写", over the settings'
+    // quote server; made when the first dialog opens.
+    std::unique_ptr<TGatewayOptions> m_termsLookup;
     // Backs the editing dialog's "取历史波动率"; made with the first dialog.
     std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
@@ -141,6 +148,7 @@ private:
     QPushButton *btnRefresh = nullptr;
     QPushButton *btnClose = nullptr;
     QAction *actValuation = nullptr;
+    QAction *actRemoveExpired = nullptr;
     QPlainTextEdit *mmhtml = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     TElidingStatusBar *StatusBar1 = nullptr;

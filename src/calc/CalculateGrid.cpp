@@ -1,6 +1,8 @@
 #include "CalculateGrid.h"
 
+#include "LimitRule.h"
 #include "NumberText.h"
+#include "OptionLimits.h"
 #include "PriceLimits.h"
 #include "Valuation.h"
 
@@ -15,10 +17,29 @@ QString PercentOrNoValue(const std::optional<double> &value) {
     return value ? FormatPercent(*value) : NoValue;
 }
 
+// An option row's base: the attribute when it holds a price, else the price column.
+double BaseOr(const std::optional<double> &base, double price) {
+    return base && *base > 0 ? *base : price;
+}
+
+// The row's limits under its rule. REQUIRES: PricesValid(S, W, A).
+TPriceLimits RowLimits(const TStockInfo &stock, const TOptionLimitOverrides &optionLimits) {
+    if (!IsOptionRule(stock.SFLX))
+        return CalcPriceLimits(stock.ZXGPJG, stock.ZXQZJG, stock.XQBL, stock.SFLX);
+    TOptionLimitInputs inputs;
+    inputs.call = stock.QZLX == 0;
+    inputs.S = BaseOr(stock.HYQJSJ, stock.ZXQZJG);
+    inputs.U = BaseOr(stock.BDQSPJ, stock.ZXGPJG);
+    inputs.K = stock.XQJG;
+    inputs.p = OptionLimitParameter(stock.GPCode, optionLimits);
+    return CalcOptionLimits(inputs);
+}
+
 } // namespace
 
 bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
-                   const std::optional<TValuationInputs> &model) {
+                   const std::optional<TValuationInputs> &model,
+                   const TOptionLimitOverrides &optionLimits) {
     // Never beyond the table or the grid, whatever the caller passes.
     count = std::min({count, MaxStocks, grid.RowCount() - 1});
     bool warning = false;
@@ -30,23 +51,24 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
         const double A = stock.XQBL;
 
         grid.SetCell(0, r, QString::number(r));
-        grid.SetCell(2, r, FormatPrice(W));
-        grid.SetCell(3, r, FormatPrice(S));
+        const auto price = [&stock](double value) { return FormatRowPrice(value, stock.SFLX); };
+        grid.SetCell(2, r, price(W));
+        grid.SetCell(3, r, price(S));
 
         TPriceLimits limits;
         if (PricesValid(S, W, A)) {
             stock.PriceValid = true;
-            limits = CalcPriceLimits(S, W, A, stock.SFLX);
+            limits = RowLimits(stock, optionLimits);
         } else {
             stock.PriceValid = false;
             warning = true;
         }
         grid.SetCell(4, r, FormatPercent(limits.rise * 100));
-        grid.SetCell(5, r, FormatPrice(limits.upper));
+        grid.SetCell(5, r, price(limits.upper));
         const double lower = limits.lower >= 0 ? limits.lower : 0; // also not-a-number
-        grid.SetCell(6, r, FormatPrice(lower));
+        grid.SetCell(6, r, price(lower));
 
-        grid.SetCell(8, r, FormatPrice(IntrinsicValue(stock.QZLX, S, K)));
+        grid.SetCell(8, r, price(IntrinsicValue(stock.QZLX, S, K)));
         // Off, both cells show "***" and have no tooltip, as before the model existed.
         TWarrantValuation valuation;
         TGridModel::TToolTipMaker toolTip;
@@ -56,7 +78,7 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
         }
         grid.SetCell(9, r, valuation.TimeValue);
         grid.SetToolTip(9, r, toolTip);
-        grid.SetCell(10, r, FormatPrice(Deviation(stock.QZLX, S, K, W)));
+        grid.SetCell(10, r, price(Deviation(stock.QZLX, S, K, W)));
         grid.SetCell(11, r, PercentOrNoValue(Leverage(S, W, A)));
         grid.SetCell(12, r, PercentOrNoValue(Premium(stock.QZLX, S, K, W)));
         grid.SetCell(13, r, valuation.ImpliedVolatility);

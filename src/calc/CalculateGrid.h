@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridModel.h"
+#include "OptionLimits.h"
 #include "StockInfo.h"
 #include "WarrantValuation.h"
 
@@ -16,6 +17,10 @@ inline constexpr auto PriceWarning =
 // Columns 9 "时间价值" and 13 "隐含波动率" show "***" and have no tooltip unless `model` is given:
 // then they hold the option model's time value and implied volatility, with its other figures
 // as the tooltip of both cells (ValueWarrant).
+// Rows of the ETF option rule take their limits from CalcOptionLimits, with S and U the row's
+// bases HYQJSJ and BDQSPJ (the price columns where a row has none) and p the fund's parameter
+// after `optionLimits`; they show their prices (columns 2, 3, 5, 6, 8, 9 and 10) with four decimals.
 // REQUIRES: the grid holds count + 1 rows of 16 columns.
 bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
-                   const std::optional<TValuationInputs> &model = std::nullopt);
+                   const std::optional<TValuationInputs> &model = std::nullopt,
+                   const TOptionLimitOverrides &optionLimits = {});

@@ -1,39 +1,39 @@
 #include "OptionModel.h"
 
-#include <ql/errors.hpp>
-#include <ql/pricingengines/blackformula.hpp>
+#include "OptionModelModule.h"
+#include "PrivateModule.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+// The module, loaded by the first call of the process (thread-safe, once).
+struct TLoadedOptionModel {
+    TPrivateModule Module{PrivateModulePath(QString::fromLatin1(OptionModelModuleName))};
+    TOptionModelFunction Price = Module.Resolve<TOptionModelFunction>(OptionModelPriceSymbol);
+    TOptionModelFunction Delta = Module.Resolve<TOptionModelFunction>(OptionModelDeltaSymbol);
+};
 
-QuantLib::Option::Type OptionType(bool call) {
-    return call ? QuantLib::Option::Call : QuantLib::Option::Put;
+TLoadedOptionModel &LoadedOptionModel() {
+    static TLoadedOptionModel model;
+    return model;
+}
+
+double Call(TOptionModelFunction function, bool call, double S, double K, double T, double r,
+            double sigma) {
+    return function ? function(call, S, K, T, r, sigma) : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
 
+QString OptionModelError() {
+    return LoadedOptionModel().Module.Error();
+}
+
 double BlackScholesPrice(bool call, double S, double K, double T, double r, double sigma) {
-    const double discount = std::exp(-r * T);
-    try {
-        return QuantLib::blackFormula(OptionType(call), K, S / discount, sigma * std::sqrt(T),
-                                      discount);
-    } catch (const QuantLib::Error &) {
-        return NotANumber;
-    }
+    return Call(LoadedOptionModel().Price, call, S, K, T, r, sigma);
 }
 
 double BlackScholesDelta(bool call, double S, double K, double T, double r, double sigma) {
-    const double discount = std::exp(-r * T);
-    try {
-        // N(d1) for a call, N(-d1) for a put.
-        const double probability = QuantLib::blackFormulaAssetItmProbability(
-            OptionType(call), K, S / discount, sigma * std::sqrt(T));
-        return call ? probability : -probability;
-    } catch (const QuantLib::Error &) {
-        return NotANumber;
-    }
+    return Call(LoadedOptionModel().Delta, call, S, K, T, r, sigma);
 }

@@ -3,7 +3,16 @@
 // The Black-Scholes-Merton model of one European option on a stock that pays no dividend: stock
 // price S, strike K, T years to exercise, continuously compounded rate r, yearly volatility
 // sigma. Prices are per option (one share); a warrant of exercise ratio A is worth A times as
-// much. QuantLib's Black formula does the work; its headers stay in the source file.
+// much. QuantLib's Black formula does the work, in the module velmora-option-model, which the
+// first call loads (see OptionModelModule.h): a process that never values a warrant never loads
+// QuantLib.
+
+#include <QString>
+
+// Loads the module if it is not loaded yet; empty when the model can be used, else why not, naming
+// the module's file ("找不到模块文件 …/lib/velmora/modules/velmora-option-model.so"). Without it both
+// functions below give not-a-number.
+QString OptionModelError();
 
 // The model price; for sigma = 0 the discounted exercise value max(F - K, 0) e^(-rT) of a call,
 // max(K - F, 0) e^(-rT) of a put, with F = S e^(rT). Not-a-number for inputs the model refuses.

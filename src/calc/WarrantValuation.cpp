@@ -1,6 +1,7 @@
 #include "WarrantValuation.h"
 
 #include "ImpliedVolatility.h"
+#include "LimitRule.h"
 #include "NumberText.h"
 #include "OptionModel.h"
 #include "Valuation.h"
@@ -38,6 +39,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
     result.Inputs = inputs;
     result.Sigma = sigma;
     result.W = W;
+    result.PriceDecimals = PriceDecimals(stock.SFLX);
     if (!PricesValid(S, W, A))
         return result;
     // The exercise date's day: the whole part of the date-time value, as the list file's dates
@@ -70,7 +72,8 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
             result.V = V;
             result.Delta = delta;
             result.Leverage = delta * S / W;
-            result.TimeValue = FormatPrice(V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0));
+            result.TimeValue = FormatFixed(V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0),
+                                           result.PriceDecimals);
         }
     }
 
@@ -113,14 +116,15 @@ QString TWarrantValuation::ToolTip() const {
     }
     QStringList lines;
     if (Priced)
-        lines << QStringLiteral("理论价格 V：%1").arg(FormatPrice(V))
+        lines << QStringLiteral("理论价格 V：%1").arg(FormatFixed(V, PriceDecimals))
               << QStringLiteral("Delta（× 行权比例）：%1").arg(FormatFixed(Delta, 3))
               << QStringLiteral("实际杠杆：%1").arg(FormatFixed(Leverage, 2));
     else
         lines << QStringLiteral("波动率 ≤ 0：无理论价格和时间价值");
     if (NoSolution)
         lines << QStringLiteral("隐含波动率无解：权证价格 %1 不在无套利区间 (%2, %3) 内")
-                     .arg(FormatPrice(W), FormatPrice(Lower), FormatPrice(Upper));
+                     .arg(FormatFixed(W, PriceDecimals), FormatFixed(Lower, PriceDecimals),
+                          FormatFixed(Upper, PriceDecimals));
     if (NotConverged)
         lines << QStringLiteral("隐含波动率未能求出");
     lines << QStringLiteral("距行权日：%1 天").arg(Days)

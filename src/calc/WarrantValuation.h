@@ -17,7 +17,7 @@ struct TValuationInputs {
 struct TWarrantValuation {
     enum class TOutcome { PricesInvalid, NoExerciseDate, Expired, InputsInvalid, Valued };
 
-    QString TimeValue = QStringLiteral("***");         // "0.000", or "***"
+    QString TimeValue = QStringLiteral("***");         // "0.000" ("0.0000" for options), or "***"
     QString ImpliedVolatility = QStringLiteral("***"); // "0.00%", "无解", or "***"
 
     TOutcome Outcome = TOutcome::PricesInvalid;
@@ -26,6 +26,7 @@ struct TWarrantValuation {
     qint64 Days = 0;             // from the valuation date to the exercise date
     double Sigma = 0;            // the warrant's volatility JGBDL
     double W = 0;                // the warrant's price
+    int PriceDecimals = 3;       // of the row's rule: prices in the texts and the tooltip
     bool Priced = false;         // V, Delta and Leverage hold numbers (sigma > 0)
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)

@@ -6,6 +6,7 @@
 #include "GridModel.h"
 #include "GridText.h"
 #include "ListFileError.h"
+#include "OptionModel.h"
 #include "QuoteRefresh.h"
 #include "QuoteSettings.h"
 #include "StockGrid.h"
@@ -53,6 +54,13 @@ TRefreshEnd RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString 
 int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) {
     SetStoreMessageHandler([err](const QString &message) { PrintLine(err, message); });
     TRefreshEnd refreshEnd = TRefreshEnd::AllFetched;
+    // The option model's module is loaded before anything is read or fetched.
+    if (options.ValuationDate) {
+        if (const QString error = OptionModelError(); !error.isEmpty()) {
+            PrintLine(err, QStringLiteral("期权模型不可用：%1").arg(error));
+            return 1;
+        }
+    }
     try {
         TLocalSetInfo store(options.FileName);
         if (!store.LoadAll())
@@ -66,7 +74,8 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
         std::optional<TValuationInputs> model;
         if (options.ValuationDate)
             model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};
-        if (options.Calculate && CalculateGrid(grid, store.Stocks, store.Count, model))
+        if (options.Calculate &&
+            CalculateGrid(grid, store.Stocks, store.Count, model, OptionLimitsSetting()))
             PrintLine(err, QString::fromUtf8(PriceWarning));
         if (options.Format == TGridFormat::Csv) {
             const QByteArray csv = GridCsv(grid);

@@ -1,4 +1,5 @@
 #include "GridCommand.h"
+#include "ListCommands.h"
 #include "QuoteSettings.h"
 #include "VolatilityCommand.h"
 #include "uXMLControl.h"
@@ -6,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <exception>
@@ -18,7 +20,8 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
-                       "or the historical volatility of stocks and funds.\n\n"
+                       "adds ETF options by their codes, removes expired rows, or prints the historical volatility "
+                       "of stocks and funds.\n\n"
                        "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
                        "(its exchange chosen as for the quote refresh) a line of "
                        "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
@@ -28,14 +31,22 @@ int main(int argc, char *argv[]) {
                        "243. A code whose history cannot be fetched gets empty fields and its reason on standard "
                        "error.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
-                       "their old values, the summary on standard error says why) or volatility could not fetch "
-                       "some history; 1 for an error that stops the command (a list file that cannot be read or "
-                       "written, bad options)."));
+                       "their old values, the summary on standard error says why), add could not look up some "
+                       "code (the others are added) or volatility could not fetch some history; 1 for an error "
+                       "that stops the command (a list file that cannot be read or written, bad options, added "
+                       "rows that would not fit)."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("grid: load the warrant list and print the grid; volatility CODE...: "
-                                                "print the codes' historical volatility."));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("grid: load the warrant list and print the grid. add CODE...: add ETF options by "
+                       "their 8-digit codes (or add --chain FUND --month YYMM). remove --expired: remove "
+                       "every row whose exercise date is before today. volatility CODE...: print the codes' "
+                       "historical volatility."),
+        QStringLiteral("grid|add|remove|volatility"));
+    parser.addPositionalArgument(QStringLiteral("codes"),
+                                 QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
+                                 QStringLiteral("[CODE...]"));
     const QCommandLineOption fileOption(
         QStringLiteral("file"),
         QStringLiteral("The list file (default: %1).").arg(QStringLiteral("$XDG_DATA_HOME/velmora/QZ_Info.XML")),
@@ -49,7 +60,7 @@ int main(int argc, char *argv[]) {
                        "value. The summary goes to standard error, the progress too when it is a terminal."));
     const QCommandLineOption quoteServerOption(
         QStringLiteral("quote-server"),
-        QStringLiteral("The quote server for --refresh and volatility, scheme, host and optional port (default: the "
+        QStringLiteral("The quote server for --refresh, add and volatility, scheme, host and optional port (default: the "
                        "QuoteServer setting of %1, else %2).")
             .arg(QuoteSettingsFilePath(), QString::fromLatin1(DefaultQuoteServer)),
         QStringLiteral("URL"));
@@ -67,6 +78,23 @@ int main(int argc, char *argv[]) {
         QStringLiteral("tsv (the default): tab-separated lines, PriceValid last; csv: the CSV file "
                        "the window exports (UTF-8 with a byte-order mark, RFC 4180 quoting)."),
         QStringLiteral("tsv|csv"), QStringLiteral("tsv"));
+    const QCommandLineOption chainOption(
+        QStringLiteral("chain"),
+        QStringLiteral("With add: every contract of this fund (6 digits) and --month, calls then puts by rising strike."),
+        QStringLiteral("FUND"));
+    const QCommandLineOption monthOption(QStringLiteral("month"),
+                                         QStringLiteral("With --chain: the expiry month, YYMM."),
+                                         QStringLiteral("YYMM"));
+    const QCommandLineOption strikesOption(
+        QStringLiteral("strikes"),
+        QStringLiteral("With --chain: only the N strikes nearest the fund's price on each side."),
+        QStringLiteral("N"));
+    const QCommandLineOption expiredOption(
+        QStringLiteral("expired"), QStringLiteral("With remove: the rows whose exercise date is before today."));
+    parser.addOption(chainOption);
+    parser.addOption(monthOption);
+    parser.addOption(strikesOption);
+    parser.addOption(expiredOption);
     parser.addOption(fileOption);
     parser.addOption(calcOption);
     parser.addOption(valuationOption);
@@ -77,36 +105,89 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     const QStringList commands = parser.positionalArguments();
-    const bool volatility = !commands.isEmpty() && commands.first() == u"volatility";
-    if (commands != QStringList{QStringLiteral("grid")} && !(volatility && commands.size() > 1)) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\" or \"volatility "
-                                                 "CODE...\"; see --help\n")),
+    const QString command = commands.value(0);
+    const auto fail = [](const QString &message) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: %1\n").arg(message)), stderr);
+        return 1;
+    };
+    const QString fileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
+    const QString quoteServer = parser.value(quoteServerOption).trimmed();
+    if (!quoteServer.isEmpty() && !IsQuoteServerAddress(quoteServer))
+        return fail(QStringLiteral("行情服务器地址无效：%1 (expected http:// or https:// with a host and an "
+                                   "optional port)")
+                        .arg(quoteServer));
+    const bool listOptions = parser.isSet(chainOption) || parser.isSet(monthOption) ||
+                             parser.isSet(strikesOption) || parser.isSet(expiredOption);
+    if (command == u"add" || command == u"remove") {
+        for (const QCommandLineOption *gridOnly : {&calcOption, &valuationOption, &dateOption,
+                                                    &refreshOption, &formatOption})
+            if (parser.isSet(*gridOnly))
+                return fail(QStringLiteral("--%1 belongs to grid").arg(gridOnly->names().constFirst()));
+    }
+    if (command == u"volatility") {
+        for (const QCommandLineOption *option : {&fileOption, &calcOption, &valuationOption, &dateOption,
+                                                 &refreshOption, &formatOption, &chainOption, &monthOption,
+                                                 &strikesOption, &expiredOption})
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("volatility takes only --quote-server"));
+        if (commands.size() < 2)
+            return fail(QStringLiteral("volatility takes the codes of stocks or funds"));
+        return RunVolatilityCommand(commands.mid(1), quoteServer, stdout, stderr);
+    }
+    if (command == u"remove") {
+        if (commands.size() != 1 || !parser.isSet(expiredOption) || parser.isSet(chainOption) ||
+            parser.isSet(monthOption) || parser.isSet(strikesOption) || parser.isSet(quoteServerOption))
+            return fail(QStringLiteral("remove takes --expired [--file PATH]"));
+        return RunRemoveExpiredCommand(fileName, QDate::currentDate(), stdout, stderr);
+    }
+    if (command == u"add") {
+        TAddOptions add;
+        add.FileName = fileName;
+        add.QuoteServer = quoteServer.isEmpty() ? QuoteServerSetting() : quoteServer;
+        add.Codes = commands.mid(1);
+        if (parser.isSet(expiredOption))
+            return fail(QStringLiteral("--expired belongs to remove"));
+        if (parser.isSet(chainOption)) {
+            add.ChainFund = parser.value(chainOption).trimmed();
+            add.ChainMonth = parser.value(monthOption).trimmed();
+            if (!add.Codes.isEmpty())
+                return fail(QStringLiteral("add takes codes or --chain, not both"));
+            if (!QRegularExpression(QStringLiteral("^\\d{6}$")).match(add.ChainFund).hasMatch() ||
+                !QRegularExpression(QStringLiteral("^\\d{2}(0[1-9]|1[0-2])$")).match(add.ChainMonth).hasMatch())
+                return fail(QStringLiteral("--chain takes a 6-digit fund code and --month YYMM (e.g. --chain 510050 --month 2612)"));
+            if (parser.isSet(strikesOption)) {
+                bool ok = false;
+                const int strikes = parser.value(strikesOption).toInt(&ok);
+                if (!ok || strikes < 1)
+                    return fail(QStringLiteral("--strikes takes a number of strikes above 0"));
+                add.Strikes = strikes;
+            }
+        } else {
+            if (parser.isSet(monthOption) || parser.isSet(strikesOption))
+                return fail(QStringLiteral("--month and --strikes belong to --chain"));
+            if (add.Codes.isEmpty())
+                return fail(QStringLiteral("add takes the 8-digit codes of ETF options, or --chain FUND --month YYMM"));
+            for (const QString &code : add.Codes)
+                if (!QRegularExpression(QStringLiteral("^\\d{8}$")).match(code.trimmed()).hasMatch())
+                    return fail(QStringLiteral("not the 8-digit code of an ETF option: %1").arg(code));
+        }
+        try {
+            return RunAddCommand(add, stdout, stderr);
+        } catch (const std::exception &error) {
+            return fail(QString::fromUtf8(error.what()));
+        }
+    }
+    if (commands != QStringList{QStringLiteral("grid")}) {
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\", \"remove\" or \"volatility\"; see --help\n")),
                    stderr);
         return 1;
     }
-    if (volatility) {
-        for (const QCommandLineOption *option : {&fileOption, &calcOption, &valuationOption, &dateOption,
-                                                 &refreshOption, &formatOption})
-            if (parser.isSet(*option)) {
-                std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: volatility takes only --quote-server\n")),
-                           stderr);
-                return 1;
-            }
-    }
-    if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption) && !volatility) {
+    if (listOptions)
+        return fail(QStringLiteral("--chain, --month, --strikes and --expired belong to add and remove"));
+    if (parser.isSet(quoteServerOption) && !parser.isSet(refreshOption)) {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --quote-server needs --refresh\n")), stderr);
         return 1;
     }
-    const QString quoteServer = parser.value(quoteServerOption).trimmed();
-    if (!quoteServer.isEmpty() && !IsQuoteServerAddress(quoteServer)) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: 行情服务器地址无效：%1 (expected http:// or "
-                                                 "https:// with a host and an optional port)\n")
-                                      .arg(quoteServer)),
-                   stderr);
-        return 1;
-    }
-    if (volatility)
-        return RunVolatilityCommand(commands.mid(1), quoteServer, stdout, stderr);
     const QString valuation = parser.value(valuationOption);
     if (parser.isSet(valuationOption) && valuation != u"black-scholes" && valuation != u"none") {
         std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: --valuation takes black-scholes or none\n")),
@@ -140,7 +221,7 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     TGridOptions options;
-    options.FileName = parser.isSet(fileOption) ? parser.value(fileOption) : DefaultListFilePath();
+    options.FileName = fileName;
     options.Refresh = parser.isSet(refreshOption);
     options.QuoteServer = quoteServer;
     options.Calculate = parser.isSet(calcOption);

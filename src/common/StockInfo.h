@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 // One warrant of the user's list.
 struct TStockInfo {
@@ -21,7 +22,12 @@ struct TStockInfo {
     double ZXQZJG = 0;   // the warrant's last price
     double ZXGPJG = 0;   // the stock's last price
     double CBJ = 0;      // average holding cost
-    qint32 SFLX = 0;     // price-limit rule: 0 Shanghai, otherwise Shenzhen
+    qint32 SFLX = 0;     // price-limit rule (LimitRule.h): 0 Shanghai, 2 ETF option, else Shenzhen
+    // The option rule's bases, kept only on option rows (the list file's HYQJSJ and BDQSPJ):
+    // the contract's previous settlement and its fund's previous close. Absent on rows typed by
+    // hand, whose rule then reads the two price columns.
+    std::optional<double> HYQJSJ;
+    std::optional<double> BDQSPJ;
     bool PriceValid = false; // false paints the row's index cell red
     quint8 RecState = 0; // 4 loaded, 0 added, 1 changed and saved
 };

@@ -3,6 +3,7 @@
 #include "uSetStockInfo.h"
 
 class QWidget;
+class TTermsLookup;
 class TVolatilityLookup;
 
 // The message shown instead of the add form when the list already holds its 60 warrants.
@@ -15,6 +16,7 @@ QString ListFullMessage();
 // Returns true when the dialog closed after a successful save; the caller then rebuilds its
 // grid. Returns false when the dialog was left with "退出操作", and when no dialog was shown:
 // no store, an empty list for the three modes that need a warrant, or a full list for emAdd
-// (after showing ListFullMessage()). A row beyond the list opens its last warrant.
-// `volatility`, when given, backs the dialog's "取历史波动率".
-bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TVolatilityLookup *volatility = nullptr);
+// (after showing ListFullMessage()). A row beyond the list opens its last warrant. `lookup`, when
+// given, backs the dialog's "按代码填写"; `volatility`, when given, its "取历史波动率".
+bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *lookup = nullptr,
+               TVolatilityLookup *volatility = nullptr);

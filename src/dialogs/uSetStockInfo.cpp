@@ -3,7 +3,9 @@
 #include "DateText.h"
 #include "FormatSettings.h"
 #include "Gb2312Text.h"
+#include "LimitRule.h"
 #include "PressOnEnter.h"
+#include "TermsLookup.h"
 #include "VolatilityLookup.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
@@ -20,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -39,6 +42,12 @@ QString TrimControls(const QString &text) {
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
     return text.mid(first, last - first);
+}
+
+// Whether `text` is exactly `length` ASCII digits.
+bool AllDigits(const QString &text, qsizetype length) {
+    return text.size() == length &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 void AddLabel(QWidget *parent, const QString &caption, int left, int top, int width = 96) {
@@ -83,8 +92,11 @@ struct TfrmSetStockInfo::TFieldRow {
         if (const auto *text = std::get_if<QString TStockInfo::*>(&member)) {
             static_cast<QLineEdit *>(field)->setText(stock.**text);
         } else if (const auto *item = std::get_if<qint32 TStockInfo::*>(&member)) {
-            // Any value but 0 means the Shenzhen rule and a put, also one edited by hand in the file.
-            static_cast<QComboBox *>(field)->setCurrentIndex(stock.**item != 0 ? 1 : 0);
+            // A value the list has no item for means the Shenzhen rule or a put, as the calculation
+            // reads it, also one edited by hand in the file.
+            auto *list = static_cast<QComboBox *>(field);
+            const qint32 value = stock.**item;
+            list->setCurrentIndex(value >= 0 && value < list->count() ? value : 1);
         } else if (auto *date = qobject_cast<QDateEdit *>(field)) {
             date->setDate(FromDateTime(stock.*std::get<double TStockInfo::*>(member)).date());
         } else {
@@ -145,9 +157,10 @@ int LayOutFieldRows(QWidget *page, const std::vector<TfrmSetStockInfo::TFieldRow
 
 } // namespace
 
-TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
+TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
+                          Qt::WindowTitleHint),
+      m_lookup(Lookup) {
     setWindowTitle(QStringLiteral("修改权证信息"));
     setFixedSize(377, 496);
     QFont font;
@@ -201,8 +214,18 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     dtpkXQRQ->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    cbSFLX->addItems({QStringLiteral("上交所算法"), QStringLiteral("深交所算法")});
+    cbSFLX->addItems(LimitRuleItems());
     const int top = LayOutFieldRows(page, m_fieldRows);
+    // "按代码填写" takes the right end of the code's line.
+    btnLookUp = Named(new QPushButton(QStringLiteral("按代码填写"), page), "btnLookUp");
+    const QRect code = edtQZCode->geometry();
+    constexpr int lookUpWidth = 80;
+    btnLookUp->setGeometry(code.right() + 1 - lookUpWidth, code.top() - 1, lookUpWidth, code.height() + 2);
+    edtQZCode->setFixedWidth(code.width() - lookUpWidth - 4);
+    btnLookUp->setAutoDefault(false);
+    btnLookUp->setVisible(m_lookup != nullptr);
+    PressOnEnter(btnLookUp);
+    connect(btnLookUp, &QPushButton::clicked, this, &TfrmSetStockInfo::btnLookUpClick);
     // "取历史波动率" takes the right end of the volatility's line; shown once a look-up is given.
     btnHistoricalVolatility =
         Named(new QPushButton(QStringLiteral("取历史波动率"), page), "btnHistoricalVolatility");
@@ -240,7 +263,7 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent)
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
 
     // The tab first, then the fields in the dialog's long-standing order (not top to bottom).
-    QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, edtGPName,
+    QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, btnLookUp, edtGPName,
                                    edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, btnHistoricalVolatility, neZXQZJG,
                                    neZXGPJG, cbSFLX, cbQZLX, neCBJ, Button1, Button2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
@@ -272,7 +295,40 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
                               neXQJG,    dtpkXQRQ,  cbSFLX,    cbQZLX};
     for (QWidget *field : terms)
         field->setEnabled(termsEditable);
+    btnLookUp->setVisible(m_lookup != nullptr && termsEditable);
     btnHistoricalVolatility->setVisible(m_volatilityLookup != nullptr && m_editMode != emDelete);
+}
+
+void TfrmSetStockInfo::btnLookUpClick() {
+    const QString code = TrimControls(edtQZCode->text());
+    if (!AllDigits(code, 8)) {
+        lblMsg->setText(QStringLiteral("请先填写8位期权代码，再按代码填写..."));
+        return;
+    }
+    // The button keeps the focus while the look-up runs; a second press meanwhile does nothing.
+    if (m_lookingUp)
+        return;
+    m_lookingUp = true;
+    lblMsg->setText(QStringLiteral("正在查询 %1 ...").arg(code));
+    // The look-up may answer after the dialog is gone.
+    m_lookup->LookUp(code, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TTermsAnswer &answer) {
+        if (dialog)
+            dialog->LookUpEnded(code, answer);
+    });
+}
+
+void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answer) {
+    m_lookingUp = false;
+    if (!Answer.Row) {
+        lblMsg->setText(QStringLiteral("按代码填写失败：%1").arg(Answer.Failure));
+        return;
+    }
+    // Every term and both prices; the volatility and the cost are the user's own.
+    for (const TFieldRow &row : m_fieldRows)
+        if (row.field != neJGBDL && row.field != neCBJ)
+            row.Show(*Answer.Row);
+    m_lookedUp = Answer.Row;
+    lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
 }
 
 void TfrmSetStockInfo::SetVolatilityLookup(TVolatilityLookup *Lookup) {
@@ -337,12 +393,19 @@ void TfrmSetStockInfo::ShowStock(int Row) {
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
+    // The warrant rules take codes of 6 bytes whatever they hold; an option is an 8-digit
+    // contract code on a 6-digit fund.
+    const bool option = IsOptionRule(cbSFLX->currentIndex());
+    const QString code = TrimControls(edtQZCode->text());
+    const QString fund = TrimControls(edtGPCode->text());
     if (TrimControls(edtQZName->text()).isEmpty())
         Message = QStringLiteral("请正确填写权证名称...");
-    else if (Gb2312ByteLength(TrimControls(edtQZCode->text())) != 6)
-        Message = QStringLiteral("请正确填写权证代码...");
-    else if (Gb2312ByteLength(TrimControls(edtGPCode->text())) != 6)
-        Message = QStringLiteral("请正确填写股票代码...");
+    else if (option ? !AllDigits(code, 8) : Gb2312ByteLength(code) != 6)
+        Message = option ? QStringLiteral("请正确填写期权代码（8位数字）...")
+                         : QStringLiteral("请正确填写权证代码...");
+    else if (option ? !AllDigits(fund, 6) : Gb2312ByteLength(fund) != 6)
+        Message = option ? QStringLiteral("请正确填写基金代码（6位数字）...")
+                         : QStringLiteral("请正确填写股票代码...");
     else if (Gb2312ByteLength(TrimControls(edtGPName->text())) < 4)
         Message = QStringLiteral("请正确填写股票名称...");
     else if (!(neXQBL->GetValue() > 0))
@@ -355,9 +418,20 @@ bool TfrmSetStockInfo::CheckInput(QString &Message) {
 }
 
 void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
+    const QString codeBefore = Stock.QZCode;
     for (const TFieldRow &row : m_fieldRows)
         if (row.field->isEnabled())
             row.Read(Stock);
+    // The bases of the contract looked up go with its code; a row keeps its own while its code
+    // stays; only option rows keep bases.
+    if (m_lookedUp && IsOptionRule(Stock.SFLX) &&
+        TrimControls(Stock.QZCode) == m_lookedUp->QZCode) {
+        Stock.HYQJSJ = m_lookedUp->HYQJSJ;
+        Stock.BDQSPJ = m_lookedUp->BDQSPJ;
+    } else if (!IsOptionRule(Stock.SFLX) || Stock.QZCode != codeBefore) {
+        Stock.HYQJSJ.reset();
+        Stock.BDQSPJ.reset();
+    }
     Stock.PriceValid = true;
 }
 

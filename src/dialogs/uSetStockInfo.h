@@ -1,8 +1,11 @@
 #pragma once
 
+#include "StockInfo.h"
+
 #include <QDialog>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -12,8 +15,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TNumberEdit;
+class TTermsLookup;
 class TVolatilityLookup;
-struct TStockInfo;
+struct TTermsAnswer;
 struct TVolatilityResult;
 
 // What one use of the warrant editing dialog does to the list.
@@ -31,15 +35,22 @@ enum TEditMode : quint8 {
 // QDialog::Accepted. "退出操作" closes it with QDialog::Rejected and stores nothing. Every other
 // way of closing (the window manager's close command, Escape) is refused.
 //
+// With a look-up of options' terms (handed in by the window), the add and change forms show the
+// button "按代码填写" (btnLookUp) beside the code, next in the tab order: it looks the typed
+// 8-digit code up and fills the name, the fund's code and name, the type, ratio 1, the strike,
+// the exercise date, the rule "ETF期权算法" and the two prices, and keeps the option's limit
+// bases for the save; volatility and cost stay. A failed look-up says why in lblMsg and changes
+// no field.
+//
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
-// lblNote, Button1, Button2, lblMsg, btnHistoricalVolatility) as object names.
+// lblNote, Button1, Button2, lblMsg, btnLookUp, btnHistoricalVolatility) as object names.
 class TfrmSetStockInfo final : public QDialog {
     Q_OBJECT
 
 public:
-    // REQUIRES: LocalSetInfo exists while the dialog does.
-    explicit TfrmSetStockInfo(QWidget *parent = nullptr);
+    // REQUIRES: LocalSetInfo exists while the dialog does; Lookup, when given, outlives it.
+    explicit TfrmSetStockInfo(QWidget *parent = nullptr, TTermsLookup *Lookup = nullptr);
     ~TfrmSetStockInfo() override;
 
     // One row of the form (defined with the dialog).
@@ -76,6 +87,9 @@ private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    // "按代码填写": starts the look-up of the typed code.
+    void btnLookUpClick();
+    void LookUpEnded(const QString &Code, const TTermsAnswer &Answer);
     // "取历史波动率": starts the look-up of the underlying's code.
     void btnHistoricalVolatilityClick();
     void HistoricalVolatilityFetched(const QString &Code, const TVolatilityResult &Result);
@@ -105,6 +119,7 @@ private:
     TNumberEdit *neCBJ;
     TNumberEdit *neZXQZJG;
     TNumberEdit *neZXGPJG;
+    QPushButton *btnLookUp;
     QPushButton *btnHistoricalVolatility;
     QPushButton *Button1;
     QPushButton *Button2;
@@ -112,6 +127,11 @@ private:
 
     // The form's field rows, top to bottom; each ties a control to its record member.
     std::vector<TFieldRow> m_fieldRows;
+    TTermsLookup *m_lookup;
+    // The contract last filled in by "按代码填写": its code and limit bases, which a save of
+    // that code with the option rule stores.
+    std::optional<TStockInfo> m_lookedUp;
+    bool m_lookingUp = false;
     TVolatilityLookup *m_volatilityLookup = nullptr;
     bool m_fetchingVolatility = false;
     TEditMode m_editMode = emAdd;

@@ -13,10 +13,9 @@
 
 namespace {
 
-// A thread serves one kept-alive connection at a time: enough for the 120 connections a refresh
-// may keep open, so that none waits for another to close.
-constexpr size_t ServerThreads = 128;
 constexpr auto WaitSlice = std::chrono::milliseconds(50);
+// Clients served at once, each on its connection; beyond it, new connections wait for one to end.
+constexpr size_t MaxConnectionThreads = 2048;
 
 void SetText(httplib::Response &response, int status, const QByteArray &body) {
     response.status = status;
@@ -41,9 +40,10 @@ std::optional<QString> SingleParam(const httplib::Request &request, const char *
 
 } // namespace
 
-TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options, std::chrono::milliseconds MaxWait)
+TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options,
+                               std::chrono::milliseconds MaxWait, std::chrono::seconds KeepAlive)
     : m_gateway(Gateway), m_options(Options), m_maxWait(MaxWait) {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
+    m_server.new_task_queue = [] { return new TConnectionThreads(MaxConnectionThreads); };
     // The library's default also sets SO_REUSEPORT, which would let a second gateway share the
     // port unnoticed; only SO_REUSEADDR here. The socket is kept to widen its backlog.
     m_server.set_socket_options([this](socket_t socket) {
@@ -54,6 +54,7 @@ TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options, s
     // Without it each answer waits for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
     m_server.set_keep_alive_max_count(100000);
+    m_server.set_keep_alive_timeout(KeepAlive.count());
     m_server.set_payload_max_length(64 * 1024);
     m_server.Get(R"(/download/javasoft\.beans)",
                  [this](const httplib::Request &request, httplib::Response &response) {
@@ -91,6 +92,7 @@ bool TGatewayServer::Start(const QString &Address, int Port) {
     // The library listens with a backlog of 5: a refresh opening 60 connections at once would
     // have most of them dropped and retried a second later.
     ::listen(m_listening, SOMAXCONN);
+    m_listeningEnd = ListeningEnd(m_listening);
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     return true;
 }
@@ -98,6 +100,9 @@ bool TGatewayServer::Start(const QString &Address, int Port) {
 void TGatewayServer::Stop() {
     m_stopping = true;
     m_server.stop();
+    // A connection's thread waits for its next request until the keep-alive timeout, and the
+    // server's end waits for every thread.
+    ShutDownAcceptedConnections(m_listeningEnd);
     if (m_thread.joinable())
         m_thread.join();
 }

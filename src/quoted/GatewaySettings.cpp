@@ -22,9 +22,9 @@ TGatewayValues ReadGatewayGroup(const QString &Path) {
                    ? read.toStringList().join(u',').trimmed()
                    : read.toString().trimmed();
     };
-    return {value("Port"),    value("Listen"),       value("Sources"),
-            value("TencentUrl"), value("SinaUrl"), value("EastmoneyUrl"),
-            value("EastmoneyHistoryUrl"), value("TencentHistoryUrl")};
+    return {value("Port"),       value("Listen"),       value("Sources"),
+            value("TencentUrl"), value("SinaUrl"),      value("EastmoneyUrl"),
+            value("EastmoneyHistoryUrl"), value("TencentHistoryUrl"), value("SourceTimeout")};
 }
 
 std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &CommandLine,
@@ -47,6 +47,15 @@ std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &Com
             return std::nullopt;
         }
         settings.Listen = listen;
+    }
+    if (const QString timeout = pick(CommandLine.SourceTimeout, File.SourceTimeout); !timeout.isEmpty()) {
+        bool ok = false;
+        const double seconds = timeout.toDouble(&ok);
+        if (!ok || !(seconds >= 0.01 && seconds <= 60)) {
+            Error = QStringLiteral("invalid source timeout (seconds from 0.01 to 60 expected): %1").arg(timeout);
+            return std::nullopt;
+        }
+        settings.SourceTimeout = std::chrono::milliseconds(qRound64(seconds * 1000));
     }
     const QString sources = pick(CommandLine.Sources, File.Sources);
     for (const QString &name : sources.isEmpty() ? UpstreamSourceNames() : sources.split(u',')) {

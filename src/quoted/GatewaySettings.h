@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // Where velmora-quoted listens and which services it asks, in which order.
@@ -16,6 +17,10 @@ struct TGatewaySettings {
     // one; when Sources is not given, Eastmoney first (the fuller history), then Tencent.
     QStringList HistorySources;
     QHash<QString, QString> HistoryUrls; // the daily history's base address by service name
+    // Each upstream request's deadline, daily histories' included: a source that does not answer
+    // by then is left for the next, well within the client's 10 s when every source takes its
+    // full time.
+    std::chrono::milliseconds SourceTimeout{3000};
 };
 
 // $XDG_CONFIG_HOME/velmora/velmora.ini, the settings file the window and velmora-cli read too.
@@ -23,9 +28,10 @@ QString GatewaySettingsFilePath();
 
 // The values given, each either the command line's or the settings file's (the group
 // [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl,
-// TencentHistoryUrl; absent: empty).
+// TencentHistoryUrl, SourceTimeout; absent: empty).
 struct TGatewayValues {
-    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl, TencentHistoryUrl;
+    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl, TencentHistoryUrl,
+        SourceTimeout;
 };
 // The [Gateway] group of the settings file at Path.
 TGatewayValues ReadGatewayGroup(const QString &Path);
@@ -33,6 +39,7 @@ TGatewayValues ReadGatewayGroup(const QString &Path);
 // The settings from the values on the command line, each missing one from the file's group,
 // each missing there too at its default. Sets Error and gives nothing for a value that is
 // invalid: a port outside 1..65535, a listening address that is no IP address, an unknown or
-// repeated service, a base address that is no http(s) address.
+// repeated service, a base address that is no http(s) address, a source timeout that is no
+// number of seconds from 0.01 to 60.
 std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &CommandLine,
                                                        const TGatewayValues &File, QString &Error);

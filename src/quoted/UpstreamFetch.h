@@ -1,22 +1,17 @@
 #pragma once
 
+#include "BoundedFetch.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QString>
-#include <QTimer>
 
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
-// What ends one upstream request early: the same hard limits as the window's quote requests.
-struct TUpstreamLimits {
-    std::chrono::milliseconds Timeout{10000}; // the whole request, redirects included
-    int MaxRedirects = 15;
-    qint64 MaxAnswerBytes = 1024 * 1024;
-};
+// What ends one upstream request early: the same hard limits as the window's quote requests,
+// with the deadline of one source (TGatewaySettings::SourceTimeout).
+using TUpstreamLimits = TFetchLimits;
 
 // How one upstream request ended: the 2xx answer's body, or why there is none.
 struct TUpstreamResult {
@@ -33,20 +28,13 @@ class TUpstreamFetch final {
 public:
     TUpstreamFetch(QNetworkAccessManager &Network, QNetworkRequest Request,
                    const TUpstreamLimits &Limits, std::function<void(TUpstreamResult)> Done);
-    ~TUpstreamFetch();
 
     TUpstreamFetch(const TUpstreamFetch &) = delete;
     TUpstreamFetch &operator=(const TUpstreamFetch &) = delete;
 
 private:
-    void ReadAvailable();
     void Ended();
 
-    TUpstreamLimits m_limits;
     std::function<void(TUpstreamResult)> m_done;
-    std::unique_ptr<QNetworkReply> m_reply;
-    QByteArray m_body;
-    bool m_timedOut = false;
-    bool m_tooLarge = false;
-    QTimer m_deadline;
+    TBoundedFetch m_fetch;
 };

@@ -9,14 +9,33 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t g_stopSignal = 0;
+// The stop signals write a byte here, which wakes the event loop at once.
+int g_stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+}
+
+// Each client connection takes a descriptor: the usual soft limit of 1024 would refuse clients
+// well below the thousand the listener serves.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 void Fail(const QString &message) {
     std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(message)), stderr);
@@ -72,7 +91,12 @@ int main(int argc, char *argv[]) {
                                                QStringLiteral("Tencent's daily history base address (default %1).")
                                                    .arg(DefaultHistoryUrl(QStringLiteral("tencent"))),
                                                QStringLiteral("URL"));
-    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl});
+    const QCommandLineOption sourceTimeout(
+        QStringLiteral("source-timeout"),
+        QStringLiteral("How long each service may take to answer before the next one is asked (default 3)."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl,
+                       sourceTimeout});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
@@ -83,7 +107,8 @@ int main(int argc, char *argv[]) {
                                      parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
                                      parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
                                      parser.value(eastmoneyHistoryUrl).trimmed(),
-                                     parser.value(tencentHistoryUrl).trimmed()};
+                                     parser.value(tencentHistoryUrl).trimmed(),
+                                     parser.value(sourceTimeout).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
         ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
@@ -95,17 +120,21 @@ int main(int argc, char *argv[]) {
     TQuoteGateway::TOptions options;
     for (const QString &name : settings->Sources)
         options.Sources.push_back(MakeUpstreamSource(name, settings->Urls.value(name)));
+    options.Limits.Timeout = settings->SourceTimeout;
     TQuoteGateway gateway(std::move(options));
     TOptionLookup::TOptions optionOptions;
     if (settings->Sources.contains(u"sina"))
         optionOptions.Chain = std::make_shared<TSinaOptionChain>(settings->Urls.value(QStringLiteral("sina")));
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
-    // Every service in turn at its full deadline, and a little more.
-    const auto maxWait = TUpstreamLimits{}.Timeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    // Every service in turn at its full deadline, and a little more; the daily history's
+    // services are among them.
+    const auto maxWait = settings->SourceTimeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
     THistoryLookup::TOptions historyOptions;
     for (const QString &name : settings->HistorySources)
         historyOptions.Sources.push_back(MakeHistorySource(name, settings->HistoryUrls.value(name)));
+    historyOptions.Limits.Timeout = settings->SourceTimeout;
     THistoryLookup historyLookup(std::move(historyOptions));
+    RaiseDescriptorLimit();
     TGatewayServer server(gateway, optionLookup, maxWait);
     server.ServeHistory(historyLookup);
     if (!server.Start(settings->Listen, settings->Port)) {
@@ -114,14 +143,14 @@ int main(int argc, char *argv[]) {
     }
 
     // SIGTERM (a service manager, the program that started it going away) and SIGINT end it.
-    std::signal(SIGTERM, [](int) { g_stopSignal = 1; });
-    std::signal(SIGINT, [](int) { g_stopSignal = 1; });
-    QTimer signalPoll;
-    QObject::connect(&signalPoll, &QTimer::timeout, &app, [] {
-        if (g_stopSignal)
-            QCoreApplication::quit();
-    });
-    signalPoll.start(100);
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Fail(QStringLiteral("cannot set up the stop signals"));
+        return 1;
+    }
+    QSocketNotifier stopSignal(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopSignal, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
 
     const int status = QCoreApplication::exec();
     server.Stop();

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUrl>
 
 #include <csignal>
@@ -16,7 +15,13 @@ namespace {
 
 constexpr auto GatewayProgram = "velmora-quoted";
 constexpr int ProbeMilliseconds = 100;
+// A probe on loopback costs microseconds: the refresh should not wait long after the gateway listens.
+constexpr int ListenPollMilliseconds = 5;
 constexpr int StopMilliseconds = 2000;
+// The gateway's own prefix on each line it writes, left out of the reason shown.
+constexpr auto LinePrefix = "velmora-quoted: ";
+// A reason is one line of a status bar.
+constexpr qsizetype MaxReasonBytes = 1024;
 
 // Whether something accepts connections at the server's host and port.
 bool Listens(const QUrl &server) {
@@ -39,21 +44,50 @@ TGatewayLauncher::~TGatewayLauncher() {
     if (!m_process->waitForFinished(StopMilliseconds))
         m_process->kill();
     m_process->waitForFinished(StopMilliseconds);
+    ForwardErrors();
 }
 
 bool TGatewayLauncher::Started() const {
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
+void TGatewayLauncher::Explain(TQuoteResult &Result) const {
+    if (Result.Failure != TQuoteFailure::Unreachable || m_failure.isEmpty())
+        return;
+    Result.Failure = TQuoteFailure::GatewayFailed;
+    Result.Detail = m_failure;
+}
+
+void TGatewayLauncher::ForwardErrors() {
+    const QByteArray bytes = m_process->readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size()));
+    m_partialLine += bytes;
+    if (const qsizetype lineEnd = m_partialLine.lastIndexOf('\n'); lineEnd >= 0) {
+        const QByteArray lines = m_partialLine.left(lineEnd).trimmed();
+        m_partialLine.remove(0, lineEnd + 1);
+        if (!lines.isEmpty())
+            m_lastLine = lines.mid(lines.lastIndexOf('\n') + 1).trimmed();
+    }
+    m_partialLine = m_partialLine.right(MaxReasonBytes);
+}
+
 void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::milliseconds Wait) {
     const QUrl server(QString::fromLatin1(DefaultQuoteServer));
     if (QuoteServer != QString::fromLatin1(DefaultQuoteServer) || Started() || Listens(server))
         return;
+    m_failure.clear();
+    m_partialLine.clear();
+    m_lastLine.clear();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_program);
-    // The gateway's log lines go where this program's go; it reads the same settings file.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The gateway's log lines go where this program's go, through it, so that the last one
+    // before it ends can be shown; it reads the same settings file.
     m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setReadChannel(QProcess::StandardError);
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
+                     [this] { ForwardErrors(); });
     const pid_t parent = ::getpid();
     m_process->setChildProcessModifier([parent] {
         // Ends with the program that started it, even when that one is killed.
@@ -62,12 +96,25 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
             ::_exit(1);
     });
     m_process->start();
-    if (!m_process->waitForStarted(int(Wait.count())))
+    if (!m_process->waitForStarted(int(Wait.count()))) {
+        m_failure = QStringLiteral("无法运行 %1（%2）").arg(m_program, m_process->errorString());
         return;
+    }
     const QDeadlineTimer deadline(Wait);
     while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
         if (Listens(server))
             return;
-        QThread::msleep(20);
+        m_process->waitForReadyRead(ListenPollMilliseconds); // its lines meanwhile go on at once
     }
+    if (m_process->state() == QProcess::Running) {
+        m_failure = QStringLiteral("%1 在 %2 秒内没有开始监听").arg(m_program).arg(Wait.count() / 1000.0);
+        return;
+    }
+    ForwardErrors();
+    if (!m_partialLine.trimmed().isEmpty())
+        m_lastLine = m_partialLine.trimmed();
+    QByteArray reason = m_lastLine.startsWith(LinePrefix) ? m_lastLine.mid(qstrlen(LinePrefix)) : m_lastLine;
+    m_failure = reason.isEmpty()
+                    ? QStringLiteral("%1 退出，状态 %2").arg(m_program).arg(m_process->exitCode())
+                    : QString::fromUtf8(reason.left(MaxReasonBytes));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "QuoteResult.h"
+
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -10,6 +13,9 @@
 // server (http://127.0.0.1:8765) and nothing listens there, so that live prices work without
 // effort. A gateway that already listens (one run as a service) is used as it is. The gateway
 // started ends with this object, and with the program (it gets SIGTERM when its parent dies).
+// Its standard error goes on to this program's; the last line it wrote there before it ended
+// without listening is its reason, which requests that could not reach it then give instead of
+// the refused connection.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TGatewayLauncher final {
 public:
@@ -28,7 +34,21 @@ public:
     // Whether a gateway this object started is running.
     bool Started() const;
 
+    // Why the last gateway this object tried to start does not listen (it could not be run,
+    // ended, or did not listen in time); empty when it listens or none was started.
+    const QString &Failure() const { return m_failure; }
+
+    // A request that could not connect while the gateway had failed fails for the gateway's
+    // reason: "行情网关无法启动：<reason>". Other results are left as they are.
+    void Explain(TQuoteResult &Result) const;
+
 private:
+    // Passes what the gateway wrote on standard error on to this program's, keeping its last line.
+    void ForwardErrors();
+
     QString m_program;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_partialLine; // written after the last line break
+    QByteArray m_lastLine;
+    QString m_failure;
 };

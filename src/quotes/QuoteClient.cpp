@@ -106,13 +106,9 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
                       QStringLiteral("application/x-www-form-urlencoded"));
     // The size limit counts the bytes on the wire; no compressed answer may expand past it.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.MaxRedirects);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QNetworkAccessManager &network = *m_networks[m_nextNetwork];
     m_nextNetwork = (m_nextNetwork + 1) % m_networks.size();
-    return std::make_unique<TPendingQuote>(network.get(request), m_limits);
+    return std::make_unique<TPendingQuote>(network, request, m_limits);
 }
 
 TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {

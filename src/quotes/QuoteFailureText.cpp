@@ -34,6 +34,8 @@ QString QuoteFailureText(const TQuoteResult &Result, const TQuoteClient &Client)
         return QStringLiteral("行情服务器地址无效：%1").arg(server);
     case TQuoteFailure::Interrupted:
         return QStringLiteral("对行情服务器 %1 的请求在完成前被中断").arg(server);
+    case TQuoteFailure::GatewayFailed:
+        return QStringLiteral("行情网关无法启动：%1").arg(detail);
     }
     return {};
 }

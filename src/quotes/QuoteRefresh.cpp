@@ -2,6 +2,7 @@
 
 #include "ExchangeSymbol.h"
 #include "GridModel.h"
+#include "LimitRule.h"
 #include "NumberText.h"
 #include "QuoteFailureText.h"
 #include "uXMLControl.h"
@@ -312,10 +313,11 @@ void TQuoteRefresh::MarkPrices(int Index) {
     const int row = Index + 1;
     if (m_grid.RowCount() <= row || m_grid.ColCount() <= StockPriceColumn)
         return;
+    // With the row's decimals: four for an option's tick.
     if (warrant.Price)
-        m_grid.SetCell(WarrantPriceColumn, row, FormatPrice(record.ZXQZJG));
+        m_grid.SetCell(WarrantPriceColumn, row, FormatRowPrice(record.ZXQZJG, record.SFLX));
     if (stock.Price)
-        m_grid.SetCell(StockPriceColumn, row, FormatPrice(record.ZXGPJG));
+        m_grid.SetCell(StockPriceColumn, row, FormatRowPrice(record.ZXGPJG, record.SFLX));
     m_marks.ShowInRow(m_grid, row, record);
 }
 
@@ -331,7 +333,9 @@ void TQuoteRefresh::End(TOutcome Outcome) {
 
 TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
     m_launcher.EnsureRunning(m_client.QuoteServer());
-    return Received(m_client.FetchQuote(Symbol, FormatCode));
+    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
+    m_launcher.Explain(result);
+    return Received(std::move(result));
 }
 
 TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
@@ -342,7 +346,9 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 
 TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
                                          const QString &Code) {
-    TQuoteResult result = Received(m_client.Receive(std::move(Pending)));
+    TQuoteResult result = m_client.Receive(std::move(Pending));
+    m_launcher.Explain(result);
+    result = Received(std::move(result));
     // A server answers 0 for a code it does not know; the calculation pass refuses it too.
     if (result.Failure == TQuoteFailure::None && result.Price <= 0) {
         result.Failure = TQuoteFailure::NotPositive;

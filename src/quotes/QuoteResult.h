@@ -15,6 +15,7 @@ enum class TQuoteFailure {
     NotPositive,      // the answer is 0 or below: no price (servers answer 0 for unknown codes)
     InvalidServer,    // the quote server's address is no http or https host; nothing was sent
     Interrupted,      // the application quit while the request ran; the answer file is untouched
+    GatewayFailed,    // the bundled gateway started for it did not listen; Detail says why
 };
 
 // The outcome of one quote request. Price is 0 whenever Failure is not None.

@@ -44,5 +44,18 @@ int QuoteConnectionsSetting(const QString &QuoteServer) {
     const int value = settings.value(QStringLiteral("QuoteConnections")).toString().trimmed().toInt(&ok);
     if (ok && value >= 1 && value <= MaxQuoteConnections)
         return value;
-    return IsLoopbackServer(QuoteServer) ? 60 : 6;
+    return IsLoopbackServer(QuoteServer) ? MaxQuoteConnections : 6;
+}
+
+QHash<QString, double> OptionLimitsSetting() {
+    QSettings settings(QuoteSettingsFilePath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("OptionLimits"));
+    QHash<QString, double> parameters;
+    for (const QString &fund : settings.childKeys()) {
+        bool ok = false;
+        const double p = settings.value(fund).toString().trimmed().toDouble(&ok);
+        if (ok && p > 0 && p <= 1)
+            parameters.insert(fund.trimmed(), p);
+    }
+    return parameters;
 }

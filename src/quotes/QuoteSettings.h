@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Where the quote refresh finds its server and keeps its last answer.
@@ -19,9 +20,10 @@ QString QuoteServerSetting();
 inline constexpr int MaxQuoteConnections = 120;
 
 // The key QuoteConnections of the settings file: how many quote requests a refresh keeps under
-// way at once, 1 to 120. When the file, the key or a number in that range is missing: 60 for a
-// server on this machine (the bundled gateway, where connections cost nothing and it turns them
-// into a few upstream requests), 6 for a server elsewhere.
+// way at once, 1 to 120. When the file, the key or a number in that range is missing: 120 for a
+// server on this machine (the bundled gateway, where connections cost little: with every request
+// of a refresh under way at once, it gathers them into one round of upstream requests), 6 for a
+// server elsewhere.
 int QuoteConnectionsSetting(const QString &QuoteServer);
 
 // Whether QuoteServer names this machine (127.0.0.0/8, ::1 or "localhost").
@@ -37,3 +39,8 @@ bool IsQuoteServerAddress(const QString &Value);
 // $XDG_CACHE_HOME/velmora/kemo.htm (~/.cache/velmora/kemo.htm): the file that holds the last
 // quote answer. Neither the file nor its folder is created here.
 QString AnswerFilePath();
+
+// The group [OptionLimits] of the settings file: an ETF option's limit parameter p per fund
+// code ("159915=0.2"), overriding the built-in table. A value that is not a number above 0 and
+// at most 1 is left out.
+QHash<QString, double> OptionLimitsSetting();

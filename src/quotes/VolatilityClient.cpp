@@ -89,11 +89,9 @@ void TVolatilityClient::LookUp(const QString &Code, TDone Done) {
     m_launcher.EnsureRunning(m_server);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.MaxRedirects);
+    request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
     const quint64 serial = m_next++;
-    auto pending = std::make_unique<TPendingQuote>(m_network.get(request), m_limits);
+    auto pending = std::make_unique<TPendingQuote>(m_network, request, m_limits);
     TPendingQuote &started = *pending;
     m_pending.emplace(serial, std::move(pending));
     started.WhenEnded([this, serial, Done = std::move(Done)] {

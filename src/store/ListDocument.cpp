@@ -207,6 +207,11 @@ void TListDocument::SetAttribute(pugi::xml_node element, const char *name, const
     m_changed = true;
 }
 
+void TListDocument::RemoveAttribute(pugi::xml_node element, const char *name) {
+    if (element.remove_attribute(name))
+        m_changed = true;
+}
+
 void TListDocument::EnsureDeclaration() {
     pugi::xml_node declaration = m_document.first_child();
     if (declaration.type() != pugi::node_declaration) {

@@ -49,6 +49,9 @@ public:
     // Sets the attribute `name`, appending it after the others when the element lacks it.
     void SetAttribute(pugi::xml_node element, const char *name, const QString &value);
 
+    // Removes the attribute `name` when the element has it.
+    void RemoveAttribute(pugi::xml_node element, const char *name);
+
     // Whether a lookup or SetAttribute changed the document since Load.
     bool Changed() const { return m_changed; }
 

@@ -1,26 +1,29 @@
 #include "StockElement.h"
 
 #include "ConvertError.h"
+#include "LimitRule.h"
 #include "ListValueText.h"
 #include "NumberText.h"
 
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 // The attributes LoadAll reads, in the order it reads them.
 enum StockAttribute {
     QZName, QZCode, GPName, GPCode, QZLX, XQJG, XQRQ, XQBL, JGBDL, SFLX, CBJ, ZXGPJG, ZXQZJG,
+    HYQJSJ, BDQSPJ, // the option rule's bases, on option rows only
     StockAttributeCount
 };
 constexpr const char *StockAttributeNames[StockAttributeCount] = {
     "QZName", "QZCode", "GPName", "GPCode", "QZLX", "XQJG", "XQRQ",
-    "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG"};
+    "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG", "HYQJSJ", "BDQSPJ"};
 
 // The attribute `name` names, or StockAttributeCount for any other name. The first and third
-// letters tell the thirteen apart, which spares LoadAll hundreds of string comparisons.
+// letters tell the fifteen apart, which spares LoadAll hundreds of string comparisons.
 StockAttribute StockAttributeOf(const char *name) {
     if (name[0] == '\0' || name[1] == '\0')
         return StockAttributeCount;
@@ -39,6 +42,8 @@ StockAttribute StockAttributeOf(const char *name) {
     case 'C' << 8 | 'J': attribute = CBJ; break;
     case 'Z' << 8 | 'G': attribute = ZXGPJG; break;
     case 'Z' << 8 | 'Q': attribute = ZXQZJG; break;
+    case 'H' << 8 | 'Q': attribute = HYQJSJ; break;
+    case 'B' << 8 | 'Q': attribute = BDQSPJ; break;
     default: return StockAttributeCount;
     }
     const char *expected = StockAttributeNames[attribute];
@@ -91,6 +96,11 @@ public:
         const char *text = m_values[attribute];
         return text ? ReadListNumber(text).value_or(fallback) : fallback;
     }
+    // Nothing when the attribute is absent or no number.
+    std::optional<double> OptionalNumber(StockAttribute attribute) const {
+        const char *text = m_values[attribute];
+        return text ? ReadListNumber(text) : std::nullopt;
+    }
     // The fallback is asked for only when needed: taking the time of day is costly.
     TDateTime DateOr(StockAttribute attribute, const std::function<TDateTime()> &fallback) const {
         const char *text = m_values[attribute];
@@ -134,6 +144,8 @@ void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stoc
     stock.CBJ = reader.NumberOr(CBJ, 0);
     stock.ZXGPJG = reader.NumberOr(ZXGPJG, 0);
     stock.ZXQZJG = reader.NumberOr(ZXQZJG, 0);
+    stock.HYQJSJ = reader.OptionalNumber(HYQJSJ);
+    stock.BDQSPJ = reader.OptionalNumber(BDQSPJ);
     stock.PriceValid = true;
     stock.RecState = 4;
 }
@@ -157,6 +169,17 @@ std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, 
     return elements;
 }
 
+void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TStockInfo &stock) {
+    const std::pair<const char *, const std::optional<double> &> bases[] = {
+        {"HYQJSJ", stock.HYQJSJ}, {"BDQSPJ", stock.BDQSPJ}};
+    for (const auto &[name, value] : bases) {
+        if (IsOptionRule(stock.SFLX) && value)
+            document.SetAttribute(element, name, FloatToStr(*value));
+        else
+            document.RemoveAttribute(element, name);
+    }
+}
+
 void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
                 bool withPrices) {
     document.SetAttribute(element, "QZCode", stock.QZCode);
@@ -170,6 +193,7 @@ void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInf
     document.SetAttribute(element, "JGBDL", FloatToStr(stock.JGBDL));
     document.SetAttribute(element, "SFLX", QString::number(stock.SFLX));
     document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
+    WriteOptionBases(document, element, stock);
     if (withPrices) {
         document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
         document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));

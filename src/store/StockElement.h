@@ -29,7 +29,13 @@ std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, 
 void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow);
 
+// Writes the option rule's bases HYQJSJ and BDQSPJ of an option row that has them, and removes
+// them from any other row's element (a slot reused, a rule changed), so that only option rows
+// carry them.
+void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
+
 // Writes the record's attributes in the order the store always wrote them, so that an element
-// created for it lists them in that order; the two prices last, and only `withPrices`.
+// created for it lists them in that order, the option bases (WriteOptionBases) after the terms;
+// the two prices last, and only `withPrices`.
 void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
                 bool withPrices);

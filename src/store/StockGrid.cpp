@@ -1,6 +1,6 @@
 #include "StockGrid.h"
 
-#include "NumberText.h"
+#include "LimitRule.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ void FillStockGrid(TGridModel &grid, const TLocalSetInfo &store, int count) {
         const TStockInfo &stock = store.Stocks[row - 1];
         grid.SetCell(0, row, QString::number(row));
         grid.SetCell(1, row, stock.QZCode + u'-' + stock.QZName);
-        grid.SetCell(2, row, FormatPrice(stock.ZXQZJG));
-        grid.SetCell(3, row, FormatPrice(stock.ZXGPJG));
-        grid.SetCell(7, row, FormatPrice(stock.XQJG));
+        grid.SetCell(2, row, FormatRowPrice(stock.ZXQZJG, stock.SFLX));
+        grid.SetCell(3, row, FormatRowPrice(stock.ZXGPJG, stock.SFLX));
+        grid.SetCell(7, row, FormatRowPrice(stock.XQJG, stock.SFLX));
         grid.SetCell(14, row, stock.GPCode + QStringLiteral("---") + stock.GPName);
-        grid.SetCell(15, row, stock.SFLX == 0 ? QStringLiteral("上交所") : QStringLiteral("深交所"));
+        grid.SetCell(15, row, LimitRuleName(stock.SFLX));
     }
 }

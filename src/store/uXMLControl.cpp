@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -210,6 +211,77 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
     }
     if (!written)
         undo();
+    return written;
+}
+
+bool TLocalSetInfo::AddStocks(const QList<TStockInfo> &Added) {
+    if (Added.size() > MaxStocks - Count)
+        return false;
+    const TStockTable before = Stocks;
+    const int countBefore = Count;
+    const int oldCurrentIndex = CurrentIndex;
+    for (const TStockInfo &stock : Added) {
+        Stocks[Count] = stock;
+        Stocks[Count].RecState = 0;
+        ++Count;
+    }
+    const auto undo = [&] {
+        Stocks = before;
+        Count = countBefore;
+        CurrentIndex = oldCurrentIndex;
+    };
+    bool written = false;
+    try {
+        written = Rewrite([&](TListDocument &document) {
+            for (int i = countBefore; i < Count; ++i)
+                WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
+                           Stocks[i], true);
+            WriteStockCount(document, Count);
+        });
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!written)
+        undo();
+    else
+        CurrentIndex = Count;
+    return written;
+}
+
+QList<int> TLocalSetInfo::ExpiredStocks(const QDate &today) const {
+    // Compared as day numbers, the whole part of the date-time value, as the list file's dates
+    // are read; a value that is no number never expires.
+    const double todayNumber = double(QDate(1899, 12, 30).daysTo(today));
+    QList<int> expired;
+    for (int i = 0; i < Count; ++i)
+        if (std::trunc(Stocks[i].XQRQ) < todayNumber)
+            expired << i;
+    return expired;
+}
+
+bool TLocalSetInfo::RemoveStocks(const QList<int> &Indexes) {
+    QList<int> sorted = Indexes;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (!sorted.isEmpty() && (sorted.front() < 0 || sorted.back() >= Count))
+        return false;
+    const TStockTable before = Stocks;
+    const int countBefore = Count;
+    for (auto index = sorted.crbegin(); index != sorted.crend(); ++index)
+        RemoveStock(*index);
+    bool written = false;
+    try {
+        written = SaveAllStocks();
+    } catch (...) {
+        Stocks = before;
+        Count = countBefore;
+        throw;
+    }
+    if (!written) {
+        Stocks = before;
+        Count = countBefore;
+    }
     return written;
 }
 

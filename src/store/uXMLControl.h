@@ -2,6 +2,7 @@
 
 #include "StockInfo.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -82,6 +83,17 @@ public:
     // nothing changed). When the file cannot be read (false) or replaced (throws), the table,
     // Count included, is left as it was, so that a retry adds the warrant once.
     bool AddStock(const TStockInfo &Stock);
+    // Appends copies of every record of Added and writes them with the new count in one
+    // rewrite. Refuses the lot when they would not all fit in 60 (false, nothing changed). When
+    // the file cannot be read (false) or replaced (throws), the table is left as it was.
+    bool AddStocks(const QList<TStockInfo> &Added);
+    // The indexes of the records in use whose exercise date lies before `today`, rising.
+    QList<int> ExpiredStocks(const QDate &today) const;
+    // Removes the records at Indexes (each in use) and writes the list that is left in one
+    // rewrite, as SaveAllStocks. False, the table left as it was, when an index is not in use or
+    // the file cannot be read; the table is left as it was when the file cannot be replaced
+    // (throws) too.
+    bool RemoveStocks(const QList<int> &Indexes);
     // Removes record Index from the table only; the caller writes the file with SaveAllStocks.
     // REQUIRES: 0 <= Index < Count. An index outside the table, or an empty table, changes
     // nothing and gives false.

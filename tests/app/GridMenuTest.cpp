@@ -1,3 +1,4 @@
+#include "DateText.h"
 #include "GridExport.h"
 #include "ImmutableFile.h"
 #include "MainWindowFixture.h"
@@ -5,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
@@ -22,7 +24,15 @@ public:
                 if (!dialog || !dialog->isVisible())
                     continue;
                 m_title = dialog->windowTitle();
-                dialog->selectFile(m_path);
+                // Typed into the file name field, as a user does: selectFile() selects nothing
+                // while the dialog still lists its folder in the background, and an existing
+                // file may then never be taken.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(m_path);
+                else
+                    dialog->selectFile(m_path);
+                if (dialog->selectedFiles() != QStringList{m_path})
+                    continue; // the next tick tries again
                 static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // past the checks of accept()
             }
         });
@@ -73,7 +83,7 @@ TEST_F(GridMenuTest, theContextMenuHoldsCopyAndExport) {
     QStringList texts;
     for (const QAction *action : Grid()->actions())
         texts << action->text();
-    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "", "期权模型估值（Black-Scholes）"}));
+    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "删除已到期…", "", "期权模型估值（Black-Scholes）"}));
     EXPECT_EQ(Action("actCopyRows")->shortcut(), QKeySequence(QKeySequence::Copy));
 }
 
@@ -147,6 +157,29 @@ TEST_F(GridMenuTest, aFileThatCannotBeReplacedGetsAMessageNamingItAndStaysAsItWa
     EXPECT_EQ(QDir(m_dataHome.path()).entryList({QStringLiteral("export.csv*")}),
               QStringList{QStringLiteral("export.csv")})
         << "no saving file is left behind";
+}
+
+TEST_F(GridMenuTest, removeExpiredAsksNamingHowManyAndRemovesThemInOneRewrite) {
+    // GIVEN two warrants of 2006 and an option that expires next year
+    WriteList(2);
+    TStockInfo option = OpenList()->Stocks[0];
+    option.QZCode = QStringLiteral("10008123");
+    option.SFLX = 2;
+    option.XQRQ = ToDateTime(QDateTime(QDate::currentDate().addYears(1), QTime(0, 0)));
+    ASSERT_TRUE(OpenList()->AddStock(option));
+    OpenWindow();
+    // WHEN "删除已到期…" is chosen and confirmed
+    Action("actRemoveExpired")->trigger();
+    // THEN the two expired rows are gone from the grid and the file
+    EXPECT_EQ(m_answerer.texts(), QStringList{QStringLiteral("删除 2 支已到期（行权日期早于今天）的权证或期权？")});
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_EQ(OpenList()->Count, 1);
+    EXPECT_EQ(OpenList()->Stocks[0].QZCode, QStringLiteral("10008123"));
+
+    // AND with nothing expired it says so and changes nothing
+    Action("actRemoveExpired")->trigger();
+    EXPECT_EQ(m_answerer.texts().value(1), QStringLiteral("没有已到期的权证或期权（行权日期早于今天）。"));
+    EXPECT_EQ(OpenList()->Count, 1);
 }
 
 } // namespace

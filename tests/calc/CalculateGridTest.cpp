@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -209,5 +210,55 @@ TEST_F(CalculateGridTest, theModelFillsTimeValueAndImpliedVolatilityAndNothingEl
     EXPECT_EQ(grid.ToolTip(9, 1), QString());
     EXPECT_FALSE(grid.data(grid.index(0, 12), Qt::ToolTipRole).isValid());
 }
+
+
+// ETF option rows: limits from the contract's previous settlement and the fund's previous close
+// (the bases) where the row has them, the price columns where it has none; prices with the
+// options' four decimals.
+struct OptionRow {
+    const char *name;
+    int QZLX;
+    const char *fund;
+    double W, S, K;
+    std::optional<double> HYQJSJ, BDQSPJ;
+    // Columns 0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13.
+    std::vector<const char *> texts;
+};
+
+void PrintTo(const OptionRow &r, std::ostream *os) { *os << r.name; }
+
+class OptionRowTest : public CalculateGridTest, public testing::WithParamInterface<OptionRow> {};
+
+TEST_P(OptionRowTest, takesTheOptionRuleAndShowsFourDecimals) {
+    const OptionRow &row = GetParam();
+    Load({{row.QZLX, 2, row.S, row.W, row.K, 1}});
+    TStockInfo &stock = store->Stocks[0];
+    stock.GPCode = QString::fromLatin1(row.fund);
+    stock.HYQJSJ = row.HYQJSJ;
+    stock.BDQSPJ = row.BDQSPJ;
+    EXPECT_FALSE(CalculateGrid(grid, store->Stocks, 1, std::nullopt, {{QStringLiteral("159915"), 0.2}}));
+    QStringList expected;
+    for (const char *text : row.texts)
+        expected << QString::fromUtf8(text);
+    EXPECT_EQ(Computed(1), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptionRowTest,
+    testing::Values(
+        // Limits 0.3100 +- 0.269 (U 2.690); the measures from the last prices 0.34 and 2.72.
+        OptionRow{"basesDifferFromLastPrices", 0, "510050", 0.34, 2.72, 2.5, 0.31, 2.69,
+                  {"1", "0.3400", "2.7200", "86.77%", "0.5790", "0.0410", "0.2200", "***", "-0.1200",
+                   "800.00%", "4.41%", "***"}},
+        // No bases: S is the last price 0.34, U the fund's 2.72.
+        OptionRow{"noBasesReadsThePriceColumns", 0, "510050", 0.34, 2.72, 2.5, {}, {},
+                  {"1", "0.3400", "2.7200", "80.00%", "0.6120", "0.0680", "0.2200", "***", "-0.1200",
+                   "800.00%", "4.41%", "***"}},
+        // p 20 % from the settings for 159915: rise min(2K - U, U) x 0.2 = 0.4; the lower limit
+        // floored at the tick.
+        OptionRow{"overriddenParameterAndFlooredLowerLimit", 1, "159915", 0.16, 2.05, 2.1, 0.15, 2.0,
+                  {"1", "0.1600", "2.0500", "266.67%", "0.5500", "0.0001", "0.0500", "***", "-0.1100",
+                   "1281.25%", "5.37%", "***"}}),
+    [](const testing::TestParamInfo<OptionRow> &info) { return std::string(info.param.name); });
 
 } // namespace

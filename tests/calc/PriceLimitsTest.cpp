@@ -38,9 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{9.99, 1.000, 1, Shanghai, 10.99, 8.99, 2.25, -0.25, 1.25},
         LimitCase{9.99, 1.000, 1, Shenzhen, 10.989, 8.991, 2.249, -0.249, 1.249},
-        // Any rule value other than 0 is the Shenzhen rule.
-        LimitCase{9.99, 1.000, 1, 2, 10.989, 8.991, 2.249, -0.249, 1.249},
+        // A rule value the table has no rule for is the Shenzhen rule (2 is the ETF option rule,
+        // which the calculation pass applies before this one).
         LimitCase{9.99, 1.000, 1, -1, 10.989, 8.991, 2.249, -0.249, 1.249},
+        LimitCase{9.99, 1.000, 1, 4, 10.989, 8.991, 2.249, -0.249, 1.249},
         LimitCase{10.005, 1.000, 1, Shanghai, 11.01, 9.00, 2.256, -0.256, 1.256},
         LimitCase{10.005, 1.000, 1, Shenzhen, 11.006, 9.005, 2.251, -0.25, 1.251},
         // The lower limit is 821.4999999999999 thousandths in doubles: 0.822, not 0.821.

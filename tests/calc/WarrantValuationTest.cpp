@@ -167,4 +167,61 @@ TEST(WarrantValuationTest, tooltipNamesTheFiguresAndTheInputs) {
     EXPECT_EQ(lines[6], QStringLiteral("估值日期：2026-12-17"));
 }
 
+
+// ETF option rows (the option rule, ratio 1): the model reads the last prices, not the limit
+// bases; T runs to the expiry date, the strike is the adjusted one; the texts have the options'
+// four decimals and the tooltip shows the contract's delta.
+struct OptionWorked {
+    const char *name;
+    bool call;
+    double S, K, sigma;
+    int days;
+    double impliedSigma;
+};
+
+void PrintTo(const OptionWorked &w, std::ostream *os) { *os << w.name; }
+
+class OptionValuationTest : public testing::TestWithParam<OptionWorked> {};
+
+TEST_P(OptionValuationTest, timeValueImpliedVolatilityAndDeltaMatchTheReference) {
+    const OptionWorked w = GetParam();
+    constexpr double r = 0.018;
+    const double T = w.days / 365.0;
+    const double V = QuadReference::Price(w.call, w.S, w.K, T, r, w.sigma);
+    const double W = QuadReference::Price(w.call, w.S, w.K, T, r, w.impliedSigma);
+    const QuadReference::TD d = QuadReference::D(w.S, w.K, T, r, w.sigma);
+    const double delta = double(QuadReference::NormCdf(d.d1)) - (w.call ? 0 : 1);
+    TStockInfo stock;
+    stock.SFLX = 2;
+    stock.QZLX = w.call ? 0 : 1;
+    stock.ZXGPJG = w.S;
+    stock.ZXQZJG = W;
+    stock.HYQJSJ = W * 0.9; // the bases are for the limits only
+    stock.BDQSPJ = w.S * 1.01;
+    stock.XQJG = w.K;
+    stock.XQBL = 1;
+    stock.JGBDL = w.sigma;
+    stock.XQRQ = ToDateTime(QDateTime(ValuationDay.addDays(w.days), QTime(0, 0)));
+
+    const TWarrantValuation valuation = ValueWarrant(stock, {ValuationDay, r});
+
+    const double intrinsic = std::max(w.call ? w.S - w.K : w.K - w.S, 0.0);
+    EXPECT_EQ(valuation.TimeValue, FormatFixed(V - intrinsic, 4));
+    EXPECT_EQ(valuation.ImpliedVolatility, FormatPercent(w.impliedSigma * 100));
+    const QString toolTip = valuation.ToolTip();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("理论价格 V：%1").arg(FormatFixed(V, 4))))
+        << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("Delta（× 行权比例）：%1").arg(FormatFixed(delta, 3))))
+        << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("距行权日：%1 天").arg(w.days)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionValuationTest,
+    testing::Values(OptionWorked{"callInTheMoney", true, 2.720, 2.500, 0.2, 36, 0.1842},
+                    OptionWorked{"callOutOfTheMoneyAdjustedStrike", true, 2.650, 2.951, 0.25, 64, 0.2210},
+                    OptionWorked{"putOutOfTheMoney", false, 4.012, 3.900, 0.18, 8, 0.2050},
+                    OptionWorked{"putInTheMoneyStarMarket", false, 1.050, 1.100, 0.35, 99, 0.3300}),
+    [](const testing::TestParamInfo<OptionWorked> &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -52,4 +52,43 @@ TEST_F(CliGatewayTest, shouldStartTheGatewayGetEveryPriceAndLeaveNoGatewayBehind
     EXPECT_FALSE(LoopbackPortListens(DefaultQuotePort));
 }
 
+struct UnstartableRow {
+    const char *name;
+    const char *gatewayGroup; // the settings file's [Gateway] lines
+    const char *reason;       // the gateway's last line on standard error, without its name
+};
+
+class CliUnstartableGatewayTest : public CliFixture, public ::testing::WithParamInterface<UnstartableRow> {};
+
+// A gateway that ends before it listens is named with its own reason instead of the refused
+// connection, and its line still reaches the caller's standard error.
+TEST_P(CliUnstartableGatewayTest, shouldSayWhyTheGatewayCannotStart) {
+    if (LoopbackPortListens(DefaultQuotePort))
+        GTEST_SKIP() << "something already listens at the default quote server 127.0.0.1:8765";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    WriteFile(SettingsFile(), QStringLiteral("[Gateway]\n") + QString::fromUtf8(GetParam().gatewayGroup));
+    const QString list = m_dir.filePath(QStringLiteral("one.xml"));
+    WriteFile(list, QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?><configuration1><StockInfo>"
+                                   "<PubInfo StockCount=\"1\" wfxll=\"0.018\"/>"
+                                   "<Stock1 QZName=\"宝钢JTB1\" QZCode=\"580000\" GPName=\"Ｇ宝钢\" GPCode=\"600019\" "
+                                   "QZLX=\"0\" XQJG=\"4.5\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
+                                   "</StockInfo></configuration1>"));
+
+    const CliRun run = Cli({QStringLiteral("grid"), QStringLiteral("--refresh"), QStringLiteral("--file"), list});
+
+    const QString reason = QString::fromUtf8(GetParam().reason);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("velmora-quoted: ") + reason)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("行情网关无法启动：") + reason)) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Connection refused"))) << run.err.toStdString();
+    EXPECT_TRUE(NoProcessLeft(QStringLiteral(VELMORA_QUOTED)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gateways, CliUnstartableGatewayTest,
+    ::testing::Values(UnstartableRow{"UnknownSource", "Sources=bogus\n",
+                                     "unknown or repeated source: bogus (known: tencent,sina,eastmoney)"},
+                      // An address of no interface here: it cannot be bound.
+                      UnstartableRow{"AddressNotHere", "Listen=192.0.2.1\n", "cannot listen on 192.0.2.1 port 8765"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -120,3 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A velmora-cli copied into a folder of its own has no option model beside it (none at all, or a
+// file that is no module): asked for the model, it names the file it looked for and stops before
+// reading the list.
+struct TMissingModule {
+    const char *name;
+    QByteArray moduleBytes; // empty: no file at all
+    const char *reason;
+};
+
+class CliMissingModuleTest : public CliValuationTest,
+                             public ::testing::WithParamInterface<TMissingModule> {};
+
+TEST_P(CliMissingModuleTest, shouldNameTheModulesFileAndExitWithOne) {
+    const QString path = WriteList(ValuationDay.addDays(300));
+    const QString cli = m_dir.filePath(QStringLiteral("alone/bin/velmora-cli"));
+    const QString module = m_dir.filePath(QStringLiteral("alone/lib/velmora/modules/velmora-option-model.so"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cli).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_CLI), cli));
+    if (!GetParam().moduleBytes.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(module).path()));
+        QFile file(module);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().moduleBytes);
+    }
+    const CliRun run = Run(cli, {"grid", "--file", path, "--calc", "--valuation", "black-scholes",
+                                 "--date", "2005-08-01"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("期权模型不可用："))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(module)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().reason))) << run.err.toStdString();
+    // Without the model the grid is still there.
+    EXPECT_EQ(Run(cli, {"grid", "--file", path, "--calc"}).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, CliMissingModuleTest,
+    ::testing::Values(TMissingModule{"absent", {}, "找不到模块文件"},
+                      TMissingModule{"notALibrary", "no ELF here\n", "无法加载模块"}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -191,6 +191,8 @@ TEST_F(SetStockInfoTest, UpdateFormShowsTheWarrantOfTheRow) {
     Open(emUpdate, 10);
     EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("030001"));
     EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("深交所算法"));
+    EXPECT_EQ(m_form->sflx->count(), 3);
+    EXPECT_EQ(m_form->sflx->itemText(2), QStringLiteral("ETF期权算法"));
 }
 
 TEST_F(SetStockInfoTest, ShowsPutWarrantAndPrices) {
@@ -329,6 +331,7 @@ struct CheckRow {
     const char *xqbl;
     const char *xqjg;
     const char *message;
+    int sflx = 0; // the item of "价格算法依据"
 };
 
 void PrintTo(const CheckRow &row, std::ostream *os) { *os << row.name; }
@@ -357,6 +360,7 @@ TEST_P(SetStockInfoCheckTest, SaveChecksTheInputInOrder) {
     Enter(m_form->gpCode, row.gpCode);
     Enter(m_form->xqbl, row.xqbl);
     Enter(m_form->xqjg, row.xqjg);
+    m_form->sflx->setCurrentIndex(row.sflx);
     // WHEN the user saves
     ClickSave();
     // THEN the first failing check speaks, or the warrant is added as typed
@@ -418,7 +422,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"EmptyStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "1", "",
                  "行权价格不能小于等于0..."},
         CheckRow{"FractionalRatioAndStrike", "宝钢JTB1", "580000", "宝钢股份", "600019", "0.5",
-                 "0.01", ""}),
+                 "0.01", ""},
+        // The ETF option rule: an 8-digit contract code on a 6-digit fund code.
+        CheckRow{"OptionCodes", "50ETF购12月2500", "10008123", "50ETF", "510050", "1", "2.5", "", 2},
+        CheckRow{"OptionCodeWithBlanksAround", "50ETF购12月2500", " 90005043 ", "创业板ETF", "159915",
+                 "1", "2.5", "", 2},
+        CheckRow{"OptionSixDigitCode", "50ETF购12月2500", "580000", "50ETF", "510050", "1", "2.5",
+                 "请正确填写期权代码（8位数字）...", 2},
+        CheckRow{"OptionCodeWithALetter", "50ETF购12月2500", "1000812a", "50ETF", "510050", "1", "2.5",
+                 "请正确填写期权代码（8位数字）...", 2},
+        CheckRow{"OptionEightDigitFundCode", "50ETF购12月2500", "10008123", "50ETF", "51005000", "1",
+                 "2.5", "请正确填写基金代码（6位数字）...", 2},
+        CheckRow{"OptionSixLetterFundCode", "50ETF购12月2500", "10008123", "50ETF", "abcdef", "1",
+                 "2.5", "请正确填写基金代码（6位数字）...", 2},
+        // The warrant rules keep their 6-byte checks.
+        CheckRow{"WarrantRuleRefusesAnOptionCode", "50ETF购12月2500", "10008123", "50ETF", "510050", "1",
+                 "2.5", "请正确填写权证代码...", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetStockInfoTest, EmptyRatioFailsAndThenShowsZero) {
@@ -529,7 +548,8 @@ TEST_F(SetStockInfoTest, UpdateWritesEveryFieldButThePricesAndMarksTheRecord) {
 struct StoredTypeRow {
     const char *name;
     qint32 stored;    // SFLX and QZLX of the record
-    int shownIndex;   // the item of cbSFLX and cbQZLX
+    int shownIndex;   // the item of cbQZLX, and of cbSFLX unless sflxIndex says otherwise
+    int sflxIndex = -1;
 };
 
 void PrintTo(const StoredTypeRow &row, std::ostream *os) { *os << row.name; }
@@ -538,14 +558,17 @@ class SetStockInfoStoredTypeTest : public SetStockInfoTest,
                                    public ::testing::WithParamInterface<StoredTypeRow> {};
 
 TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItemAndKeepsTheTerms) {
-    // GIVEN a warrant with its types as stored and an exercise date with a time of day
-    TStockInfo stock = ValidStock(QStringLiteral("580999"));
+    // GIVEN a warrant with its types as stored and an exercise date with a time of day (under
+    // the option rule an option's 8-digit code, which its checks ask)
+    TStockInfo stock = ValidStock(GetParam().stored == 2 ? QStringLiteral("10008123")
+                                                         : QStringLiteral("580999"));
     stock.SFLX = GetParam().stored;
     stock.QZLX = GetParam().stored;
     stock.XQRQ = 40000.5;
     ASSERT_TRUE(LocalSetInfo->AddStock(stock));
     Open(emManualPrice, 16);
-    EXPECT_EQ(m_form->sflx->currentIndex(), GetParam().shownIndex);
+    const int sflxIndex = GetParam().sflxIndex >= 0 ? GetParam().sflxIndex : GetParam().shownIndex;
+    EXPECT_EQ(m_form->sflx->currentIndex(), sflxIndex);
     EXPECT_EQ(m_form->qzlx->currentIndex(), GetParam().shownIndex);
 
     // WHEN a price is changed by hand and saved
@@ -564,13 +587,15 @@ TEST_P(SetStockInfoStoredTypeTest, ManualPriceShowsAnyNonZeroTypeAsTheSecondItem
 
 INSTANTIATE_TEST_SUITE_P(Types, SetStockInfoStoredTypeTest,
                          ::testing::Values(StoredTypeRow{"Zero", 0, 0}, StoredTypeRow{"One", 1, 1},
-                                           StoredTypeRow{"Two", 2, 1},
+                                           // SFLX 2 is the ETF option rule, its third item.
+                                           StoredTypeRow{"Two", 2, 1, 2},
+                                           StoredTypeRow{"Four", 4, 1},
                                            StoredTypeRow{"MinusOne", -1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetStockInfoTest, UpdateSavesAHandEditedTypeAsTheItemShown) {
     TStockInfo stock = ValidStock(QStringLiteral("580999"));
-    stock.SFLX = 2;
+    stock.SFLX = 4;
     stock.QZLX = 2;
     ASSERT_TRUE(LocalSetInfo->AddStock(stock));
     Open(emUpdate, 16);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -78,5 +79,40 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{"TwoSymbols", "/download/javasoft.beans?SYMBOLS=580000.ss&SYMBOLS=580001.ss&&format=a", 400, "",
                 false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A kept-alive connection waits for its next request until the keep-alive timeout; the server
+// ends at once all the same, long before it (the program that started the gateway waits for it).
+TEST(GatewayServerStopTest, shouldEndAtOnceWhileAClientKeepsItsConnectionAlive) {
+    LoopbackQuoteServer tencent;
+    tencent.SetHandler(TencentForEverySymbol());
+    TQuoteGateway::TOptions options;
+    options.Sources = {MakeUpstreamSource(QStringLiteral("tencent"), tencent.Address())};
+    TQuoteGateway gateway(std::move(options));
+    TOptionLookup optionLookup(gateway, {});
+    TGatewayServer server(gateway, optionLookup, 5s, 60s);
+    QTcpServer probe; // a free port
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int port = probe.serverPort();
+    probe.close();
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.1"), port));
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    int status = 0;
+    QEventLoop loop;
+    std::thread asking([&] {
+        if (const httplib::Result result = client.Get("/download/javasoft.beans?SYMBOLS=580000.ss&&format=a"))
+            status = result->status;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+    loop.exec();
+    asking.join();
+    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(client.is_socket_open());
+
+    std::future<void> stopped = std::async(std::launch::async, [&server] { server.Stop(); });
+
+    EXPECT_EQ(stopped.wait_for(10s), std::future_status::ready);
+}
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("QuoteServer=http://127.0.0.1:8765\n[Gateway]\nPort=9001\nSources=sina,tencent\n"
                "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\n"
-               "EastmoneyHistoryUrl=http://127.0.0.1:7004\n");
+               "EastmoneyHistoryUrl=http://127.0.0.1:7004\nSourceTimeout=0.2\n");
     file.close();
     TGatewayValues commandLine;
     commandLine.Port = QStringLiteral("9002");
@@ -35,6 +35,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     EXPECT_EQ(settings->Urls.value(QStringLiteral("eastmoney")), "https://push2.eastmoney.com");
     EXPECT_EQ(settings->HistoryUrls.value(QStringLiteral("eastmoney")), "http://127.0.0.1:7004");
     EXPECT_EQ(settings->HistorySources, (QStringList{"tencent"}));
+    EXPECT_EQ(settings->SourceTimeout, std::chrono::milliseconds(200));
 }
 
 TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder) {
@@ -44,6 +45,7 @@ TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder)
     EXPECT_EQ(settings->Listen, "127.0.0.1");
     EXPECT_EQ(settings->Port, 8765);
     EXPECT_EQ(settings->Sources, (QStringList{"tencent", "sina", "eastmoney"}));
+    EXPECT_EQ(settings->SourceTimeout, std::chrono::seconds(3));
 }
 
 struct HistoryRow {
@@ -101,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidRow{"FileUrl", &TGatewayValues::TencentUrl, "file:///etc/passwd"},
                       InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"},
                       InvalidRow{"HistoryUrlWithoutHost", &TGatewayValues::EastmoneyHistoryUrl, "http:///kline"},
-                      InvalidRow{"HistoryFileUrl", &TGatewayValues::TencentHistoryUrl, "file:///tmp/x"}),
+                      InvalidRow{"HistoryFileUrl", &TGatewayValues::TencentHistoryUrl, "file:///tmp/x"},
+                      InvalidRow{"TimeoutWord", &TGatewayValues::SourceTimeout, "soon"},
+                      InvalidRow{"TimeoutZero", &TGatewayValues::SourceTimeout, "0"},
+                      InvalidRow{"TimeoutBeyondAMinute", &TGatewayValues::SourceTimeout, "61"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

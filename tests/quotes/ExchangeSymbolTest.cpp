@@ -13,21 +13,45 @@ struct SymbolRow {
 
 class ExchangeSymbolTest : public ::testing::TestWithParam<SymbolRow> {};
 
-TEST_P(ExchangeSymbolTest, shouldAppendTheSuffixChosenByTheFirstCharacter) {
+TEST_P(ExchangeSymbolTest, shouldAppendTheSuffixOfTheCodesExchange) {
     EXPECT_EQ(ExchangeSymbol(QString::fromUtf8(GetParam().code)),
               QString::fromUtf8(GetParam().symbol));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ExchangeSymbolTest,
-    ::testing::Values(SymbolRow{"ShanghaiWarrant", "580000", "580000.ss"},
-                      SymbolRow{"ShanghaiStock", "600000", "600000.ss"},
-                      SymbolRow{"ShenzhenWarrant", "030002", "030002.sz"},
-                      SymbolRow{"ShenzhenStock", "000002", "000002.sz"},
-                      SymbolRow{"StartsWith3", "300001", "300001.ss"},
-                      SymbolRow{"StartsWith1", "100001", "100001.ss"},
-                      SymbolRow{"Empty", "", ".ss"},
-                      SymbolRow{"LeadingBlankNotTrimmed", " 000002", " 000002.ss"}),
+    ::testing::Values(
+        // The codes of the covered warrants' era keep their suffixes.
+        SymbolRow{"ShanghaiWarrant", "580000", "580000.ss"},
+        SymbolRow{"ShanghaiStock", "600000", "600000.ss"},
+        SymbolRow{"ShenzhenWarrant", "030002", "030002.sz"},
+        SymbolRow{"ShenzhenPutWarrant", "038004", "038004.sz"},
+        SymbolRow{"ShenzhenStock", "000002", "000002.sz"},
+        // Today's codes by their exchange's range.
+        SymbolRow{"ShenzhenFund", "159915", "159915.sz"},
+        SymbolRow{"ShenzhenLof", "160105", "160105.sz"},
+        SymbolRow{"ShenzhenBond", "123001", "123001.sz"},
+        SymbolRow{"ShenzhenBShare", "200002", "200002.sz"},
+        SymbolRow{"ChiNextStock", "300750", "300750.sz"},
+        SymbolRow{"ShanghaiFund", "510050", "510050.ss"},
+        SymbolRow{"StarMarketFund", "588080", "588080.ss"},
+        SymbolRow{"StarMarketStock", "688981", "688981.ss"},
+        SymbolRow{"ShanghaiBond", "113050", "113050.ss"},
+        SymbolRow{"ShanghaiBShare", "900901", "900901.ss"},
+        SymbolRow{"ShanghaiOption", "10008123", "10008123.ss"},
+        SymbolRow{"ShanghaiOptionPast10010000", "10012127", "10012127.ss"},
+        SymbolRow{"ShenzhenOption", "90005043", "90005043.sz"},
+        SymbolRow{"ShenzhenOption91", "91000001", "91000001.sz"},
+        // A code in no range keeps the first character's rule.
+        SymbolRow{"SixDigitsStartingWith10", "100001", "100001.ss"},
+        SymbolRow{"SixDigitsStartingWith4", "400001", "400001.ss"},
+        SymbolRow{"EightDigitsStartingWith0", "01234567", "01234567.sz"},
+        SymbolRow{"EightDigitsStartingWith2", "20000001", "20000001.ss"},
+        SymbolRow{"FiveDigits", "00700", "00700.sz"},
+        SymbolRow{"Letters", "abcdef", "abcdef.ss"},
+        SymbolRow{"Empty", "", ".ss"},
+        SymbolRow{"LeadingBlankNotTrimmed", " 000002", " 000002.ss"},
+        SymbolRow{"TrailingBlankNotTrimmed", "159915 ", "159915 .ss"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -130,6 +130,24 @@ TEST_F(QuoteRefreshTest, shouldAskForEachWarrantBeforeItsStockWithTheExchangeSuf
     }
 }
 
+TEST_F(QuoteRefreshTest, shouldAskAnOptionAndItsFundOnTheirExchangesAndShowFourDecimals) {
+    UseWarrants({{"90005043", "159915"}, {"10008123", "510050"}});
+    m_store->Stocks[0].SFLX = 2;
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        response.set_content(request.get_param_value("SYMBOLS").size() == 11 ? "0.0398\r\n" : "2.154\r\n",
+                             "text/plain");
+    });
+
+    MakeRefresh()->RefreshRealPrices();
+
+    EXPECT_EQ(m_server.Symbols(),
+              (std::vector<std::string>{"90005043.sz", "159915.sz", "10008123.ss", "510050.ss"}));
+    // The option row with its tick's four decimals, the row of a warrant rule with three.
+    EXPECT_EQ(m_grid.Cell(2, 1), QStringLiteral("0.0398"));
+    EXPECT_EQ(m_grid.Cell(3, 1), QStringLiteral("2.1540"));
+    EXPECT_EQ(m_grid.Cell(2, 2), QStringLiteral("0.040"));
+}
+
 TEST_F(QuoteRefreshTest, shouldWriteThePricesThatArrivedAndKeepTheOthersEverywhere) {
     UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
     m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {

@@ -89,16 +89,16 @@ TEST_P(QuoteConnectionsSettingTest, shouldReadTheKeyElseDefaultByWhereTheServerI
 INSTANTIATE_TEST_SUITE_P(
     Settings, QuoteConnectionsSettingTest,
     ::testing::Values(
-        ConnectionsRow{"DefaultGateway", "", "http://127.0.0.1:8765", 60},
-        ConnectionsRow{"OtherLoopbackAddress", "", "http://127.0.0.2:9000", 60},
-        ConnectionsRow{"Localhost", "", "http://localhost:9000", 60},
-        ConnectionsRow{"Ipv6Loopback", "", "http://[::1]:9000", 60},
+        ConnectionsRow{"DefaultGateway", "", "http://127.0.0.1:8765", 120},
+        ConnectionsRow{"OtherLoopbackAddress", "", "http://127.0.0.2:9000", 120},
+        ConnectionsRow{"Localhost", "", "http://localhost:9000", 120},
+        ConnectionsRow{"Ipv6Loopback", "", "http://[::1]:9000", 120},
         ConnectionsRow{"Elsewhere", "", "http://quotes.example.com", 6},
         ConnectionsRow{"OneAtATime", "QuoteConnections=1\n", "http://127.0.0.1:8765", 1},
         ConnectionsRow{"Most", "QuoteConnections=120\n", "http://quotes.example.com", 120},
         ConnectionsRow{"Zero", "QuoteConnections=0\n", "http://quotes.example.com", 6},
-        ConnectionsRow{"TooMany", "QuoteConnections=121\n", "http://127.0.0.1:8765", 60},
-        ConnectionsRow{"Word", "QuoteConnections=many\n", "http://127.0.0.1:8765", 60}),
+        ConnectionsRow{"TooMany", "QuoteConnections=121\n", "http://127.0.0.1:8765", 120},
+        ConnectionsRow{"Word", "QuoteConnections=many\n", "http://127.0.0.1:8765", 120}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct AddressRow {

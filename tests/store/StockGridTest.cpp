@@ -51,6 +51,21 @@ TEST_F(StockGridTest, shouldShowThePricesAndTheRuleOfEachRecord) {
               QString("1|580000-|3.500|2.063||||0.000|||||||600019---|深交所").split(u'|'));
 }
 
+TEST_F(StockGridTest, shouldShowAnOptionRowWithFourDecimalsAndItsRule) {
+    auto store = LoadedStore();
+    TStockInfo &stock = store->Stocks[0];
+    stock.ZXQZJG = 0.03456;
+    stock.ZXGPJG = 2.7;
+    stock.XQJG = 2.45;
+    stock.SFLX = 2;
+    TGridModel grid;
+
+    FillStockGrid(grid, *store, 1);
+
+    EXPECT_EQ(RowTexts(grid, 1),
+              QString("1|580000-宝钢JTB1|0.0346|2.7000||||2.4500|||||||600019---Ｇ宝钢|ETF期权").split(u'|'));
+}
+
 TEST_F(StockGridTest, shouldKeepTheComputedColumnsAndFollowTheCount) {
     const auto store = LoadedStore();
     TGridModel grid;

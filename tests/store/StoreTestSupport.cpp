@@ -116,6 +116,8 @@ void ExpectSameStock(const TStockInfo &actual, const TStockInfo &expected) {
     EXPECT_DOUBLE_EQ(actual.ZXGPJG, expected.ZXGPJG);
     EXPECT_DOUBLE_EQ(actual.CBJ, expected.CBJ);
     EXPECT_EQ(actual.SFLX, expected.SFLX);
+    EXPECT_EQ(actual.HYQJSJ, expected.HYQJSJ);
+    EXPECT_EQ(actual.BDQSPJ, expected.BDQSPJ);
     EXPECT_EQ(actual.PriceValid, expected.PriceValid);
     EXPECT_EQ(actual.RecState, expected.RecState);
 }

@@ -1,20 +1,26 @@
-#include "PendingQuote.h"
+#include "BoundedFetch.h"
 
 #include <QEventLoop>
 
 namespace {
 
 // Qt reads the socket in a thread of its own, which keeps reading as long as a fast server keeps
-// sending and so never gets to an abort; a bounded read buffer makes it wait for us.
-constexpr qint64 AnswerReadBufferSize = 64 * 1024;
+// sending and so never gets to an abort; a bounded read buffer makes it wait for us, so that the
+// size limit bounds the memory.
+constexpr qint64 ReadBufferSize = 64 * 1024;
 
 } // namespace
 
-TPendingQuote::TPendingQuote(QNetworkReply *Reply, const TQuoteLimits &Limits)
-    : m_reply(Reply), m_maxAnswerBytes(Limits.MaxAnswerBytes) {
-    m_reply->setReadBufferSize(AnswerReadBufferSize);
-    QObject::connect(m_reply.get(), &QNetworkReply::readyRead, m_reply.get(),
-                     [this] { ReadAvailable(); });
+TBoundedFetch::TBoundedFetch(QNetworkAccessManager &Network, QNetworkRequest Request,
+                             const TFetchLimits &Limits)
+    : m_limits(Limits) {
+    Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    Request.setMaximumRedirectsAllowed(Limits.MaxRedirects);
+    Request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    m_reply.reset(Network.get(Request));
+    m_reply->setReadBufferSize(ReadBufferSize);
+    QObject::connect(m_reply.get(), &QNetworkReply::readyRead, m_reply.get(), [this] { ReadAvailable(); });
     m_deadline.setSingleShot(true);
     // A coarse timer may fire 5 % early: a server would get 9.5 s of its 10.
     m_deadline.setTimerType(Qt::PreciseTimer);
@@ -27,22 +33,27 @@ TPendingQuote::TPendingQuote(QNetworkReply *Reply, const TQuoteLimits &Limits)
     m_deadline.start(Limits.Timeout);
 }
 
-TPendingQuote::~TPendingQuote() {
+TBoundedFetch::~TBoundedFetch() {
     if (!m_reply->isFinished())
         m_reply->abort();
 }
 
-void TPendingQuote::WhenEnded(std::function<void()> Done) {
+void TBoundedFetch::WhenEnded(std::function<void()> Done) {
     // Queued: the reply is still emitting when it ends, and Done may destroy it. The reply is
     // the context, so a call still queued when this object is destroyed is dropped.
+    auto ended = [this, done = std::move(Done)] {
+        m_deadline.stop();
+        ReadAvailable();
+        done();
+    };
     if (m_reply->isFinished())
-        QMetaObject::invokeMethod(m_reply.get(), std::move(Done), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_reply.get(), std::move(ended), Qt::QueuedConnection);
     else
-        QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), std::move(Done),
+        QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), std::move(ended),
                          Qt::QueuedConnection);
 }
 
-bool TPendingQuote::Wait() {
+bool TBoundedFetch::Wait() {
     if (!m_reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(m_reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -59,12 +70,13 @@ bool TPendingQuote::Wait() {
     return true;
 }
 
-void TPendingQuote::ReadAvailable() {
-    if (m_tooLarge)
+void TBoundedFetch::ReadAvailable() {
+    if (m_tooLarge || !m_reply->isOpen())
         return;
     m_body += m_reply->readAll();
-    if (m_body.size() > m_maxAnswerBytes) {
+    if (m_body.size() > m_limits.MaxAnswerBytes) {
         m_tooLarge = true;
+        m_body.clear();
         m_reply->abort();
     }
 }

@@ -1,0 +1,120 @@
+#include "ListCommands.h"
+
+#include "ConvertError.h"
+#include "DateText.h"
+#include "GatewayOptions.h"
+#include "ListFileError.h"
+#include "uXMLControl.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+void PrintLine(std::FILE *stream, const QString &line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stream);
+}
+
+bool Listed(const TLocalSetInfo &store, const QString &code) {
+    return std::any_of(store.Stocks.begin(), store.Stocks.begin() + store.Count,
+                       [&code](const TStockInfo &stock) { return stock.QZCode.trimmed() == code; });
+}
+
+// Runs `operation` on a loaded store of `fileName`, turning the store's failures into status 1.
+int WithStore(const QString &fileName, std::FILE *err,
+              const std::function<int(TLocalSetInfo &)> &operation) {
+    SetStoreMessageHandler([err](const QString &message) { PrintLine(err, message); });
+    try {
+        TLocalSetInfo store(fileName);
+        if (!store.LoadAll())
+            return 1; // the store has shown its message
+        return operation(store);
+    } catch (const EListFileError &error) {
+        PrintLine(err, error.message());
+    } catch (const EConvertError &error) {
+        PrintLine(err, error.message());
+    }
+    return 1;
+}
+
+} // namespace
+
+int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
+    return WithStore(options.FileName, err, [&](TLocalSetInfo &store) {
+        TGatewayOptions gateway(options.QuoteServer);
+        QList<TStockInfo> added;
+        QStringList listed; // already in the list, or named twice
+        bool lookUpFailed = false;
+        const auto isNew = [&](const QString &code) {
+            const bool known = Listed(store, code) ||
+                               std::any_of(added.begin(), added.end(),
+                                           [&](const TStockInfo &row) { return row.QZCode == code; });
+            if (known && !listed.contains(code))
+                listed << code;
+            return !known;
+        };
+        if (!options.ChainFund.isEmpty()) {
+            const TGatewayOptions::TChainAnswer answer = gateway.Chain(options.ChainFund, options.ChainMonth);
+            if (!answer.Chain) {
+                PrintLine(err, QStringLiteral("%1 %2：%3").arg(options.ChainFund, options.ChainMonth, answer.Failure));
+                return 3;
+            }
+            for (const QList<TStockInfo> &side : {answer.Chain->Calls, answer.Chain->Puts})
+                for (const TStockInfo &row :
+                     options.Strikes ? NearestStrikes(side, answer.Chain->UnderlyingLast, *options.Strikes) : side)
+                    if (isNew(row.QZCode))
+                        added.append(row);
+        } else {
+            for (const QString &typed : options.Codes) {
+                const QString code = typed.trimmed();
+                if (!isNew(code))
+                    continue;
+                const TTermsAnswer answer = gateway.Terms(code);
+                if (!answer.Row) {
+                    PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
+                    lookUpFailed = true;
+                    continue;
+                }
+                added.append(*answer.Row);
+            }
+        }
+        for (const QString &code : listed)
+            PrintLine(err, QStringLiteral("%1：已在列表中").arg(code));
+        const int room = MaxStocks - store.Count;
+        if (added.size() > room) {
+            PrintLine(err, QStringLiteral("列表最多 %1 支，还能加入 %2 支，需要 %3 支")
+                               .arg(MaxStocks)
+                               .arg(room)
+                               .arg(added.size()));
+            return 1;
+        }
+        if (!added.isEmpty() && !store.AddStocks(added))
+            return 1; // the store has shown its message
+        for (const TStockInfo &row : added)
+            PrintLine(out, QStringLiteral("已加入：%1 %2").arg(row.QZCode, row.QZName));
+        return lookUpFailed ? 3 : 0;
+    });
+}
+
+int RunRemoveExpiredCommand(const QString &fileName, const QDate &today, std::FILE *out,
+                            std::FILE *err) {
+    return WithStore(fileName, err, [&](TLocalSetInfo &store) {
+        const QList<int> expired = store.ExpiredStocks(today);
+        if (expired.isEmpty()) {
+            PrintLine(err, QStringLiteral("没有已到期的权证或期权（行权日期早于 %1）").arg(today.toString(Qt::ISODate)));
+            return 0;
+        }
+        QStringList removed;
+        for (const int index : expired)
+            removed << QStringLiteral("已删除：%1 %2（行权日期 %3）")
+                           .arg(store.Stocks[index].QZCode, store.Stocks[index].QZName,
+                                FromDateTime(store.Stocks[index].XQRQ).date().toString(Qt::ISODate));
+        if (!store.RemoveStocks(expired))
+            return 1;
+        for (const QString &line : removed)
+            PrintLine(out, line);
+        return 0;
+    });
+}

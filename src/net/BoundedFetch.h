@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// What ends one HTTP request early: a server cannot hold its caller longer, send it more, or
+// lead it further than this.
+struct TFetchLimits {
+    // The whole request, redirects included, ends by then (Qt's transfer timeout only fires after
+    // inactivity, so a server that trickles a byte a second would evade it).
+    std::chrono::milliseconds Timeout{10000};
+    // Redirects followed; one more redirect answer fails the request (Qt's default is 50).
+    int MaxRedirects = 15;
+    // An answer longer than this is aborted as soon as it grows beyond it (Qt has no cap).
+    qint64 MaxAnswerBytes = 1024 * 1024;
+};
+
+// One GET under the limits, under way from its construction: redirects are followed within
+// MaxRedirects and never to a less safe scheme, over HTTP/1.1; the deadline runs from the start,
+// and the answer is collected whenever an event loop runs, so several requests can be under way
+// while their caller does other work. Destroying it aborts a request still running.
+class TBoundedFetch final {
+public:
+    TBoundedFetch(QNetworkAccessManager &Network, QNetworkRequest Request, const TFetchLimits &Limits);
+    ~TBoundedFetch();
+
+    TBoundedFetch(const TBoundedFetch &) = delete;
+    TBoundedFetch &operator=(const TBoundedFetch &) = delete;
+
+    // Calls Done from the event loop once the request has ended (by its answer, its deadline,
+    // the size limit or a transport failure), unless this object is destroyed first; Done may
+    // destroy it. Call once.
+    void WhenEnded(std::function<void()> Done);
+
+    // Waits with a local event loop until the request ends. Returns false when the wait was cut
+    // short by the application's quit and the request had not ended; it is aborted then.
+    bool Wait();
+
+    const QNetworkReply &Reply() const { return *m_reply; }
+    // The answer's bytes received so far; complete once the request has ended.
+    const QByteArray &Body() const { return m_body; }
+    const TFetchLimits &Limits() const { return m_limits; }
+    bool TimedOut() const { return m_timedOut; }
+    bool TooLarge() const { return m_tooLarge; }
+
+private:
+    void ReadAvailable();
+
+    TFetchLimits m_limits;
+    std::unique_ptr<QNetworkReply> m_reply;
+    QByteArray m_body;
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
+    QTimer m_deadline;
+};

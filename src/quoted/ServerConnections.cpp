@@ -1,0 +1,77 @@
+#include "ServerConnections.h"
+
+#include <QDir>
+
+#include <cstring>
+#include <sys/socket.h>
+
+TConnectionThreads::~TConnectionThreads() {
+    shutdown();
+}
+
+void TConnectionThreads::enqueue(std::function<void()> Task) {
+    const std::lock_guard lock(m_mutex);
+    m_tasks.push_back(std::move(Task));
+    if (m_tasks.size() > m_idle && m_threads.size() < m_maxThreads)
+        m_threads.emplace_back([this] { Work(); });
+    else
+        m_wake.notify_one();
+}
+
+void TConnectionThreads::shutdown() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_shutdown = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        if (thread.joinable())
+            thread.join();
+}
+
+void TConnectionThreads::Work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_wake.wait(lock, [this] { return !m_tasks.empty() || m_shutdown; });
+        --m_idle;
+        if (m_tasks.empty())
+            return;
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+TListeningEnd ListeningEnd(int Listening) {
+    TListeningEnd end;
+    end.Length = sizeof end.Address;
+    if (::getsockname(Listening, reinterpret_cast<sockaddr *>(&end.Address), &end.Length) != 0)
+        end.Length = 0;
+    return end;
+}
+
+void ShutDownAcceptedConnections(const TListeningEnd &End) {
+    if (End.Length == 0)
+        return;
+    const QStringList descriptors = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : descriptors) {
+        bool ok = false;
+        const int descriptor = name.toInt(&ok);
+        if (!ok)
+            continue;
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof peer;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &length) == 0 &&
+            length == End.Length && std::memcmp(&local, &End.Address, length) == 0 &&
+            ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && !listening &&
+            ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0)
+            ::shutdown(descriptor, SHUT_RDWR);
+    }
+}

@@ -1,0 +1,139 @@
+#include "GatewayOptions.h"
+
+#include "QuoteSettings.h"
+
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr auto TermsPath = "/option/terms";
+constexpr auto ChainPath = "/option/chain";
+
+} // namespace
+
+TGatewayOptions::TGatewayOptions(const QString &QuoteServer, TQuoteLimits Limits)
+    : m_server(QuoteServer.trimmed()), m_serverValid(IsQuoteServerAddress(m_server)),
+      m_limits(Limits) {
+    if (m_serverValid && m_server.endsWith(u'/'))
+        m_server.chop(1);
+}
+
+TGatewayOptions::~TGatewayOptions() = default;
+
+QString TGatewayOptions::RefusedServer() const {
+    return QStringLiteral("行情服务器地址无效：%1").arg(m_server);
+}
+
+std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const QUrlQuery &query) {
+    if (!m_serverValid)
+        return nullptr;
+    m_launcher.EnsureRunning(m_server);
+    QUrl url(m_server + path);
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
+    return std::make_unique<TPendingQuote>(m_network, request, m_limits);
+}
+
+std::optional<QJsonObject> TGatewayOptions::Answer(TPendingQuote &pending, QString &failure) const {
+    const QString server = QStringLiteral("行情服务器 %1").arg(m_server);
+    if (!pending.Wait()) {
+        failure = QStringLiteral("查询被中断");
+        return std::nullopt;
+    }
+    if (pending.TimedOut()) {
+        failure = QStringLiteral("%1 在 %2 秒内没有回答")
+                      .arg(server)
+                      .arg(std::chrono::duration_cast<std::chrono::seconds>(m_limits.Timeout).count());
+        return std::nullopt;
+    }
+    if (pending.TooLarge()) {
+        failure = QStringLiteral("%1 的回答过长").arg(server);
+        return std::nullopt;
+    }
+    const QNetworkReply &reply = pending.Reply();
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QJsonDocument document = QJsonDocument::fromJson(pending.Body());
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const QString reason =
+            document.object().value(QStringLiteral("reason")).toString().trimmed().left(300);
+        failure = QStringLiteral("%1 返回 HTTP %2").arg(server).arg(status.toInt());
+        if (!reason.isEmpty())
+            failure += QStringLiteral("：") + reason;
+        return std::nullopt;
+    }
+    if (reply.error() != QNetworkReply::NoError) {
+        failure = QStringLiteral("无法连接%1：%2").arg(server, reply.errorString());
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        failure = QStringLiteral("%1 的回答不是期权数据").arg(server);
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+TTermsAnswer TGatewayOptions::TermsAnswer(TPendingQuote &pending) const {
+    TTermsAnswer answer;
+    const std::optional<QJsonObject> terms = Answer(pending, answer.Failure);
+    if (!terms)
+        return answer;
+    QString why;
+    answer.Row = OptionRowFromJson(*terms, terms->value(QStringLiteral("underlying")).toObject(), why);
+    if (!answer.Row)
+        answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
+    return answer;
+}
+
+void TGatewayOptions::LookUp(const QString &code, TDone done) {
+    // The look-up before is dropped, but not here: this may run in its answer's own call, from
+    // its reply's signal, where the reply must not be destroyed.
+    if (m_pending)
+        QTimer::singleShot(0, [ended = m_pending.release()] { delete ended; });
+    m_pending = Send(QString::fromLatin1(TermsPath),
+                     QUrlQuery({{QStringLiteral("code"), code.trimmed()}}));
+    if (!m_pending) {
+        done(TTermsAnswer{std::nullopt, RefusedServer()});
+        return;
+    }
+    TPendingQuote *pending = m_pending.get();
+    pending->WhenEnded([this, pending, done = std::move(done)] {
+        if (m_pending.get() != pending)
+            return; // a later look-up replaced it
+        const TTermsAnswer answer = TermsAnswer(*pending);
+        const TDone call = done; // the answer may start another look-up
+        call(answer);
+    });
+}
+
+TTermsAnswer TGatewayOptions::Terms(const QString &code) {
+    const std::unique_ptr<TPendingQuote> pending =
+        Send(QString::fromLatin1(TermsPath), QUrlQuery({{QStringLiteral("code"), code.trimmed()}}));
+    if (!pending)
+        return {std::nullopt, RefusedServer()};
+    return TermsAnswer(*pending);
+}
+
+TGatewayOptions::TChainAnswer TGatewayOptions::Chain(const QString &fund, const QString &month) {
+    const std::unique_ptr<TPendingQuote> pending =
+        Send(QString::fromLatin1(ChainPath), QUrlQuery({{QStringLiteral("underlying"), fund.trimmed()},
+                                                        {QStringLiteral("month"), month.trimmed()}}));
+    TChainAnswer answer;
+    if (!pending) {
+        answer.Failure = RefusedServer();
+        return answer;
+    }
+    const std::optional<QJsonObject> chain = Answer(*pending, answer.Failure);
+    if (!chain)
+        return answer;
+    QString why;
+    answer.Chain = OptionChainFromJson(*chain, why);
+    if (!answer.Chain)
+        answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
+    return answer;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "GatewayLauncher.h"
+#include "OptionTerms.h"
+#include "PendingQuote.h"
+#include "QuoteLimits.h"
+#include "TermsLookup.h"
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrlQuery>
+
+#include <memory>
+#include <optional>
+
+// The quote gateway's option forms: a contract's terms by its code
+// (GET /option/terms?code=10008123) and every contract of a fund and month
+// (GET /option/chain?underlying=510050&month=2612), both answered as JSON; an error answer
+// carries {"reason": "..."}. Each request has the limits of a quote request (10 s in all, 1 MiB,
+// 15 redirects). Against the default quote server with nothing listening there the bundled
+// gateway is started first, as for a refresh.
+// REQUIRES: a QCoreApplication exists; used from its thread only.
+class TGatewayOptions final : public TTermsLookup {
+public:
+    explicit TGatewayOptions(const QString &QuoteServer, TQuoteLimits Limits = {});
+    ~TGatewayOptions() override;
+
+    // The terms form, answered from the event loop (see TTermsLookup).
+    void LookUp(const QString &code, TDone done) override;
+
+    // The terms form, waiting for the answer with a local event loop.
+    TTermsAnswer Terms(const QString &code);
+
+    struct TChainAnswer {
+        std::optional<TOptionChain> Chain;
+        QString Failure; // empty when Chain holds the answer
+    };
+    // The chain form for the 6-digit fund code and the month YYMM, waiting for the answer.
+    TChainAnswer Chain(const QString &fund, const QString &month);
+
+private:
+    // Sends GET <server><path>?<query>; null when the server address is refused.
+    std::unique_ptr<TPendingQuote> Send(const QString &path, const QUrlQuery &query);
+    // The JSON object of an ended request, or why there is none, in the user's words.
+    std::optional<QJsonObject> Answer(TPendingQuote &pending, QString &failure) const;
+    TTermsAnswer TermsAnswer(TPendingQuote &pending) const;
+    QString RefusedServer() const;
+
+    QString m_server;
+    bool m_serverValid;
+    TQuoteLimits m_limits;
+    QNetworkAccessManager m_network;
+    TGatewayLauncher m_launcher;
+    std::unique_ptr<TPendingQuote> m_pending; // the look-up under way
+};

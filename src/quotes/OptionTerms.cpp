@@ -1,0 +1,126 @@
+#include "OptionTerms.h"
+
+#include "DateText.h"
+#include "LimitRule.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A field that is a JSON number above 0.
+std::optional<double> Positive(const QJsonObject &object, const char *field) {
+    const QJsonValue value = object.value(QLatin1String(field));
+    if (!value.isDouble() || !(value.toDouble() > 0))
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QString Text(const QJsonObject &object, const char *field) {
+    return object.value(QLatin1String(field)).toString().trimmed();
+}
+
+bool Digits(const QString &text, int length) {
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    return text.size() == length && digits.match(text).hasMatch();
+}
+
+} // namespace
+
+std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                            QString &why) {
+    TStockInfo row;
+    row.QZCode = Text(terms, "code");
+    row.QZName = Text(terms, "name");
+    row.GPCode = Text(underlying, "code");
+    row.GPName = Text(underlying, "name");
+    const QString type = Text(terms, "type");
+    const QDate expiry = QDate::fromString(Text(terms, "expiry"), Qt::ISODate);
+    const auto strike = Positive(terms, "strike");
+    const auto last = Positive(terms, "last");
+    const auto settlement = Positive(terms, "previousSettlement");
+    const auto fundLast = Positive(underlying, "last");
+    const auto fundClose = Positive(underlying, "previousClose");
+    const auto missing = [&why](const char *field) {
+        why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
+        return std::nullopt;
+    };
+    if (!Digits(row.QZCode, 8))
+        return missing("code");
+    if (row.QZName.isEmpty())
+        return missing("name");
+    if (type != u"call" && type != u"put")
+        return missing("type");
+    if (!strike)
+        return missing("strike");
+    if (!expiry.isValid())
+        return missing("expiry");
+    if (!last)
+        return missing("last");
+    if (!settlement)
+        return missing("previousSettlement");
+    if (!Digits(row.GPCode, 6))
+        return missing("underlying.code");
+    if (row.GPName.isEmpty())
+        return missing("underlying.name");
+    if (!fundLast)
+        return missing("underlying.last");
+    if (!fundClose)
+        return missing("underlying.previousClose");
+    row.QZLX = type == u"call" ? 0 : 1;
+    row.XQJG = *strike;
+    row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
+    row.XQBL = 1;
+    row.SFLX = EtfOptionRule;
+    row.ZXQZJG = *last;
+    row.ZXGPJG = *fundLast;
+    row.HYQJSJ = *settlement;
+    row.BDQSPJ = *fundClose;
+    row.PriceValid = true;
+    return row;
+}
+
+std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QString &why) {
+    const QJsonObject underlying = chain.value(QStringLiteral("underlying")).toObject();
+    TOptionChain result;
+    const auto fundLast = Positive(underlying, "last");
+    if (!fundLast) {
+        why = QStringLiteral("缺少 underlying.last");
+        return std::nullopt;
+    }
+    result.UnderlyingLast = *fundLast;
+    for (const auto &[field, rows] : {std::pair{"calls", &result.Calls}, std::pair{"puts", &result.Puts}}) {
+        for (const QJsonValue &contract : chain.value(QLatin1String(field)).toArray()) {
+            QString fieldWhy;
+            const auto row = OptionRowFromJson(contract.toObject(), underlying, fieldWhy);
+            if (!row) {
+                why = QStringLiteral("%1 中的合约%2").arg(QLatin1String(field), fieldWhy);
+                return std::nullopt;
+            }
+            rows->append(*row);
+        }
+    }
+    return result;
+}
+
+QList<TStockInfo> NearestStrikes(const QList<TStockInfo> &rows, double price, int n) {
+    std::set<double> below, above;
+    for (const TStockInfo &row : rows)
+        (row.XQJG <= price ? below : above).insert(row.XQJG);
+    std::set<double> kept;
+    auto high = below.rbegin();
+    for (int i = 0; i < n && high != below.rend(); ++i, ++high)
+        kept.insert(*high);
+    auto low = above.begin();
+    for (int i = 0; i < n && low != above.end(); ++i, ++low)
+        kept.insert(*low);
+    QList<TStockInfo> nearest;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(nearest),
+                 [&kept](const TStockInfo &row) { return kept.count(row.XQJG) > 0; });
+    return nearest;
+}
