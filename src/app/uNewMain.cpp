@@ -17,6 +17,7 @@
 #include "StockGrid.h"
 #include "ValuationSwitch.h"
 #include "VelmoraApplication.h"
+#include "WindowVolatilityLookup.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
@@ -438,7 +439,9 @@ void TfrmNewMain::nedtfxllChange() {
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
     if (!m_termsLookup)
         m_termsLookup = std::make_unique<TGatewayOptions>(QuoteServerSetting());
-    if (!EditStock(this, mode, m_selectedRow, m_termsLookup.get()))
+    if (!m_volatilityLookup)
+        m_volatilityLookup = std::make_unique<TWindowVolatilityLookup>(QuoteServerSetting());
+    if (!EditStock(this, mode, m_selectedRow, m_termsLookup.get(), m_volatilityLookup.get()))
         return;
     // Prices written by hand are no longer the last refresh's (the dialog edited the warrant of
     // the selected row, the first for none, the last for a row beyond the list).
@@ -546,6 +549,8 @@ void TfrmNewMain::btnRefreshClick() {
     }
     if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
+    if (m_volatilityLookup)
+        AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);
     sgStockListIndex->viewport()->update();
 }
 

@@ -22,6 +22,7 @@ class TElidingStatusBar;
 class TNumberEdit;
 class TGatewayOptions;
 class TQuoteRefresh;
+class TWindowVolatilityLookup;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
 // risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", and the page
@@ -127,6 +128,8 @@ private:
     // The look-up of options' terms behind the editing dialog's "按代码填写", over the settings'
     // quote server; made when the first dialog opens.
     std::unique_ptr<TGatewayOptions> m_termsLookup;
+    // Backs the editing dialog's "取历史波动率"; made with the first dialog.
+    std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;
 

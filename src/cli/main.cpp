@@ -1,6 +1,7 @@
 #include "GridCommand.h"
 #include "ListCommands.h"
 #include "QuoteSettings.h"
+#include "VolatilityCommand.h"
 #include "uXMLControl.h"
 
 #include <QCommandLineParser>
@@ -19,20 +20,32 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
-                       "adds ETF options by their codes, removes expired rows.\n\n"
+                       "adds ETF options by their codes, removes expired rows, or prints the historical volatility "
+                       "of stocks and funds.\n\n"
+                       "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
+                       "(its exchange chosen as for the quote refresh) a line of "
+                       "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
+                       "the history is too short) and the date of the last close, tab-separated under the header "
+                       "\"代码 20日 60日 250日 截至\"; the closes are the quote server's backward-adjusted daily "
+                       "history, the figure the sample deviation of daily log returns times the square root of "
+                       "243. A code whose history cannot be fetched gets empty fields and its reason on standard "
+                       "error.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
-                       "their old values, the summary on standard error says why) or add could not look up some "
-                       "code (the others are added); 1 for an error that stops the command (a list file that "
-                       "cannot be read or written, bad options, added rows that would not fit)."));
+                       "their old values, the summary on standard error says why), add could not look up some "
+                       "code (the others are added) or volatility could not fetch some history; 1 for an error "
+                       "that stops the command (a list file that cannot be read or written, bad options, added "
+                       "rows that would not fit)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("grid: load the warrant list and print the grid. add CODE...: add ETF options by "
                        "their 8-digit codes (or add --chain FUND --month YYMM). remove --expired: remove "
-                       "every row whose exercise date is before today."),
-        QStringLiteral("grid|add|remove"));
-    parser.addPositionalArgument(QStringLiteral("codes"), QStringLiteral("With add: contract codes."),
+                       "every row whose exercise date is before today. volatility CODE...: print the codes' "
+                       "historical volatility."),
+        QStringLiteral("grid|add|remove|volatility"));
+    parser.addPositionalArgument(QStringLiteral("codes"),
+                                 QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
                                  QStringLiteral("[CODE...]"));
     const QCommandLineOption fileOption(
         QStringLiteral("file"),
@@ -47,7 +60,7 @@ int main(int argc, char *argv[]) {
                        "value. The summary goes to standard error, the progress too when it is a terminal."));
     const QCommandLineOption quoteServerOption(
         QStringLiteral("quote-server"),
-        QStringLiteral("The quote server for --refresh, scheme, host and optional port (default: the "
+        QStringLiteral("The quote server for --refresh, add and volatility, scheme, host and optional port (default: the "
                        "QuoteServer setting of %1, else %2).")
             .arg(QuoteSettingsFilePath(), QString::fromLatin1(DefaultQuoteServer)),
         QStringLiteral("URL"));
@@ -111,6 +124,16 @@ int main(int argc, char *argv[]) {
             if (parser.isSet(*gridOnly))
                 return fail(QStringLiteral("--%1 belongs to grid").arg(gridOnly->names().constFirst()));
     }
+    if (command == u"volatility") {
+        for (const QCommandLineOption *option : {&fileOption, &calcOption, &valuationOption, &dateOption,
+                                                 &refreshOption, &formatOption, &chainOption, &monthOption,
+                                                 &strikesOption, &expiredOption})
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("volatility takes only --quote-server"));
+        if (commands.size() < 2)
+            return fail(QStringLiteral("volatility takes the codes of stocks or funds"));
+        return RunVolatilityCommand(commands.mid(1), quoteServer, stdout, stderr);
+    }
     if (command == u"remove") {
         if (commands.size() != 1 || !parser.isSet(expiredOption) || parser.isSet(chainOption) ||
             parser.isSet(monthOption) || parser.isSet(strikesOption) || parser.isSet(quoteServerOption))
@@ -155,7 +178,7 @@ int main(int argc, char *argv[]) {
         }
     }
     if (commands != QStringList{QStringLiteral("grid")}) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\" or \"remove\"; see --help\n")),
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\", \"remove\" or \"volatility\"; see --help\n")),
                    stderr);
         return 1;
     }

@@ -11,7 +11,8 @@ QString ListFullMessage() {
     return QStringLiteral("权证列表已满：最多可保存%1支权证。请先删除一支权证，再新增。").arg(MaxStocks);
 }
 
-bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *lookup) {
+bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *lookup,
+               TVolatilityLookup *volatility) {
     if (!LocalSetInfo)
         return false;
     int row = -1; // the empty add form
@@ -28,6 +29,7 @@ bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *l
     // Released when this call ends, whatever happens while it is open.
     const auto dialog = std::make_unique<TfrmSetStockInfo>(parent, lookup);
     dialog->SetEditMode(mode);
+    dialog->SetVolatilityLookup(volatility);
     dialog->ShowStock(row);
     return dialog->exec() == QDialog::Accepted;
 }

@@ -4,6 +4,7 @@
 
 class QWidget;
 class TTermsLookup;
+class TVolatilityLookup;
 
 // The message shown instead of the add form when the list already holds its 60 warrants.
 QString ListFullMessage();
@@ -16,5 +17,6 @@ QString ListFullMessage();
 // grid. Returns false when the dialog was left with "退出操作", and when no dialog was shown:
 // no store, an empty list for the three modes that need a warrant, or a full list for emAdd
 // (after showing ListFullMessage()). A row beyond the list opens its last warrant. `lookup`, when
-// given, backs the dialog's "按代码填写".
-bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *lookup = nullptr);
+// given, backs the dialog's "按代码填写"; `volatility`, when given, its "取历史波动率".
+bool EditStock(QWidget *parent, TEditMode mode, int selectedRow, TTermsLookup *lookup = nullptr,
+               TVolatilityLookup *volatility = nullptr);

@@ -6,6 +6,7 @@
 #include "LimitRule.h"
 #include "PressOnEnter.h"
 #include "TermsLookup.h"
+#include "VolatilityLookup.h"
 #include "uNumberEdit.h"
 #include "uXMLControl.h"
 
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <variant>
@@ -224,6 +226,18 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     btnLookUp->setVisible(m_lookup != nullptr);
     PressOnEnter(btnLookUp);
     connect(btnLookUp, &QPushButton::clicked, this, &TfrmSetStockInfo::btnLookUpClick);
+    // "取历史波动率" takes the right end of the volatility's line; shown once a look-up is given.
+    btnHistoricalVolatility =
+        Named(new QPushButton(QStringLiteral("取历史波动率"), page), "btnHistoricalVolatility");
+    const QRect volatility = neJGBDL->geometry();
+    constexpr int fetchWidth = 92;
+    btnHistoricalVolatility->setGeometry(volatility.right() + 1 - fetchWidth, volatility.top() - 1, fetchWidth,
+                                         volatility.height() + 2);
+    neJGBDL->setFixedWidth(volatility.width() - fetchWidth - 4);
+    btnHistoricalVolatility->setAutoDefault(false);
+    btnHistoricalVolatility->setVisible(false);
+    PressOnEnter(btnHistoricalVolatility);
+    connect(btnHistoricalVolatility, &QPushButton::clicked, this, &TfrmSetStockInfo::btnHistoricalVolatilityClick);
 
     auto *note = Named(new QLabel(QStringLiteral("其中：价格的波动率 = 正股上市以来的年收益率"), page),
                        "lblNote");
@@ -250,7 +264,7 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
 
     // The tab first, then the fields in the dialog's long-standing order (not top to bottom).
     QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, btnLookUp, edtGPName,
-                                   edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, neZXQZJG,
+                                   edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, btnHistoricalVolatility, neZXQZJG,
                                    neZXGPJG, cbSFLX, cbQZLX, neCBJ, Button1, Button2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -282,6 +296,7 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
     for (QWidget *field : terms)
         field->setEnabled(termsEditable);
     btnLookUp->setVisible(m_lookup != nullptr && termsEditable);
+    btnHistoricalVolatility->setVisible(m_volatilityLookup != nullptr && m_editMode != emDelete);
 }
 
 void TfrmSetStockInfo::btnLookUpClick() {
@@ -314,6 +329,52 @@ void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answ
             row.Show(*Answer.Row);
     m_lookedUp = Answer.Row;
     lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
+}
+
+void TfrmSetStockInfo::SetVolatilityLookup(TVolatilityLookup *Lookup) {
+    m_volatilityLookup = Lookup;
+    btnHistoricalVolatility->setVisible(m_volatilityLookup != nullptr && m_editMode != emDelete);
+}
+
+void TfrmSetStockInfo::btnHistoricalVolatilityClick() {
+    const QString code = TrimControls(edtGPCode->text());
+    if (code.isEmpty()) {
+        lblMsg->setText(QStringLiteral("请先填写正股代码，再取历史波动率..."));
+        return;
+    }
+    // A second press while the look-up runs does nothing.
+    if (m_fetchingVolatility)
+        return;
+    m_fetchingVolatility = true;
+    lblMsg->setText(QStringLiteral("正在取 %1 的历史波动率 ...").arg(code));
+    // The look-up may answer after the dialog is gone.
+    m_volatilityLookup->LookUp(code, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TVolatilityResult &result) {
+        if (dialog)
+            dialog->HistoricalVolatilityFetched(code, result);
+    });
+}
+
+void TfrmSetStockInfo::HistoricalVolatilityFetched(const QString &Code, const TVolatilityResult &Result) {
+    m_fetchingVolatility = false;
+    if (!Result.Figures) {
+        lblMsg->setText(QStringLiteral("取历史波动率失败：%1").arg(Result.Failure));
+        return;
+    }
+    const THistoricalVolatility &figures = *Result.Figures;
+    if (!figures.Figures[FilledWindow]) {
+        lblMsg->setText(QStringLiteral("取历史波动率失败：%1 的日线不足 %2 个交易日")
+                            .arg(Code)
+                            .arg(VolatilityWindows[FilledWindow] + 1));
+        return;
+    }
+    // As the tooltip shows it (two decimals of a percent), not to the last binary digit.
+    neJGBDL->SetValue(std::round(*figures.Figures[FilledWindow] * 1e4) / 1e4);
+    QStringList windows;
+    for (size_t i = 0; i < VolatilityWindows.size(); ++i)
+        windows << QStringLiteral("%1日 %2").arg(VolatilityWindows[i]).arg(VolatilityText(figures.Figures[i]));
+    neJGBDL->setToolTip(QStringLiteral("%1 的历史波动率（截至 %2）：%3")
+                            .arg(Code, figures.LastClose.toString(Qt::ISODate), windows.join(QStringLiteral("，"))));
+    lblMsg->setText(QStringLiteral("已填入 %1 的60日历史波动率").arg(Code));
 }
 
 void TfrmSetStockInfo::ShowStock(int Row) {

@@ -16,7 +16,9 @@ class QPushButton;
 class QTabWidget;
 class TNumberEdit;
 class TTermsLookup;
+class TVolatilityLookup;
 struct TTermsAnswer;
+struct TVolatilityResult;
 
 // What one use of the warrant editing dialog does to the list.
 enum TEditMode : quint8 {
@@ -42,7 +44,7 @@ enum TEditMode : quint8 {
 //
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
-// lblNote, Button1, Button2, lblMsg) as object names.
+// lblNote, Button1, Button2, lblMsg, btnLookUp, btnHistoricalVolatility) as object names.
 class TfrmSetStockInfo final : public QDialog {
     Q_OBJECT
 
@@ -66,6 +68,11 @@ public:
     // result false. Reading an empty numeric field leaves "0" in it.
     bool CheckInput(QString &Message);
 
+    // Shows "取历史波动率" beside the volatility, backed by Lookup (null hides it): it fetches the
+    // underlying's history and fills the volatility with the 60-day figure.
+    // REQUIRES: Lookup outlives the dialog.
+    void SetVolatilityLookup(TVolatilityLookup *Lookup);
+
     TEditMode EditMode() const { return m_editMode; }
     // The table index of the warrant shown; negative on the add form.
     int StockIndex() const { return m_stockIndex; }
@@ -83,6 +90,9 @@ private:
     // "按代码填写": starts the look-up of the typed code.
     void btnLookUpClick();
     void LookUpEnded(const QString &Code, const TTermsAnswer &Answer);
+    // "取历史波动率": starts the look-up of the underlying's code.
+    void btnHistoricalVolatilityClick();
+    void HistoricalVolatilityFetched(const QString &Code, const TVolatilityResult &Result);
     bool FormCloseQuery() const { return m_allowClose; }
     // Stores the input by mode and returns the store operation's result: "修改" with SaveStock,
     // "手工改价格" with SaveStockWithPrices, which keeps the prices typed. A write that throws
@@ -110,6 +120,7 @@ private:
     TNumberEdit *neZXQZJG;
     TNumberEdit *neZXGPJG;
     QPushButton *btnLookUp;
+    QPushButton *btnHistoricalVolatility;
     QPushButton *Button1;
     QPushButton *Button2;
     QLabel *lblMsg;
@@ -121,6 +132,8 @@ private:
     // that code with the option rule stores.
     std::optional<TStockInfo> m_lookedUp;
     bool m_lookingUp = false;
+    TVolatilityLookup *m_volatilityLookup = nullptr;
+    bool m_fetchingVolatility = false;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;

@@ -1,5 +1,7 @@
 #include "GatewayServer.h"
 
+#include "HistoryLookup.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -68,13 +70,20 @@ TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options,
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &response) {
         if (response.status == 404 && response.body.empty())
             SetText(response, 404,
-                    "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code> "
-                    "and /option/chain?underlying=<fund>&month=<YYMM> are served\r\n");
+                    "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code>, "
+                    "/option/chain?underlying=<fund>&month=<YYMM> and /history/daily?symbol=<symbol>&days=<N> "
+                    "are served\r\n");
     });
 }
 
 TGatewayServer::~TGatewayServer() {
     Stop();
+}
+
+void TGatewayServer::ServeHistory(THistoryLookup &History) {
+    m_server.Get(R"(/history/daily)", [this, &History](const httplib::Request &request, httplib::Response &response) {
+        ServeHistory(History, request, response);
+    });
 }
 
 bool TGatewayServer::Start(const QString &Address, int Port) {
@@ -134,6 +143,19 @@ void TGatewayServer::ServeChain(const httplib::Request &Request, httplib::Respon
     Await(
         Response, [this, fund = *fund, month = *month](auto done) { m_options.Chain(fund, month, std::move(done)); },
         3 * m_maxWait, *fund + u' ' + *month, true);
+}
+
+void TGatewayServer::ServeHistory(THistoryLookup &History, const httplib::Request &Request,
+                                  httplib::Response &Response) {
+    const std::optional<QString> symbol = SingleParam(Request, "symbol");
+    const std::optional<QString> days = SingleParam(Request, "days");
+    if (!symbol || !days) {
+        SetJson(Response, 400, JsonReason(QStringLiteral("expected symbol=<symbol>&days=<1 to %1>").arg(MaxHistoryDays)));
+        return;
+    }
+    Await(
+        Response, [&History, symbol = *symbol, days = *days](auto done) { History.Lookup(symbol, days, std::move(done)); },
+        m_maxWait, *symbol, true);
 }
 
 void TGatewayServer::Await(httplib::Response &Response, const TStart &Start, std::chrono::milliseconds MaxWait,

@@ -11,14 +11,18 @@
 #include <functional>
 #include <thread>
 
+class THistoryLookup;
+
 // The listening side of the gateway: cpp-httplib, each connection served by a thread of its own
-// (TConnectionThreads). It answers only three forms:
+// (TConnectionThreads). It answers only these forms:
 // - the window's, GET /download/javasoft.beans?SYMBOLS=<symbol>&&format=a (the last price) or
 //   format=p (the previous close, an option's previous settlement), with a symbol
 //   ParseGatewaySymbol accepts: text, the number and CR LF, or a one-line reason;
 // - GET /option/terms?code=<contract number>: an option's terms as JSON (TOptionLookup::Terms);
 // - GET /option/chain?underlying=<fund>&month=<YYMM>: every option of a fund and month as JSON
-//   (TOptionLookup::Chain).
+//   (TOptionLookup::Chain);
+// - GET /history/daily?symbol=<symbol>&days=<N>: a stock's or fund's last daily closes as JSON
+//   (THistoryLookup::Lookup), once ServeHistory has been called.
 // Each request is handed to the gateway on the Qt thread and the connection's thread waits for
 // its answer. Anything else is answered 404 (another path) or 400 (another query) without
 // reaching the gateway.
@@ -35,6 +39,10 @@ public:
     TGatewayServer(const TGatewayServer &) = delete;
     TGatewayServer &operator=(const TGatewayServer &) = delete;
 
+    // Serves the daily-history form from History.
+    // REQUIRES: called before Start; History outlives this object and lives on Gateway's thread.
+    void ServeHistory(THistoryLookup &History);
+
     // Binds Address:Port and starts serving in a thread of its own; false when the address
     // cannot be bound (in use, not this machine's).
     bool Start(const QString &Address, int Port);
@@ -48,6 +56,7 @@ private:
     void ServePrice(const httplib::Request &Request, httplib::Response &Response);
     void ServeTerms(const httplib::Request &Request, httplib::Response &Response);
     void ServeChain(const httplib::Request &Request, httplib::Response &Response);
+    void ServeHistory(THistoryLookup &History, const httplib::Request &Request, httplib::Response &Response);
     // Runs Start on the Qt thread and waits up to MaxWait for the answer it gives, which is
     // then set on Response (a JSON body when Json); What names the request in a reason of the
     // wait's own.

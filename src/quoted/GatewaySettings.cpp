@@ -1,5 +1,6 @@
 #include "GatewaySettings.h"
 
+#include "HistorySource.h"
 #include "UpstreamSource.h"
 
 #include <QHostAddress>
@@ -21,8 +22,9 @@ TGatewayValues ReadGatewayGroup(const QString &Path) {
                    ? read.toStringList().join(u',').trimmed()
                    : read.toString().trimmed();
     };
-    return {value("Port"),    value("Listen"),  value("Sources"),
-            value("TencentUrl"), value("SinaUrl"), value("EastmoneyUrl"), value("SourceTimeout")};
+    return {value("Port"),       value("Listen"),       value("Sources"),
+            value("TencentUrl"), value("SinaUrl"),      value("EastmoneyUrl"),
+            value("EastmoneyHistoryUrl"), value("TencentHistoryUrl"), value("SourceTimeout")};
 }
 
 std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &CommandLine,
@@ -77,5 +79,19 @@ std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &Com
         }
         settings.Urls.insert(name, url);
     }
+    const QHash<QString, QString> historyUrls{
+        {QStringLiteral("eastmoney"), pick(CommandLine.EastmoneyHistoryUrl, File.EastmoneyHistoryUrl)},
+        {QStringLiteral("tencent"), pick(CommandLine.TencentHistoryUrl, File.TencentHistoryUrl)}};
+    for (const QString &name : HistorySourceNames()) {
+        const QString url = historyUrls.value(name).isEmpty() ? DefaultHistoryUrl(name) : historyUrls.value(name);
+        if (!IsUpstreamBaseUrl(url)) {
+            Error = QStringLiteral("invalid %1 history address (http or https with a host expected): %2").arg(name, url);
+            return std::nullopt;
+        }
+        settings.HistoryUrls.insert(name, url);
+    }
+    for (const QString &name : sources.isEmpty() ? HistorySourceNames() : settings.Sources)
+        if (HistorySourceNames().contains(name))
+            settings.HistorySources << name;
     return settings;
 }

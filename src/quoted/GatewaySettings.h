@@ -13,8 +13,13 @@ struct TGatewaySettings {
     int Port = 8765;
     QStringList Sources; // in the order tried; default: every service in UpstreamSourceNames order
     QHash<QString, QString> Urls; // base address by service name
-    // Each upstream request's deadline: a source that does not answer by then is left for the
-    // next, well within the client's 10 s when every source takes its full time.
+    // The services asked for daily histories, in the order tried: those of Sources that keep
+    // one; when Sources is not given, Eastmoney first (the fuller history), then Tencent.
+    QStringList HistorySources;
+    QHash<QString, QString> HistoryUrls; // the daily history's base address by service name
+    // Each upstream request's deadline, daily histories' included: a source that does not answer
+    // by then is left for the next, well within the client's 10 s when every source takes its
+    // full time.
     std::chrono::milliseconds SourceTimeout{3000};
 };
 
@@ -22,10 +27,11 @@ struct TGatewaySettings {
 QString GatewaySettingsFilePath();
 
 // The values given, each either the command line's or the settings file's (the group
-// [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, SourceTimeout; absent:
-// empty).
+// [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl,
+// TencentHistoryUrl, SourceTimeout; absent: empty).
 struct TGatewayValues {
-    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, SourceTimeout;
+    QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl, TencentHistoryUrl,
+        SourceTimeout;
 };
 // The [Gateway] group of the settings file at Path.
 TGatewayValues ReadGatewayGroup(const QString &Path);

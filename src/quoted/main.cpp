@@ -3,6 +3,7 @@
 
 #include "GatewayServer.h"
 #include "GatewaySettings.h"
+#include "HistoryLookup.h"
 #include "QuoteGateway.h"
 #include "UpstreamSource.h"
 
@@ -54,9 +55,11 @@ int main(int argc, char *argv[]) {
         "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
         "option's previous settlement), GET /option/terms?code=10008123 with an option's terms and\n"
         "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month,\n"
-        "fetched from public quote services in the order given, with failover.\n"
+        "fetched from public quote services in the order given, with failover, and\n"
+        "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted,\n"
+        "from Eastmoney's or Tencent's daily history, kept under %2 until the next close.\n"
         "Settings not given here are read from the group [Gateway] of %1.")
-            .arg(GatewaySettingsFilePath()));
+            .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port to listen on (default 8765)."),
@@ -80,11 +83,20 @@ int main(int argc, char *argv[]) {
                                           QStringLiteral("Eastmoney's base address (default %1).")
                                               .arg(DefaultUpstreamUrl(QStringLiteral("eastmoney"))),
                                           QStringLiteral("URL"));
+    const QCommandLineOption eastmoneyHistoryUrl(QStringLiteral("eastmoney-history-url"),
+                                                 QStringLiteral("Eastmoney's daily history base address (default %1).")
+                                                     .arg(DefaultHistoryUrl(QStringLiteral("eastmoney"))),
+                                                 QStringLiteral("URL"));
+    const QCommandLineOption tencentHistoryUrl(QStringLiteral("tencent-history-url"),
+                                               QStringLiteral("Tencent's daily history base address (default %1).")
+                                                   .arg(DefaultHistoryUrl(QStringLiteral("tencent"))),
+                                               QStringLiteral("URL"));
     const QCommandLineOption sourceTimeout(
         QStringLiteral("source-timeout"),
         QStringLiteral("How long each service may take to answer before the next one is asked (default 3)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, sourceTimeout});
+    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl,
+                       sourceTimeout});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
@@ -94,6 +106,8 @@ int main(int argc, char *argv[]) {
     const TGatewayValues commandLine{parser.value(port).trimmed(),       parser.value(listen).trimmed(),
                                      parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
                                      parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
+                                     parser.value(eastmoneyHistoryUrl).trimmed(),
+                                     parser.value(tencentHistoryUrl).trimmed(),
                                      parser.value(sourceTimeout).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
@@ -112,10 +126,17 @@ int main(int argc, char *argv[]) {
     if (settings->Sources.contains(u"sina"))
         optionOptions.Chain = std::make_shared<TSinaOptionChain>(settings->Urls.value(QStringLiteral("sina")));
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
-    // Every service in turn at its full deadline, and a little more.
+    // Every service in turn at its full deadline, and a little more; the daily history's
+    // services are among them.
     const auto maxWait = settings->SourceTimeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
+    THistoryLookup::TOptions historyOptions;
+    for (const QString &name : settings->HistorySources)
+        historyOptions.Sources.push_back(MakeHistorySource(name, settings->HistoryUrls.value(name)));
+    historyOptions.Limits.Timeout = settings->SourceTimeout;
+    THistoryLookup historyLookup(std::move(historyOptions));
     RaiseDescriptorLimit();
     TGatewayServer server(gateway, optionLookup, maxWait);
+    server.ServeHistory(historyLookup);
     if (!server.Start(settings->Listen, settings->Port)) {
         Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));
         return 1;

@@ -16,7 +16,8 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("QuoteServer=http://127.0.0.1:8765\n[Gateway]\nPort=9001\nSources=sina,tencent\n"
-               "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\nSourceTimeout=0.2\n");
+               "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\n"
+               "EastmoneyHistoryUrl=http://127.0.0.1:7004\nSourceTimeout=0.2\n");
     file.close();
     TGatewayValues commandLine;
     commandLine.Port = QStringLiteral("9002");
@@ -32,6 +33,8 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     EXPECT_EQ(settings->Urls.value(QStringLiteral("tencent")), "http://127.0.0.1:7001/t");
     EXPECT_EQ(settings->Urls.value(QStringLiteral("sina")), "http://127.0.0.1:7002");
     EXPECT_EQ(settings->Urls.value(QStringLiteral("eastmoney")), "https://push2.eastmoney.com");
+    EXPECT_EQ(settings->HistoryUrls.value(QStringLiteral("eastmoney")), "http://127.0.0.1:7004");
+    EXPECT_EQ(settings->HistorySources, (QStringList{"tencent"}));
     EXPECT_EQ(settings->SourceTimeout, std::chrono::milliseconds(200));
 }
 
@@ -44,6 +47,35 @@ TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder)
     EXPECT_EQ(settings->Sources, (QStringList{"tencent", "sina", "eastmoney"}));
     EXPECT_EQ(settings->SourceTimeout, std::chrono::seconds(3));
 }
+
+struct HistoryRow {
+    const char *name;
+    const char *sources;
+    QStringList historySources;
+};
+
+class GatewayHistorySourcesTest : public ::testing::TestWithParam<HistoryRow> {};
+
+// Only Eastmoney and Tencent keep daily histories; without an order given, Eastmoney's comes first.
+TEST_P(GatewayHistorySourcesTest, shouldOrderAndFilterTheHistoriesAsTheSources) {
+    TGatewayValues file;
+    file.Sources = QString::fromLatin1(GetParam().sources);
+    file.TencentHistoryUrl = QStringLiteral("http://127.0.0.1:7003");
+    QString error;
+    const std::optional<TGatewaySettings> settings = ResolveGatewaySettings({}, file, error);
+    ASSERT_TRUE(settings) << error.toStdString();
+    EXPECT_EQ(settings->HistorySources, GetParam().historySources);
+    EXPECT_EQ(settings->HistoryUrls.value(QStringLiteral("tencent")), "http://127.0.0.1:7003");
+    EXPECT_EQ(settings->HistoryUrls.value(QStringLiteral("eastmoney")), "https://push2his.eastmoney.com");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GatewayHistorySourcesTest,
+    ::testing::Values(HistoryRow{"Default", "", {"eastmoney", "tencent"}},
+                      HistoryRow{"OrderGiven", "tencent,sina,eastmoney", {"tencent", "eastmoney"}},
+                      HistoryRow{"SinaLeftOut", "sina,tencent", {"tencent"}},
+                      HistoryRow{"NoneWithHistory", "sina", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct InvalidRow {
     const char *name;
@@ -70,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidRow{"RepeatedSource", &TGatewayValues::Sources, "sina,sina"},
                       InvalidRow{"FileUrl", &TGatewayValues::TencentUrl, "file:///etc/passwd"},
                       InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"},
+                      InvalidRow{"HistoryUrlWithoutHost", &TGatewayValues::EastmoneyHistoryUrl, "http:///kline"},
+                      InvalidRow{"HistoryFileUrl", &TGatewayValues::TencentHistoryUrl, "file:///tmp/x"},
                       InvalidRow{"TimeoutWord", &TGatewayValues::SourceTimeout, "soon"},
                       InvalidRow{"TimeoutZero", &TGatewayValues::SourceTimeout, "0"},
                       InvalidRow{"TimeoutBeyondAMinute", &TGatewayValues::SourceTimeout, "61"}),

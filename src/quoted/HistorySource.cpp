@@ -1,0 +1,35 @@
+#include "HistorySource.h"
+
+#include "UpstreamAnswer.h"
+
+QStringList HistorySourceNames() {
+    return {QStringLiteral("eastmoney"), QStringLiteral("tencent")};
+}
+
+QString DefaultHistoryUrl(const QString &Name) {
+    if (Name == u"eastmoney")
+        return QStringLiteral("https://push2his.eastmoney.com");
+    if (Name == u"tencent")
+        return QStringLiteral("https://web.ifzq.gtimg.cn");
+    return {};
+}
+
+std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QString &BaseUrl) {
+    QString base = BaseUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    if (Name == u"eastmoney")
+        return MakeEastmoneyHistory(base);
+    if (Name == u"tencent")
+        return MakeTencentHistory(base);
+    return nullptr;
+}
+
+bool AppendDailyClose(const QString &Date, const QString &Close, std::vector<TDailyClose> &Closes) {
+    const QDate date = QDate::fromString(Date.trimmed(), Qt::ISODate);
+    const std::optional<double> close = PositivePrice(Close);
+    if (!date.isValid() || !close || (!Closes.empty() && Closes.back().Date >= date))
+        return false;
+    Closes.push_back({date, *close});
+    return true;
+}

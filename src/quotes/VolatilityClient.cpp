@@ -1,0 +1,115 @@
+#include "VolatilityClient.h"
+
+#include "ExchangeSymbol.h"
+#include "QuoteSettings.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr auto HistoryPath = "/history/daily";
+
+TVolatilityResult Failed(const QString &why) {
+    return {std::nullopt, why};
+}
+
+// The closes of a 200 answer, oldest first; nothing when it is no daily history.
+std::optional<std::vector<TDailyClose>> ReadCloses(const QByteArray &body) {
+    const QJsonValue value = QJsonDocument::fromJson(body).object().value(QStringLiteral("closes"));
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray array = value.toArray();
+    std::vector<TDailyClose> closes;
+    for (const QJsonValue &item : array) {
+        const QJsonArray pair = item.toArray();
+        const QDate date = QDate::fromString(pair.at(0).toString(), Qt::ISODate);
+        const double close = pair.at(1).toDouble();
+        if (!date.isValid() || !(close > 0) || (!closes.empty() && closes.back().Date >= date))
+            return std::nullopt;
+        closes.push_back({date, close});
+    }
+    return closes;
+}
+
+// What the ended request gives.
+TVolatilityResult Read(TPendingQuote &pending, const QString &server) {
+    if (!pending.Wait())
+        return Failed(QStringLiteral("程序正在退出"));
+    if (pending.TimedOut())
+        return Failed(QStringLiteral("行情服务器 %1 没有及时应答").arg(server));
+    if (pending.TooLarge())
+        return Failed(QStringLiteral("行情服务器 %1 的应答过大").arg(server));
+    const QNetworkReply &reply = pending.Reply();
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        // The gateway says why in {"reason": "..."}.
+        const QString reason =
+            QJsonDocument::fromJson(pending.Body()).object().value(QStringLiteral("reason")).toString();
+        return Failed(reason.isEmpty() ? QStringLiteral("行情服务器 %1 返回 HTTP %2").arg(server).arg(status.toInt())
+                                       : reason.left(300));
+    }
+    if (reply.error() != QNetworkReply::NoError)
+        return Failed(QStringLiteral("无法访问行情服务器 %1（%2）").arg(server, reply.errorString()));
+    const std::optional<std::vector<TDailyClose>> closes = ReadCloses(pending.Body());
+    if (!closes)
+        return Failed(QStringLiteral("行情服务器 %1 的应答不是日线").arg(server));
+    return {HistoricalVolatilities(*closes), {}};
+}
+
+} // namespace
+
+TVolatilityClient::TVolatilityClient(QString QuoteServer, TQuoteLimits Limits, QString GatewayProgram)
+    : m_server(std::move(QuoteServer)), m_limits(Limits), m_launcher(std::move(GatewayProgram)) {
+    if (IsQuoteServerAddress(m_server) && m_server.endsWith(u'/'))
+        m_server.chop(1);
+}
+
+TVolatilityClient::~TVolatilityClient() = default;
+
+QUrl TVolatilityClient::HistoryUrl(const QString &Symbol, int Days) const {
+    if (!IsQuoteServerAddress(m_server))
+        return {};
+    return QUrl(m_server + QLatin1String(HistoryPath) + QStringLiteral("?symbol=") +
+                QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) + QStringLiteral("&days=%1").arg(Days));
+}
+
+void TVolatilityClient::LookUp(const QString &Code, TDone Done) {
+    const QUrl url = HistoryUrl(ExchangeSymbol(Code), VolatilityClosesNeeded);
+    if (url.isEmpty()) {
+        QMetaObject::invokeMethod(
+            &m_network, [Done, server = m_server] { Done(Failed(QStringLiteral("行情服务器地址无效：%1").arg(server))); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_launcher.EnsureRunning(m_server);
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
+    const quint64 serial = m_next++;
+    auto pending = std::make_unique<TPendingQuote>(m_network, request, m_limits);
+    TPendingQuote &started = *pending;
+    m_pending.emplace(serial, std::move(pending));
+    started.WhenEnded([this, serial, Done = std::move(Done)] {
+        // Freed when this call ends; the pending request allows it.
+        const std::unique_ptr<TPendingQuote> ended = std::move(m_pending.at(serial));
+        m_pending.erase(serial);
+        Done(Read(*ended, m_server));
+    });
+}
+
+TVolatilityResult TVolatilityClient::Fetch(const QString &Code) {
+    std::optional<TVolatilityResult> result;
+    QEventLoop loop;
+    LookUp(Code, [&](const TVolatilityResult &answer) {
+        result = answer;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
+    return result.value_or(Failed(QStringLiteral("程序正在退出")));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "GatewayLauncher.h"
+#include "HistoricalVolatility.h"
+#include "PendingQuote.h"
+#include "QuoteLimits.h"
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// Gets the historical volatility of a stock or fund from the quote server's daily-history form
+// (the bundled gateway's GET /history/daily?symbol=<symbol>&days=<N>, backward-adjusted closes
+// as JSON) and computes every window's figure from it. Like the quote refresh, it starts the
+// bundled gateway when the server is the default one and nothing listens there.
+// REQUIRES: a QCoreApplication exists; used from its thread only.
+class TVolatilityClient final {
+public:
+    using TDone = std::function<void(const TVolatilityResult &)>;
+
+    // QuoteServer: as TQuoteClient's. GatewayProgram: as TGatewayLauncher's.
+    explicit TVolatilityClient(QString QuoteServer, TQuoteLimits Limits = {}, QString GatewayProgram = {});
+    ~TVolatilityClient();
+
+    TVolatilityClient(const TVolatilityClient &) = delete;
+    TVolatilityClient &operator=(const TVolatilityClient &) = delete;
+
+    // The request for the last Days closes of Symbol; empty for a server address that
+    // IsQuoteServerAddress refuses.
+    QUrl HistoryUrl(const QString &Symbol, int Days) const;
+
+    // Starts the look-up of the figures of Code as stored in the list (the exchange chosen as
+    // for quotes) and calls Done once from the event loop: the figures, or why there are none
+    // (the server's reason, a transport failure, an answer that is no daily history).
+    void LookUp(const QString &Code, TDone Done);
+    // The same, waiting with a local event loop.
+    TVolatilityResult Fetch(const QString &Code);
+
+private:
+    QString m_server;
+    TQuoteLimits m_limits;
+    TGatewayLauncher m_launcher;
+    QNetworkAccessManager m_network;
+    // Declared after the network manager, whose replies they hold: freed before it.
+    std::map<quint64, std::unique_ptr<TPendingQuote>> m_pending;
+    quint64 m_next = 0;
+};
