@@ -181,37 +181,7 @@ bool TLocalSetInfo::LoadAll() {
 }
 
 bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
-    if (Count >= MaxStocks)
-        return false;
-    const int oldCurrentIndex = CurrentIndex;
-    const TStockInfo oldSlot = Stocks[Count];
-    ++Count;
-    CurrentIndex = Count;
-    TStockInfo &stock = Stocks[Count - 1];
-    stock = Stock;
-    stock.RecState = 0;
-    // When nothing was written the table goes back as it was: a table that kept the warrant
-    // would write it, or a gap before the next one, with a later operation, and a retry would
-    // add it twice.
-    const auto undo = [&] {
-        stock = oldSlot;
-        --Count;
-        CurrentIndex = oldCurrentIndex;
-    };
-    bool written = false;
-    try {
-        written = Rewrite([&](TListDocument &document) {
-            WriteStock(document, document.Element(StockInfoSection, StockElementName(Count).c_str()),
-                       stock, true);
-            WriteStockCount(document, Count);
-        });
-    } catch (...) {
-        undo();
-        throw;
-    }
-    if (!written)
-        undo();
-    return written;
+    return AddStocks(QList<TStockInfo>{Stock});
 }
 
 bool TLocalSetInfo::AddStocks(const QList<TStockInfo> &Added) {
@@ -225,6 +195,9 @@ bool TLocalSetInfo::AddStocks(const QList<TStockInfo> &Added) {
         Stocks[Count].RecState = 0;
         ++Count;
     }
+    // When nothing was written the table goes back as it was: a table that kept the warrants
+    // would write them, or a gap before the next one, with a later operation, and a retry would
+    // add them twice.
     const auto undo = [&] {
         Stocks = before;
         Count = countBefore;
