@@ -61,16 +61,12 @@ public:
             answer.Reason = QStringLiteral("应答是另一个代码 %1 的日线").arg(code.toString());
             return answer;
         }
+        QList<TBarText> bars;
         for (const QJsonValue &kline : klines) {
-            const QStringList fields = kline.toString().split(u',');
-            if (fields.size() < 3 || !AppendDailyClose(fields[0], fields[2], answer.Closes)) {
-                answer.Closes.clear();
-                answer.Reason = QStringLiteral("无法识别的日线：%1").arg(kline.toString().left(80));
-                return answer;
-            }
+            const QStringList fields = kline.toString().split(u','); // date, open, close, ...
+            bars.append({fields.value(0), fields.value(2), kline.toString()});
         }
-        answer.Kind = THistoryAnswer::TKind::Closes;
-        return answer;
+        return ClosesAnswer(bars);
     }
 
 private:

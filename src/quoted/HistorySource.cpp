@@ -25,6 +25,18 @@ std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QSt
     return nullptr;
 }
 
+THistoryAnswer ClosesAnswer(const QList<TBarText> &Bars) {
+    THistoryAnswer answer;
+    for (const TBarText &bar : Bars)
+        if (!AppendDailyClose(bar.Date, bar.Close, answer.Closes)) {
+            answer.Closes.clear();
+            answer.Reason = QStringLiteral("无法识别的日线：%1").arg(bar.Bar.left(80));
+            return answer;
+        }
+    answer.Kind = THistoryAnswer::TKind::Closes;
+    return answer;
+}
+
 bool AppendDailyClose(const QString &Date, const QString &Close, std::vector<TDailyClose> &Closes) {
     const QDate date = QDate::fromString(Date.trimmed(), Qt::ISODate);
     const std::optional<double> close = PositivePrice(Close);

@@ -4,6 +4,7 @@
 #include "GatewaySymbol.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkRequest>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,16 @@ std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QSt
 // The bar's date from "YYYY-MM-DD" and its close from a positive number's text, appended to
 // Closes when it is later than the last one; false for anything else.
 bool AppendDailyClose(const QString &Date, const QString &Close, std::vector<TDailyClose> &Closes);
+// One bar as a reader found it: the texts of its date and close (empty where the bar lacks them)
+// and the bar itself, for a reason.
+struct TBarText {
+    QString Date;
+    QString Close;
+    QString Bar;
+};
+// The answer of Bars, oldest first: their closes, or a failure naming the first bar that gives
+// none (AppendDailyClose).
+THistoryAnswer ClosesAnswer(const QList<TBarText> &Bars);
 
 std::unique_ptr<THistorySource> MakeEastmoneyHistory(const QString &BaseUrl);
 std::unique_ptr<THistorySource> MakeTencentHistory(const QString &BaseUrl);

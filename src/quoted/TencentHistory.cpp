@@ -61,19 +61,13 @@ public:
             answer.Reason = QStringLiteral("没有这个代码的日线");
             return answer;
         }
+        QList<TBarText> bars;
         for (const QJsonValue &row : rows) {
-            const QJsonArray fields = row.toArray();
-            if (fields.size() < 3 ||
-                !AppendDailyClose(fields[0].toString(), fields[2].toString(), answer.Closes)) {
-                answer.Closes.clear();
-                answer.Reason = QStringLiteral("无法识别的日线：%1")
-                                    .arg(QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))
-                                             .left(80));
-                return answer;
-            }
+            const QJsonArray fields = row.toArray(); // date, open, close, ...
+            bars.append({fields.at(0).toString(), fields.at(2).toString(),
+                         QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
         }
-        answer.Kind = THistoryAnswer::TKind::Closes;
-        return answer;
+        return ClosesAnswer(bars);
     }
 
 private:
