@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
-targets=(list_file number_text quote_answer tencent_answer sina_answer eastmoney_answer)
+targets=(list_file number_text quote_answer tencent_answer sina_answer eastmoney_answer
+  eastmoney_history tencent_history)
 
 bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
