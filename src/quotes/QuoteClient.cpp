@@ -79,9 +79,7 @@ TQuoteClient::TQuoteClient(const QString &QuoteServer, const QString &AnswerFile
       m_answerFile(AnswerFile), m_limits(Limits) {
     if (m_serverValid && m_server.endsWith(u'/'))
         m_server.chop(1);
-    const int networks = (qMax(Connections, 1) + ConnectionsPerNetwork - 1) / ConnectionsPerNetwork;
-    for (int i = 0; i < networks; ++i)
-        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
+    m_networkCount = size_t(qMax(Connections, 1) + ConnectionsPerNetwork - 1) / ConnectionsPerNetwork;
 }
 
 QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) const {
@@ -106,8 +104,11 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
                       QStringLiteral("application/x-www-form-urlencoded"));
     // The size limit counts the bytes on the wire; no compressed answer may expand past it.
     request.setRawHeader("Accept-Encoding", "identity");
+    // Made when first used: a window that fetches nothing pays for none at its start.
+    if (m_nextNetwork == m_networks.size())
+        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
     QNetworkAccessManager &network = *m_networks[m_nextNetwork];
-    m_nextNetwork = (m_nextNetwork + 1) % m_networks.size();
+    m_nextNetwork = (m_nextNetwork + 1) % m_networkCount;
     return std::make_unique<TPendingQuote>(network, request, m_limits);
 }
 

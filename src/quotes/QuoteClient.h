@@ -61,6 +61,7 @@ private:
     bool m_serverValid;
     QString m_answerFile;
     TQuoteLimits m_limits;
-    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;
+    size_t m_networkCount = 1; // managers the requests are spread over
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks; // those made so far
     size_t m_nextNetwork = 0;
 };
