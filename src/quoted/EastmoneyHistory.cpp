@@ -41,25 +41,19 @@ public:
     }
 
     THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol) const override {
-        THistoryAnswer answer;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(Body, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()) {
-            answer.Reason = QStringLiteral("应答不是日线 JSON");
-            return answer;
-        }
-        const QJsonObject top = document.object();
+        const std::optional<QJsonObject> json = HistoryJson(Body);
+        if (!json)
+            return NoClosesAnswer(THistoryAnswer::TKind::Failed, QStringLiteral("应答不是日线 JSON"));
+        const QJsonObject &top = *json;
         const QJsonValue data = top.value(QStringLiteral("data"));
         const QJsonArray klines = data.toObject().value(QStringLiteral("klines")).toArray();
         if (top.value(QStringLiteral("rc")).toInt() != 0 || !data.isObject() || klines.isEmpty()) {
-            answer.Kind = THistoryAnswer::TKind::Unknown;
-            answer.Reason = QStringLiteral("没有这个代码的日线");
-            return answer;
+            return NoClosesAnswer(THistoryAnswer::TKind::Unknown, QStringLiteral("没有这个代码的日线"));
         }
         const QJsonValue code = data.toObject().value(QStringLiteral("code"));
         if (!code.isUndefined() && code.toString() != Symbol.Code) {
-            answer.Reason = QStringLiteral("应答是另一个代码 %1 的日线").arg(code.toString());
-            return answer;
+            return NoClosesAnswer(THistoryAnswer::TKind::Failed,
+                                  QStringLiteral("应答是另一个代码 %1 的日线").arg(code.toString()));
         }
         QList<TBarText> bars;
         for (const QJsonValue &kline : klines) {

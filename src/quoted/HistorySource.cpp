@@ -2,6 +2,8 @@
 
 #include "UpstreamAnswer.h"
 
+#include <QJsonDocument>
+
 QStringList HistorySourceNames() {
     return {QStringLiteral("eastmoney"), QStringLiteral("tencent")};
 }
@@ -23,6 +25,21 @@ std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QSt
     if (Name == u"tencent")
         return MakeTencentHistory(base);
     return nullptr;
+}
+
+THistoryAnswer NoClosesAnswer(THistoryAnswer::TKind Kind, const QString &Reason) {
+    THistoryAnswer answer;
+    answer.Kind = Kind;
+    answer.Reason = Reason;
+    return answer;
+}
+
+std::optional<QJsonObject> HistoryJson(const QByteArray &Body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(Body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 THistoryAnswer ClosesAnswer(const QList<TBarText> &Bars) {

@@ -4,12 +4,14 @@
 #include "GatewaySymbol.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QNetworkRequest>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What one daily-history answer says about the security asked.
@@ -61,6 +63,10 @@ struct TBarText {
 // The answer of Bars, oldest first: their closes, or a failure naming the first bar that gives
 // none (AppendDailyClose).
 THistoryAnswer ClosesAnswer(const QList<TBarText> &Bars);
+// An answer of Kind Unknown or Failed, saying why.
+THistoryAnswer NoClosesAnswer(THistoryAnswer::TKind Kind, const QString &Reason);
+// The JSON object of an answer body; nothing for a body that is none.
+std::optional<QJsonObject> HistoryJson(const QByteArray &Body);
 
 std::unique_ptr<THistorySource> MakeEastmoneyHistory(const QString &BaseUrl);
 std::unique_ptr<THistorySource> MakeTencentHistory(const QString &BaseUrl);

@@ -40,26 +40,19 @@ public:
     }
 
     THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol) const override {
-        THistoryAnswer answer;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(Body, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()) {
-            answer.Reason = QStringLiteral("应答不是日线 JSON");
-            return answer;
-        }
-        const QJsonObject top = document.object();
+        const std::optional<QJsonObject> json = HistoryJson(Body);
+        if (!json)
+            return NoClosesAnswer(THistoryAnswer::TKind::Failed, QStringLiteral("应答不是日线 JSON"));
+        const QJsonObject &top = *json;
         const QJsonObject entry =
             top.value(QStringLiteral("data")).toObject().value(Symbol.Prefixed()).toObject();
         const QJsonArray rows = entry.value(QStringLiteral("hfqday")).toArray();
         if (rows.isEmpty() && (!entry.value(QStringLiteral("day")).toArray().isEmpty() ||
                                !entry.value(QStringLiteral("qfqday")).toArray().isEmpty())) {
-            answer.Reason = QStringLiteral("应答中没有后复权日线");
-            return answer;
+            return NoClosesAnswer(THistoryAnswer::TKind::Failed, QStringLiteral("应答中没有后复权日线"));
         }
         if (top.value(QStringLiteral("code")).toInt(-1) != 0 || rows.isEmpty()) {
-            answer.Kind = THistoryAnswer::TKind::Unknown;
-            answer.Reason = QStringLiteral("没有这个代码的日线");
-            return answer;
+            return NoClosesAnswer(THistoryAnswer::TKind::Unknown, QStringLiteral("没有这个代码的日线"));
         }
         QList<TBarText> bars;
         for (const QJsonValue &row : rows) {
