@@ -24,6 +24,8 @@ double BaseOr(const std::optional<double> &base, double price) {
 
 // The row's limits under its rule. REQUIRES: PricesValid(S, W, A).
 TPriceLimits RowLimits(const TStockInfo &stock, const TOptionLimitOverrides &optionLimits) {
+    if (!HasDailyLimits(stock.SFLX))
+        return {};
     if (!IsOptionRule(stock.SFLX))
         return CalcPriceLimits(stock.ZXGPJG, stock.ZXQZJG, stock.XQBL, stock.SFLX);
     TOptionLimitInputs inputs;
@@ -63,12 +65,18 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
             stock.PriceValid = false;
             warning = true;
         }
-        grid.SetCell(4, r, FormatPercent(limits.rise * 100));
-        grid.SetCell(5, r, price(limits.upper));
-        const double lower = limits.lower >= 0 ? limits.lower : 0; // also not-a-number
-        grid.SetCell(6, r, price(lower));
+        if (HasDailyLimits(stock.SFLX)) {
+            grid.SetCell(4, r, FormatPercent(limits.rise * 100));
+            grid.SetCell(5, r, price(limits.upper));
+            const double lower = limits.lower >= 0 ? limits.lower : 0; // also not-a-number
+            grid.SetCell(6, r, price(lower));
+        } else {
+            for (const int col : {4, 5, 6})
+                grid.SetCell(col, r, QString::fromUtf8(NoLimitText));
+        }
 
-        grid.SetCell(8, r, price(IntrinsicValue(stock.QZLX, S, K)));
+        const TWarrantMeasures measures = WarrantMeasures(stock.QZLX, S, K, W, A, MeasuresPerWarrant(stock.SFLX));
+        grid.SetCell(8, r, price(measures.Intrinsic));
         // Off, both cells show "***" and have no tooltip, as before the model existed.
         TWarrantValuation valuation;
         TGridModel::TToolTipMaker toolTip;
@@ -78,9 +86,9 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
         }
         grid.SetCell(9, r, valuation.TimeValue);
         grid.SetToolTip(9, r, toolTip);
-        grid.SetCell(10, r, price(Deviation(stock.QZLX, S, K, W)));
-        grid.SetCell(11, r, PercentOrNoValue(Leverage(S, W, A)));
-        grid.SetCell(12, r, PercentOrNoValue(Premium(stock.QZLX, S, K, W)));
+        grid.SetCell(10, r, price(measures.Deviation));
+        grid.SetCell(11, r, PercentOrNoValue(measures.Leverage));
+        grid.SetCell(12, r, PercentOrNoValue(measures.Premium));
         grid.SetCell(13, r, valuation.ImpliedVolatility);
         grid.SetToolTip(13, r, std::move(toolTip));
     }

@@ -20,6 +20,8 @@ inline constexpr auto PriceWarning =
 // Rows of the ETF option rule take their limits from CalcOptionLimits, with S and U the row's
 // bases HYQJSJ and BDQSPJ (the price columns where a row has none) and p the fund's parameter
 // after `optionLimits`; they show their prices (columns 2, 3, 5, 6, 8, 9 and 10) with four decimals.
+// Rows of a rule without daily limits (Hong Kong) show "—" in columns 4, 5 and 6 and their
+// intrinsic value, deviation, leverage and premium per warrant (WarrantMeasures).
 // REQUIRES: the grid holds count + 1 rows of 16 columns.
 bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
                    const std::optional<TValuationInputs> &model = std::nullopt,

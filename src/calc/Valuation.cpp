@@ -18,3 +18,21 @@ std::optional<double> Premium(int QZLX, double S, double K, double W) {
         return std::nullopt;
     return (W - IntrinsicValue(QZLX, S, K)) / S * 100;
 }
+
+TWarrantMeasures WarrantMeasures(int QZLX, double S, double K, double W, double A, bool PerWarrant) {
+    TWarrantMeasures measures;
+    if (!PerWarrant) {
+        measures.Intrinsic = IntrinsicValue(QZLX, S, K);
+        measures.Deviation = Deviation(QZLX, S, K, W);
+        measures.Leverage = Leverage(S, W, A);
+        measures.Premium = Premium(QZLX, S, K, W);
+        return measures;
+    }
+    measures.Intrinsic = A * IntrinsicValue(QZLX, S, K);
+    measures.Deviation = measures.Intrinsic - W;
+    if (W != 0)
+        measures.Leverage = S * A / W * 100;
+    if (A != 0 && S != 0)
+        measures.Premium = (W / A - IntrinsicValue(QZLX, S, K)) / S * 100;
+    return measures;
+}

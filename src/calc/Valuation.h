@@ -21,3 +21,17 @@ std::optional<double> Leverage(double S, double W, double A);
 
 // In percent: (W - (S - K)) / S x 100, or (W - (K - S)) / S x 100 for a put. Nothing when S is 0.
 std::optional<double> Premium(int QZLX, double S, double K, double W);
+
+// The four measures of a row in its rule's way. The mainland rules take the functions above;
+// measured per warrant (the Hong Kong rule, where A = 1 / entitlement ratio shares per warrant):
+//   intrinsic value A x (S - K) (a put A x (K - S)), deviation that - W,
+//   leverage S x A / W x 100 (nothing when W is 0),
+//   premium (W / A - (S - K)) / S x 100 (a put K - S; nothing when A or S is 0).
+// The two agree when A is 1.
+struct TWarrantMeasures {
+    double Intrinsic = 0;
+    double Deviation = 0;
+    std::optional<double> Leverage;
+    std::optional<double> Premium;
+};
+TWarrantMeasures WarrantMeasures(int QZLX, double S, double K, double W, double A, bool PerWarrant);

@@ -11,12 +11,16 @@ struct TLimitRuleEntry {
     qint32 SFLX;
     const char *name; // grid column 15; the dialog's item adds "算法"
     int priceDecimals;
+    bool dailyLimits;
+    bool perWarrant;  // the measures per warrant, with the ratio in them
+    bool hongKong;    // codes quoted on the Hong Kong market
 };
 
 constexpr TLimitRuleEntry LimitRules[] = {
-    {ShanghaiRule, "上交所", 3},
-    {ShenzhenRule, "深交所", 3},
-    {EtfOptionRule, "ETF期权", 4},
+    {ShanghaiRule, "上交所", 3, true, false, false},
+    {ShenzhenRule, "深交所", 3, true, false, false},
+    {EtfOptionRule, "ETF期权", 4, true, false, false},
+    {HongKongRule, "港交所", 3, false, true, true},
 };
 
 const TLimitRuleEntry &EntryOf(qint32 SFLX) {
@@ -30,6 +34,12 @@ const TLimitRuleEntry &EntryOf(qint32 SFLX) {
 qint32 LimitRuleOf(qint32 SFLX) { return EntryOf(SFLX).SFLX; }
 
 bool IsOptionRule(qint32 SFLX) { return SFLX == EtfOptionRule; }
+
+bool HasDailyLimits(qint32 SFLX) { return EntryOf(SFLX).dailyLimits; }
+
+bool MeasuresPerWarrant(qint32 SFLX) { return EntryOf(SFLX).perWarrant; }
+
+bool IsHongKongRule(qint32 SFLX) { return EntryOf(SFLX).hongKong; }
 
 QString LimitRuleName(qint32 SFLX) { return QString::fromUtf8(EntryOf(SFLX).name); }
 

@@ -2,7 +2,7 @@
 //
 // Request: GET <base>/api/qt/stock/kline/get?secid=1.510050&klt=101&fqt=2&end=20500101&lmt=251
 // &fields1=f1,f2,f3,f4,f5,f6&fields2=f51,f52,f53,f54,f55,f56 (secid: market 1 for Shanghai, 0
-// for Shenzhen, a dot, the code; klt=101 daily bars; fqt=2 backward-adjusted, 0 would be
+// for Shenzhen, 116 for Hong Kong, 100 for its indices, a dot, the code; klt=101 daily bars; fqt=2 backward-adjusted, 0 would be
 // unadjusted and 1 forward-adjusted; lmt the last bars up to end). Answer, UTF-8 JSON:
 //
 //     {"rc":0,...,"data":{"code":"510050","market":1,"name":"...","decimal":3,"dktotal":2950,
@@ -32,7 +32,7 @@ public:
     QString Name() const override { return QStringLiteral("eastmoney"); }
 
     QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
-        const QString secid = (Symbol.Market == u"sh" ? QStringLiteral("1.") : QStringLiteral("0.")) + Symbol.Code;
+        const QString secid = EastmoneySecid(Symbol);
         return UpstreamRequest(m_base, QStringLiteral("/api/qt/stock/kline/get?secid=%1&klt=101&fqt=2&end=20500101"
                                                       "&lmt=%2&fields1=f1,f2,f3,f4,f5,f6"
                                                       "&fields2=f51,f52,f53,f54,f55,f56")

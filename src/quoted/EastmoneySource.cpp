@@ -15,6 +15,9 @@
 // data or a missing row is an unknown symbol; a body that is no JSON object with "data" a
 // failure of the whole answer.
 //
+// Hong Kong: market 116 for warrants and stocks (116.12345, 116.00700), 100 for indices by name
+// (100.HSI); the same fields, their prices 15 minutes late as the service says.
+//
 // Options: market 10 for Shanghai's, 12 for Shenzhen's (secid 10.10008123, 12.90005043); a
 // request holding one also asks f28 previous settlement, f161 strike, f301 expiry date
 // (YYYYMMDD) and f331 the fund's code. An option's row gives f2, or f28 when f2 is no positive
@@ -60,7 +63,7 @@ public:
         QStringList secids;
         bool options = false;
         for (const TGatewaySymbol &symbol : Symbols) {
-            secids << MarketNumber(symbol) + u'.' + symbol.Code;
+            secids << EastmoneySecid(symbol);
             options = options || symbol.IsOption();
         }
         return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
@@ -88,7 +91,7 @@ public:
                         fields);
         }
         for (const TGatewaySymbol &symbol : Symbols) {
-            const auto found = rows.constFind(MarketNumber(symbol) + u'.' + symbol.Code);
+            const auto found = rows.constFind(EastmoneySecid(symbol));
             if (found == rows.cend()) {
                 answer.Quotes.insert(symbol.Symbol, UnknownSymbolQuote());
                 continue;
@@ -107,16 +110,21 @@ public:
     }
 
 private:
-    static QString MarketNumber(const TGatewaySymbol &symbol) {
-        if (symbol.IsOption())
-            return symbol.Market == u"sh" ? QStringLiteral("10") : QStringLiteral("12");
-        return symbol.Market == u"sh" ? QStringLiteral("1") : QStringLiteral("0");
-    }
-
     QString m_base;
 };
 
 } // namespace
+
+QString EastmoneySecid(const TGatewaySymbol &Symbol) {
+    QString market;
+    if (Symbol.IsHongKong())
+        market = Symbol.IsHongKongIndex() ? QStringLiteral("100") : QStringLiteral("116");
+    else if (Symbol.IsOption())
+        market = Symbol.Market == u"sh" ? QStringLiteral("10") : QStringLiteral("12");
+    else
+        market = Symbol.Market == u"sh" ? QStringLiteral("1") : QStringLiteral("0");
+    return market + u'.' + Symbol.Code;
+}
 
 std::unique_ptr<TUpstreamSource> MakeEastmoneySource(const QString &BaseUrl) {
     return std::make_unique<TEastmoneySource>(BaseUrl);

@@ -1,6 +1,7 @@
 #include "GatewayServer.h"
 
 #include "HistoryLookup.h"
+#include "QuoteDelayHeader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -112,7 +113,7 @@ void TGatewayServer::ServePrice(const httplib::Request &Request, httplib::Respon
     const std::optional<TGatewaySymbol> symbol = ParseGatewaySymbol(text);
     const std::string format = Request.get_param_value("format");
     if (!symbol || (format != "a" && format != "p") || Request.get_param_value_count("SYMBOLS") != 1) {
-        SetText(Response, 400, "expected SYMBOLS=<1 to 12 letters or digits>.ss or .sz and format=a or p\r\n");
+        SetText(Response, 400, "expected SYMBOLS=<1 to 12 letters or digits>.ss, .sz or .hk and format=a or p\r\n");
         return;
     }
     const TPriceFormat priceFormat = format == "a" ? TPriceFormat::Last : TPriceFormat::Previous;
@@ -187,4 +188,6 @@ void TGatewayServer::Await(httplib::Response &Response, const TStart &Start, std
     }
     const TGatewayAnswer result = answered.get();
     set(result.Status, result.Body);
+    if (result.Status == 200 && result.DelayMinutes > 0)
+        Response.set_header(QuoteDelayHeader, std::to_string(result.DelayMinutes));
 }

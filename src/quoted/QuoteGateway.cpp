@@ -34,14 +34,18 @@ TQuoteOutcome ReasonOutcome(const TGatewaySymbol &symbol, int status, const QStr
 TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format) {
     if (Outcome.Status != 200)
         return ReasonAnswer(Outcome.Status, Outcome.Reason);
+    TGatewayAnswer answer;
     if (Format == TPriceFormat::Last)
-        return NumberAnswer(Outcome.Quote.Price);
-    if (Outcome.Quote.Previous)
-        return NumberAnswer(*Outcome.Quote.Previous);
-    return ReasonAnswer(502, QStringLiteral("%1：%2 的应答中没有%3")
-                                 .arg(Outcome.Symbol.Symbol, Outcome.Source,
-                                      Outcome.Symbol.IsOption() ? QStringLiteral("前结算价")
-                                                                : QStringLiteral("前收盘价")));
+        answer = NumberAnswer(Outcome.Quote.Price);
+    else if (Outcome.Quote.Previous)
+        answer = NumberAnswer(*Outcome.Quote.Previous);
+    else
+        return ReasonAnswer(502, QStringLiteral("%1：%2 的应答中没有%3")
+                                     .arg(Outcome.Symbol.Symbol, Outcome.Source,
+                                          Outcome.Symbol.IsOption() ? QStringLiteral("前结算价")
+                                                                    : QStringLiteral("前收盘价")));
+    answer.DelayMinutes = Outcome.DelayMinutes;
+    return answer;
 }
 
 TQuoteGateway::TQuoteGateway(TOptions Options, QObject *parent)
@@ -77,6 +81,7 @@ void TQuoteGateway::LookupQuote(const TGatewaySymbol &Symbol, TQuoteDone Done) {
         outcome.Symbol = Symbol;
         outcome.Quote = cached->Quote;
         outcome.Source = cached->Source;
+        outcome.DelayMinutes = cached->DelayMinutes;
         QMetaObject::invokeMethod(this, [outcome, done = std::move(Done)] { done(outcome); },
                                   Qt::QueuedConnection);
         return;
@@ -168,17 +173,18 @@ void TQuoteGateway::Fetched(int Source, const QList<TGatewaySymbol> &Symbols, qu
                         return entry.value().Age.elapsed() >= m_options.CacheFor.count();
                     });
                 TCached &cached = m_cache[symbol.Symbol];
-                cached = {quote, source.Name(), {}};
+                cached = {quote, source.Name(), source.DelayMinutes(symbol), {}};
                 cached.Age.start();
                 TQuoteOutcome outcome;
                 outcome.Symbol = symbol;
                 outcome.Quote = quote;
                 outcome.Source = source.Name();
+                outcome.DelayMinutes = cached.DelayMinutes;
                 Answer(symbol.Symbol, outcome);
                 break;
             }
             case TSymbolQuote::TKind::Unknown:
-                if (symbol.IsOption()) // not every service carries both exchanges' options
+                if (symbol.PassesUnknownOn()) // not every service carries each market's options or warrants
                     Miss(Source, symbol, TMiss::Unknown, quote.Reason, next);
                 else
                     Answer(symbol.Symbol,

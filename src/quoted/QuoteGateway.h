@@ -21,7 +21,9 @@
 struct TGatewayAnswer {
     int Status = 200;  // 200 with the price, 404 unknown, 502 every service failed, 504 every one timed out
     QByteArray Body;   // 200: the price in the general number format and CR LF; else a one-line reason
+    int DelayMinutes = 0; // 200: how late the price is (TUpstreamSource::DelayMinutes), sent as a header
 };
+
 
 // What the gateway found for one symbol.
 struct TQuoteOutcome {
@@ -29,6 +31,7 @@ struct TQuoteOutcome {
     int Status = 200;   // as TGatewayAnswer::Status
     TSymbolQuote Quote; // for 200: a Price
     QString Source;     // for 200: the service that gave it
+    int DelayMinutes = 0; // for 200: how late that service's price is
     QString Reason;     // otherwise: one line naming the symbol and why (each service's failure)
 };
 
@@ -48,7 +51,7 @@ TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format);
 // - a price fetched less than CacheFor ago is answered from memory.
 // Only a failure of a service (transport, status, limits, an unrecognisable answer) moves a
 // symbol on to the next service; a service that does not know a stock or fund ends it as 404 at
-// once. An option is passed on by a service that does not know it, and by one that does not
+// once. An option or a Hong Kong security is passed on by a service that does not know it, and by one that does not
 // carry options at all without asking; it is 404 when every service asked says it is unknown.
 // Every upstream failure is logged, one line each.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
@@ -92,6 +95,7 @@ private:
     struct TCached {
         TSymbolQuote Quote;
         QString Source;
+        int DelayMinutes = 0;
         QElapsedTimer Age;
     };
 

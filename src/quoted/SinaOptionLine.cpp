@@ -46,7 +46,9 @@ std::optional<bool> IsCall(const QString &typeField, const QString &name) {
 } // namespace
 
 QString SinaKey(const TGatewaySymbol &Symbol) {
-    return Symbol.IsOption() ? QStringLiteral("CON_OP_") + Symbol.Code : Symbol.Prefixed();
+    if (Symbol.IsOption())
+        return QStringLiteral("CON_OP_") + Symbol.Code;
+    return Symbol.IsHongKong() ? QStringLiteral("rt_") + Symbol.Prefixed() : Symbol.Prefixed();
 }
 
 TSymbolQuote ReadSinaOptionLine(const TGatewaySymbol &Symbol, const QStringList &Fields) {

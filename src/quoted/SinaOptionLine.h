@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-// Sina's key for a symbol: CON_OP_<contract number> for an option, sh/sz and the code otherwise.
+// Sina's key for a symbol: CON_OP_<contract number> for an option, rt_hk and the code for Hong
+// Kong's, sh/sz and the code otherwise.
 QString SinaKey(const TGatewaySymbol &Symbol);
 
 // The quote of the option Symbol from the comma-separated fields of Sina's CON_OP_ line (never

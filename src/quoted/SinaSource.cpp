@@ -17,6 +17,12 @@
 // for that symbol; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
 // failure of the whole answer.
 //
+// Hong Kong: asked by the key rt_hk<code> (rt_hk00700, rt_hk12345, rt_hkHSI); its line has
+// fields of its own: 0 English name, 1 Chinese name, 2 open, 3 previous close, 4 high, 5 low,
+// 6 last, 7 change, 8 change %, 9 bid, 10 ask, 11 turnover, 12 volume, 13-16 ratios and the
+// year's range, 17 date YYYY/MM/DD, 18 time (later lines may append more). Read: field 6, or
+// field 3 when field 6 is no positive number, provided field 17 is a date.
+//
 // Options are asked by the key CON_OP_<contract number> in the same list and read by
 // ReadSinaOptionLine; their readers send Sina's stock-quote pages as Referer, so a request
 // holding an option does too.
@@ -30,6 +36,7 @@
 namespace {
 
 constexpr int DateField = 30;
+constexpr int HongKongDateField = 17;
 
 class TSinaSource final : public TUpstreamSource {
 public:
@@ -69,6 +76,14 @@ public:
                 quote = UnknownSymbolQuote();
             } else if (symbol.IsOption()) {
                 quote = ReadSinaOptionLine(symbol, fields);
+            } else if (symbol.IsHongKong()) {
+                static const QRegularExpression hongKongDate(QStringLiteral(R"(\A\d{4}/\d{2}/\d{2}\z)"));
+                if (fields.size() <= HongKongDateField || !hongKongDate.match(fields[HongKongDateField]).hasMatch()) {
+                    quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
+                } else {
+                    quote = PriceQuote(symbol.Symbol, fields[6], fields[3]);
+                    quote.Name = fields[1];
+                }
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {

@@ -17,12 +17,21 @@
 //
 // Options: no public reader or recorded answer shows the service answering an option's
 // contract number, so it is never asked for one.
+//
+// Hong Kong: asked as r_hk<code> (r_hk00700, r_hk12345, r_hkHSI), answered as
+// v_r_hk00700="100~name~00700~last~previous close~...";, the same fields 1 to 4. Public readers
+// use both hk<code> and r_hk<code>; none documents which is real time. r_hk is the form most
+// of them ask and the one whose answers carry the time of the last trade in field 30.
 
 #include "UpstreamSource.h"
 
 #include <QRegularExpression>
 
 namespace {
+
+QString TencentKey(const TGatewaySymbol &symbol) {
+    return symbol.IsHongKong() ? QStringLiteral("r_") + symbol.Prefixed() : symbol.Prefixed();
+}
 
 class TTencentSource final : public TUpstreamSource {
 public:
@@ -31,7 +40,10 @@ public:
     QString Name() const override { return QStringLiteral("tencent"); }
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
-        return UpstreamRequest(m_base, QStringLiteral("/q=") + PrefixedSymbolList(Symbols));
+        QStringList keys;
+        for (const TGatewaySymbol &symbol : Symbols)
+            keys << TencentKey(symbol);
+        return UpstreamRequest(m_base, QStringLiteral("/q=") + keys.join(u','));
     }
 
     TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
@@ -57,7 +69,7 @@ public:
         }
         for (const TGatewaySymbol &symbol : Symbols) {
             TSymbolQuote quote;
-            const auto found = lines.constFind(symbol.Prefixed());
+            const auto found = lines.constFind(TencentKey(symbol));
             if (found == lines.cend() && noneMatch) {
                 quote = UnknownSymbolQuote();
             } else if (found == lines.cend()) {

@@ -28,6 +28,12 @@ public:
     // Whether the service is asked for exchange-traded fund options (TGatewaySymbol::IsOption);
     // one that is not passes them on to the next without asking.
     virtual bool CarriesOptions() const { return true; }
+    // How many minutes the service's prices of Symbol lag the market, 0 for real time. Free Hong
+    // Kong prices are commonly 15 minutes late; Eastmoney says so, Tencent and Sina say nothing
+    // either way, so every service's Hong Kong prices are taken as delayed.
+    virtual int DelayMinutes(const TGatewaySymbol &Symbol) const { return Symbol.IsHongKong() ? HongKongDelayMinutes : 0; }
+
+    static constexpr int HongKongDelayMinutes = 15;
 };
 
 // The services known, in the default order tried.
@@ -46,6 +52,9 @@ std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const Q
 QNetworkRequest UpstreamRequest(const QString &BaseUrl, const QString &PathAndQuery);
 // The symbols as the text services name them, comma-separated: "sh600019,sz000898".
 QString PrefixedSymbolList(const QList<TGatewaySymbol> &Symbols);
+// Eastmoney's name of a security, market number and code: 1.600019 (Shanghai), 0.000898
+// (Shenzhen), 10.10008123 and 12.90005043 (options), 116.12345 (Hong Kong), 100.HSI (its indices).
+QString EastmoneySecid(const TGatewaySymbol &Symbol);
 // Strictly decoded GB18030 (a superset of GBK) text; nothing when the bytes are no such text.
 std::optional<QString> DecodeGbk(const QByteArray &Body);
 

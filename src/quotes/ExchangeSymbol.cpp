@@ -1,5 +1,7 @@
 #include "ExchangeSymbol.h"
 
+#include "LimitRule.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,6 +9,9 @@ namespace {
 
 const auto Shenzhen = QStringLiteral(".sz");
 const auto Shanghai = QStringLiteral(".ss");
+const auto HongKong = QStringLiteral(".hk");
+constexpr int HongKongCodeLength = 5;
+constexpr int MaxIndexNameLength = 12;
 
 struct TCodeRange {
     int length;          // digits of the code
@@ -26,9 +31,18 @@ bool AllDigits(const QString &code) {
     return std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool IndexName(const QString &code) {
+    return !code.isEmpty() && code.size() <= MaxIndexNameLength &&
+           std::all_of(code.begin(), code.end(), [](QChar c) {
+               return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+           });
+}
+
 } // namespace
 
 QString ExchangeSymbol(const QString &Code) {
+    if ((AllDigits(Code) && Code.size() == HongKongCodeLength) || IndexName(Code))
+        return Code + HongKong;
     if (AllDigits(Code)) {
         const auto *range = std::find_if(std::begin(CodeRanges), std::end(CodeRanges),
                                          [&Code](const TCodeRange &r) {
@@ -39,4 +53,15 @@ QString ExchangeSymbol(const QString &Code) {
             return Code + (range->shenzhen ? Shenzhen : Shanghai);
     }
     return Code + (Code.startsWith(u'0') ? Shenzhen : Shanghai);
+}
+
+QString HongKongSymbol(const QString &Code) {
+    const QString code = Code.trimmed();
+    if (!code.isEmpty() && code.size() < HongKongCodeLength && AllDigits(code))
+        return code.rightJustified(HongKongCodeLength, u'0') + HongKong;
+    return code + HongKong;
+}
+
+QString RowSymbol(const QString &Code, int SFLX) {
+    return IsHongKongRule(SFLX) ? HongKongSymbol(Code) : ExchangeSymbol(Code);
 }

@@ -6,6 +6,13 @@ namespace {
 
 constexpr int PriceColumns[] = {2, 3}; // by TPriceMarks::TPrice
 
+QString FreshToolTip(const TPriceMarks::TMark &mark) {
+    QString text = QStringLiteral("更新于 %1").arg(mark.At.toString(QStringLiteral("HH:mm:ss")));
+    if (mark.DelayMinutes > 0)
+        text += QStringLiteral("；行情约延迟%1分钟").arg(mark.DelayMinutes);
+    return text;
+}
+
 } // namespace
 
 void TPriceMarks::Set(const TStockInfo &Stock, TPrice Price, TMark Mark) {
@@ -33,8 +40,7 @@ void TPriceMarks::ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) 
         if (!mark)
             Grid.SetToolTip(col, Row, QString());
         else if (mark->Fresh)
-            Grid.SetToolTip(col, Row,
-                            QStringLiteral("更新于 %1").arg(mark->At.toString(QStringLiteral("HH:mm:ss"))));
+            Grid.SetToolTip(col, Row, FreshToolTip(*mark));
         else
             Grid.SetToolTip(col, Row, QStringLiteral("未更新：%1").arg(mark->Reason));
     }

@@ -22,6 +22,7 @@ public:
         bool Fresh = false; // the price arrived
         QTime At;           // when it arrived
         QString Reason;     // why it did not, as the status bar says it
+        int DelayMinutes = 0; // of a fresh price, as the quote server said
     };
 
     void Clear() { m_marks.clear(); }
@@ -31,7 +32,8 @@ public:
     const TMark *Find(const TStockInfo &Stock, TPrice Price) const;
 
     // Shows the marks of grid row `Row`, which holds Stock: price columns 2 and 3 get the tooltip
-    // "更新于 HH:MM:SS" for a fresh price and are muted with the tooltip "未更新：<reason>" for a
+    // "更新于 HH:MM:SS" for a fresh price (followed by "；行情约延迟15分钟" when the server said the
+    // price lags by 15 minutes) and are muted with the tooltip "未更新：<reason>" for a
     // kept one; a price without a mark gets neither.
     void ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) const;
     // ShowInRow for grid rows 1 to Count, holding records 0 to Count - 1.

@@ -1,5 +1,7 @@
 #include "QuoteClient.h"
 
+#include "QuoteDelayHeader.h"
+
 #include "QuoteAnswer.h"
 #include "QuoteSettings.h"
 
@@ -150,5 +152,11 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
     const QByteArray bytes = stored.readAll();
     if (stored.error() != QFile::NoError)
         return Failed(TQuoteFailure::AnswerFile, stored.errorString());
-    return ReadQuoteAnswer(bytes);
+    TQuoteResult result = ReadQuoteAnswer(bytes);
+    if (result.Failure == TQuoteFailure::None) {
+        bool number = false;
+        const int delay = reply->rawHeader(QuoteDelayHeader).trimmed().toInt(&number);
+        result.DelayMinutes = number && delay > 0 && delay < 24 * 60 ? delay : 0;
+    }
+    return result;
 }

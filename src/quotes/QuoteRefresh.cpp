@@ -3,7 +3,6 @@
 #include "ExchangeSymbol.h"
 #include "GridModel.h"
 #include "LimitRule.h"
-#include "LimitRule.h"
 #include "NumberText.h"
 #include "QuoteFailureText.h"
 #include "uXMLControl.h"
@@ -89,7 +88,7 @@ bool TQuoteRefresh::RefreshRealPrices() {
             for (int k = m_nextToReceive; k < m_nextToSend; ++k)
                 if (m_requests[size_t(k)].Pending) {
                     ++m_requestCount;
-                    CountFailure(m_requests[size_t(k)].Code, interrupted);
+                    CountFailure(m_requests[size_t(k)].Symbol, interrupted);
                 }
             m_interrupted = true;
             Advance();
@@ -177,13 +176,15 @@ void TQuoteRefresh::ReceiveInOrder() {
            !m_interrupted && !m_ended) {
         TRequest &request = m_requests[size_t(m_nextToReceive)];
         if (!request.Skipped) {
-            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Code);
+            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
             if (result.Failure == TQuoteFailure::Interrupted) {
                 m_interrupted = true;
                 return;
             }
-            if (result.Failure == TQuoteFailure::None)
+            if (result.Failure == TQuoteFailure::None) {
                 request.Price = result.Price;
+                request.DelayMinutes = result.DelayMinutes;
+            }
             else
                 request.FailureReason = QuoteFailureText(result, m_client);
         }
@@ -210,8 +211,9 @@ void TQuoteRefresh::SendMore() {
         const TStockInfo &record = m_store.Stocks[warrant];
         const int role = k % RequestsPerWarrant;
         request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
+        request.Symbol = RowSymbol(request.Code, record.SFLX);
         ++m_nextToSend;
-        request.Pending = m_client.Send(ExchangeSymbol(request.Code),
+        request.Pending = m_client.Send(request.Symbol,
                                         role >= WarrantBase ? BaseFormat : LastPriceFormat);
         // A row without bases to fetch is done with its stock's request, also when the refresh
         // is stopped right after it.
@@ -332,8 +334,8 @@ void TQuoteRefresh::MarkPrices(int Index) {
         return;
     const QTime now = QTime::currentTime();
     const auto mark = [&](const TRequest &request) {
-        return request.Price ? TPriceMarks::TMark{true, now, {}}
-                             : TPriceMarks::TMark{false, {}, request.FailureReason};
+        return request.Price ? TPriceMarks::TMark{true, now, {}, request.DelayMinutes}
+                             : TPriceMarks::TMark{false, {}, request.FailureReason, 0};
     };
     m_marks.Set(record, TPriceMarks::WarrantPrice, mark(warrant));
     m_marks.Set(record, TPriceMarks::StockPrice, mark(stock));
@@ -372,7 +374,7 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 }
 
 TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
-                                         const QString &Code) {
+                                         const QString &Symbol) {
     TQuoteResult result = m_client.Receive(std::move(Pending));
     m_launcher.Explain(result);
     result = Received(std::move(result));
@@ -383,13 +385,13 @@ TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
         result.Price = 0;
     }
     ++m_requestCount;
-    CountFailure(Code, result);
+    CountFailure(Symbol, result);
     return result;
 }
 
-void TQuoteRefresh::CountFailure(const QString &Code, const TQuoteResult &Result) {
+void TQuoteRefresh::CountFailure(const QString &Symbol, const TQuoteResult &Result) {
     if (Result.Failure != TQuoteFailure::None && m_failureCount++ == 0) {
-        m_firstFailedSymbol = ExchangeSymbol(Code);
+        m_firstFailedSymbol = Symbol;
         m_firstFailureReason = QuoteFailureText(Result, m_client);
     }
 }

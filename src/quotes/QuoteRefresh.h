@@ -110,7 +110,9 @@ private:
 
     // One of the four requests of a warrant, by its place among them (TRequestRole).
     struct TRequest {
-        QString Code; // the code it was sent for
+        QString Code;   // the code it was sent for
+        QString Symbol; // its quote symbol (RowSymbol)
+        int DelayMinutes = 0; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
         bool Ended = false;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
@@ -130,10 +132,10 @@ private:
     void Commit();
     void AbortRequestsUnderWay();
     void End(TOutcome Outcome);
-    // The result of Code's request, a price of 0 or below made a failure. Counts the request
+    // The result of Symbol's request, a price of 0 or below made a failure. Counts the request
     // for the summary.
-    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Code);
-    void CountFailure(const QString &Code, const TQuoteResult &Result);
+    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol);
+    void CountFailure(const QString &Symbol, const TQuoteResult &Result);
     // Marks the prices of warrant `Index` and shows them in its grid row.
     void MarkPrices(int Index);
     // Reports a stored answer through AnswerReceived.

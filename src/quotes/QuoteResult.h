@@ -29,4 +29,8 @@ struct TQuoteResult {
     // True when the answer was stored in the answer file; Answer then holds its whole text.
     bool HasAnswer = false;
     QString Answer;
+    // How many minutes the price lags the market, as the server says in the header
+    // QuoteDelayHeader (the bundled gateway, for a service whose prices come delayed); 0 when it
+    // says nothing.
+    int DelayMinutes = 0;
 };
