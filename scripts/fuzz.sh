@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 targets=(list_file number_text quote_answer tencent_answer sina_answer eastmoney_answer
-  eastmoney_history tencent_history)
+  eastmoney_history tencent_history hkex_list)
 
 bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"

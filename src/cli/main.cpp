@@ -20,10 +20,10 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
-                       "adds ETF options by their codes, removes expired rows, or prints the historical volatility "
+                       "adds ETF options and Hong Kong warrants by their codes, removes expired rows, or prints the historical volatility "
                        "of stocks and funds.\n\n"
                        "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
-                       "(its exchange chosen as for the quote refresh) a line of "
+                       "(its exchange chosen as for the quote refresh; 5 digits or letters only: Hong Kong) a line of "
                        "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
                        "the history is too short) and the date of the last close, tab-separated under the header "
                        "\"代码 20日 60日 250日 截至\"; the closes are the quote server's backward-adjusted daily "
@@ -40,7 +40,8 @@ int main(int argc, char *argv[]) {
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("grid: load the warrant list and print the grid. add CODE...: add ETF options by "
-                       "their 8-digit codes (or add --chain FUND --month YYMM). remove --expired: remove "
+                       "their 8-digit codes, Hong Kong warrants by their 5-digit codes (or add --chain FUND "
+                       "--month YYMM). remove --expired: remove "
                        "every row whose exercise date is before today. volatility CODE...: print the codes' "
                        "historical volatility."),
         QStringLiteral("grid|add|remove|volatility"));

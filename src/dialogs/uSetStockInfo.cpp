@@ -50,6 +50,41 @@ bool AllDigits(const QString &text, qsizetype length) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// 1 to 12 ASCII letters: a Hong Kong index's name (HSI, HSCEI).
+bool IndexName(const QString &text) {
+    return !text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
+// The code checks of the dialog by rule: the warrant rules take codes of 6 bytes whatever they
+// hold; an option is an 8-digit contract code on a 6-digit fund; a Hong Kong warrant a 5-digit
+// code on a 5-digit stock or an index's name.
+struct TCodeCheck {
+    bool (*code)(const QString &);
+    const char *codeMessage;
+    bool (*underlying)(const QString &);
+    const char *underlyingMessage;
+};
+
+const TCodeCheck &CodeCheckOf(qint32 SFLX) {
+    static const TCodeCheck warrant{[](const QString &code) { return Gb2312ByteLength(code) == 6; },
+                                    "请正确填写权证代码...",
+                                    [](const QString &code) { return Gb2312ByteLength(code) == 6; },
+                                    "请正确填写股票代码..."};
+    static const TCodeCheck option{[](const QString &code) { return AllDigits(code, 8); },
+                                   "请正确填写期权代码（8位数字）...",
+                                   [](const QString &code) { return AllDigits(code, 6); },
+                                   "请正确填写基金代码（6位数字）..."};
+    static const TCodeCheck hongKong{[](const QString &code) { return AllDigits(code, 5); },
+                                     "请正确填写港交所权证代码（5位数字）...",
+                                     [](const QString &code) { return AllDigits(code, 5) || IndexName(code); },
+                                     "请正确填写正股代码（5位数字，或指数名称如 HSI）..."};
+    if (IsOptionRule(SFLX))
+        return option;
+    return IsHongKongRule(SFLX) ? hongKong : warrant;
+}
+
 void AddLabel(QWidget *parent, const QString &caption, int left, int top, int width = 96) {
     auto *label = new QLabel(caption, parent);
     label->setGeometry(left, top + 3, width, 14);
@@ -215,6 +250,9 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     cbSFLX->addItems(LimitRuleItems());
+    neXQBL->setToolTip(QStringLiteral("行权比例 A：每份权证（期权）对应的正股股数。\n"
+                                      "港交所权证报的是换股比率（每股所需权证份数），A = 1 / 换股比率：\n"
+                                      "换股比率 10 即 A = 0.1。按代码填写港交所权证时自动换算。"));
     const int top = LayOutFieldRows(page, m_fieldRows);
     // "按代码填写" takes the right end of the code's line.
     btnLookUp = Named(new QPushButton(QStringLiteral("按代码填写"), page), "btnLookUp");
@@ -301,8 +339,8 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
 
 void TfrmSetStockInfo::btnLookUpClick() {
     const QString code = TrimControls(edtQZCode->text());
-    if (!AllDigits(code, 8)) {
-        lblMsg->setText(QStringLiteral("请先填写8位期权代码，再按代码填写..."));
+    if (!AllDigits(code, 8) && !AllDigits(code, 5)) {
+        lblMsg->setText(QStringLiteral("请先填写8位期权代码或5位港交所权证代码，再按代码填写..."));
         return;
     }
     // The button keeps the focus while the look-up runs; a second press meanwhile does nothing.
@@ -393,19 +431,13 @@ void TfrmSetStockInfo::ShowStock(int Row) {
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
-    // The warrant rules take codes of 6 bytes whatever they hold; an option is an 8-digit
-    // contract code on a 6-digit fund.
-    const bool option = IsOptionRule(cbSFLX->currentIndex());
-    const QString code = TrimControls(edtQZCode->text());
-    const QString fund = TrimControls(edtGPCode->text());
+    const TCodeCheck &check = CodeCheckOf(cbSFLX->currentIndex());
     if (TrimControls(edtQZName->text()).isEmpty())
         Message = QStringLiteral("请正确填写权证名称...");
-    else if (option ? !AllDigits(code, 8) : Gb2312ByteLength(code) != 6)
-        Message = option ? QStringLiteral("请正确填写期权代码（8位数字）...")
-                         : QStringLiteral("请正确填写权证代码...");
-    else if (option ? !AllDigits(fund, 6) : Gb2312ByteLength(fund) != 6)
-        Message = option ? QStringLiteral("请正确填写基金代码（6位数字）...")
-                         : QStringLiteral("请正确填写股票代码...");
+    else if (!check.code(TrimControls(edtQZCode->text())))
+        Message = QString::fromUtf8(check.codeMessage);
+    else if (!check.underlying(TrimControls(edtGPCode->text())))
+        Message = QString::fromUtf8(check.underlyingMessage);
     else if (Gb2312ByteLength(TrimControls(edtGPName->text())) < 4)
         Message = QStringLiteral("请正确填写股票名称...");
     else if (!(neXQBL->GetValue() > 0))

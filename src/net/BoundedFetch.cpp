@@ -71,12 +71,20 @@ bool TBoundedFetch::Wait() {
 }
 
 void TBoundedFetch::ReadAvailable() {
-    if (m_tooLarge || !m_reply->isOpen())
+    if (m_tooLarge || m_sinkFailed || !m_reply->isOpen())
         return;
-    m_body += m_reply->readAll();
-    if (m_body.size() > m_limits.MaxAnswerBytes) {
+    const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
+    if (m_received > m_limits.MaxAnswerBytes) {
         m_tooLarge = true;
         m_body.clear();
         m_reply->abort();
+    } else if (m_sink) {
+        if (m_sink->write(chunk) != chunk.size()) {
+            m_sinkFailed = true;
+            m_reply->abort();
+        }
+    } else {
+        m_body += chunk;
     }
 }

@@ -43,12 +43,19 @@ public:
     // short by the application's quit and the request had not ended; it is aborted then.
     bool Wait();
 
+    // Writes the answer's bytes to Sink as they arrive instead of keeping them in Body (a large
+    // answer, such as a list of megabytes, never sits in memory whole); the size limit counts
+    // them all the same. A write that fails aborts the request (SinkFailed).
+    // REQUIRES: called before an event loop runs after the construction; Sink outlives the request.
+    void StreamTo(QIODevice &Sink) { m_sink = &Sink; }
+
     const QNetworkReply &Reply() const { return *m_reply; }
-    // The answer's bytes received so far; complete once the request has ended.
+    // The answer's bytes received so far; complete once the request has ended. Empty when streamed.
     const QByteArray &Body() const { return m_body; }
     const TFetchLimits &Limits() const { return m_limits; }
     bool TimedOut() const { return m_timedOut; }
     bool TooLarge() const { return m_tooLarge; }
+    bool SinkFailed() const { return m_sinkFailed; }
 
 private:
     void ReadAvailable();
@@ -56,6 +63,9 @@ private:
     TFetchLimits m_limits;
     std::unique_ptr<QNetworkReply> m_reply;
     QByteArray m_body;
+    QIODevice *m_sink = nullptr;
+    qint64 m_received = 0;
+    bool m_sinkFailed = false;
     bool m_timedOut = false;
     bool m_tooLarge = false;
     QTimer m_deadline;

@@ -1,6 +1,7 @@
 #include "GatewayServer.h"
 
 #include "HistoryLookup.h"
+#include "HkexWarrantList.h"
 #include "QuoteDelayHeader.h"
 
 #include <QJsonDocument>
@@ -129,9 +130,12 @@ void TGatewayServer::ServeTerms(const httplib::Request &Request, httplib::Respon
         SetJson(Response, 400, JsonReason(QStringLiteral("expected code=<contract number>")));
         return;
     }
+    // A Hong Kong warrant's may first wait for the exchange's warrant list.
+    const bool hongKong = code->size() == 5;
     Await(
-        Response, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); }, 3 * m_maxWait,
-        *code, true);
+        Response, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); },
+        3 * m_maxWait + (hongKong ? THkexWarrantList::TOptions().Limits.Timeout : std::chrono::milliseconds(0)), *code,
+        true);
 }
 
 void TGatewayServer::ServeChain(const httplib::Request &Request, httplib::Response &Response) {

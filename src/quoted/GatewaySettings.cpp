@@ -24,7 +24,8 @@ TGatewayValues ReadGatewayGroup(const QString &Path) {
     };
     return {value("Port"),       value("Listen"),       value("Sources"),
             value("TencentUrl"), value("SinaUrl"),      value("EastmoneyUrl"),
-            value("EastmoneyHistoryUrl"), value("TencentHistoryUrl"), value("SourceTimeout")};
+            value("EastmoneyHistoryUrl"), value("TencentHistoryUrl"), value("SourceTimeout"),
+            value("HkexUrl")};
 }
 
 std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &CommandLine,
@@ -89,6 +90,13 @@ std::optional<TGatewaySettings> ResolveGatewaySettings(const TGatewayValues &Com
             return std::nullopt;
         }
         settings.HistoryUrls.insert(name, url);
+    }
+    if (const QString hkex = pick(CommandLine.HkexUrl, File.HkexUrl); !hkex.isEmpty()) {
+        if (!IsUpstreamBaseUrl(hkex)) {
+            Error = QStringLiteral("invalid HKEX address (http or https with a host expected): %1").arg(hkex);
+            return std::nullopt;
+        }
+        settings.HkexUrl = hkex;
     }
     for (const QString &name : sources.isEmpty() ? HistorySourceNames() : settings.Sources)
         if (HistorySourceNames().contains(name))

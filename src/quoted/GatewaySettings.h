@@ -21,6 +21,9 @@ struct TGatewaySettings {
     // by then is left for the next, well within the client's 10 s when every source takes its
     // full time.
     std::chrono::milliseconds SourceTimeout{3000};
+    // The base address of the Hong Kong exchange's site, to which the full derivative-warrant
+    // list's path is appended (THkexWarrantList).
+    QString HkexUrl = QStringLiteral("https://www.hkex.com.hk");
 };
 
 // $XDG_CONFIG_HOME/velmora/velmora.ini, the settings file the window and velmora-cli read too.
@@ -28,10 +31,10 @@ QString GatewaySettingsFilePath();
 
 // The values given, each either the command line's or the settings file's (the group
 // [Gateway]: Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl,
-// TencentHistoryUrl, SourceTimeout; absent: empty).
+// TencentHistoryUrl, SourceTimeout, HkexUrl; absent: empty).
 struct TGatewayValues {
     QString Port, Listen, Sources, TencentUrl, SinaUrl, EastmoneyUrl, EastmoneyHistoryUrl, TencentHistoryUrl,
-        SourceTimeout;
+        SourceTimeout, HkexUrl;
 };
 // The [Gateway] group of the settings file at Path.
 TGatewayValues ReadGatewayGroup(const QString &Path);

@@ -1,5 +1,7 @@
 #include "OptionLookup.h"
 
+#include "HkexWarrantList.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +62,20 @@ QJsonObject FundObject(const TQuoteOutcome &Outcome) {
             {QStringLiteral("previousClose"), *Outcome.Quote.Previous}};
 }
 
+// A Hong Kong security's quote as part of a warrant's terms: its name and last price, and its
+// previous close when the service gave one.
+QJsonObject HongKongQuoteObject(const TQuoteOutcome &Outcome) {
+    QJsonObject object{{QStringLiteral("code"), Outcome.Symbol.Code},
+                       {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
+                       {QStringLiteral("name"), Outcome.Quote.Name},
+                       {QStringLiteral("last"), Outcome.Quote.Price}};
+    if (Outcome.Quote.Previous)
+        object.insert(QStringLiteral("previousClose"), *Outcome.Quote.Previous);
+    if (Outcome.DelayMinutes > 0)
+        object.insert(QStringLiteral("delayMinutes"), Outcome.DelayMinutes);
+    return object;
+}
+
 void Later(QObject *context, std::function<void()> call) {
     QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
 }
@@ -87,10 +103,16 @@ TOptionLookup::~TOptionLookup() = default;
 
 void TOptionLookup::Terms(const QString &Code, TDone Done) {
     const std::optional<TGatewaySymbol> option = OptionSymbol(Code);
+    const std::optional<TGatewaySymbol> hongKong = HongKongSymbol(Code);
+    if (hongKong && !hongKong->IsHongKongIndex()) {
+        HongKongTerms(Code, std::move(Done));
+        return;
+    }
     if (!option) {
         Later(this, [Code, Done] {
-            Done(Refusal(400,
-                         QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头").arg(Code)));
+            Done(Refusal(400, QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头；"
+                                             "港交所权证代码为 5 位数字")
+                                  .arg(Code)));
         });
         return;
     }
@@ -109,6 +131,42 @@ void TOptionLookup::Terms(const QString &Code, TDone Done) {
             QJsonObject terms = ContractObject(contract);
             terms.insert(QStringLiteral("underlying"), FundObject(fundOutcome));
             Done(Json(200, terms));
+        });
+    });
+}
+
+void TOptionLookup::HongKongTerms(const QString &Code, TDone Done) {
+    if (!m_options.Hkex) {
+        Later(this, [Code, Done] { Done(Refusal(502, QStringLiteral("%1：网关没有配置港交所权证列表").arg(Code))); });
+        return;
+    }
+    m_options.Hkex->Find(Code, [this, Code, Done](const THkexWarrantList::TFound &found) {
+        if (!found.Warrant) {
+            Done(Refusal(found.Status, found.Reason));
+            return;
+        }
+        const THkexWarrant warrant = *found.Warrant;
+        m_gateway.LookupQuote(*HongKongSymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
+            if (quote.Status != 200) {
+                Done(Refusal(quote.Status, quote.Reason));
+                return;
+            }
+            m_gateway.LookupQuote(*HongKongSymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
+                if (underlying.Status != 200) {
+                    Done(Refusal(underlying.Status == 404 ? 502 : underlying.Status, underlying.Reason));
+                    return;
+                }
+                QJsonObject terms = HongKongQuoteObject(quote);
+                terms.insert(QStringLiteral("type"), warrant.Call ? QStringLiteral("call") : QStringLiteral("put"));
+                terms.insert(QStringLiteral("strike"), warrant.Strike);
+                // Cash settled at maturity; the last trading day is four trading days earlier.
+                terms.insert(QStringLiteral("expiry"), warrant.Maturity.toString(Qt::ISODate));
+                terms.insert(QStringLiteral("entitlementRatio"), warrant.EntitlementRatio);
+                terms.insert(QStringLiteral("source"), QStringLiteral("hkex"));
+                terms.insert(QStringLiteral("priceSource"), quote.Source);
+                terms.insert(QStringLiteral("underlying"), HongKongQuoteObject(underlying));
+                Done(Json(200, terms));
+            });
         });
     });
 }

@@ -2,8 +2,10 @@
 
 TUpstreamFetch::TUpstreamFetch(QNetworkAccessManager &Network, QNetworkRequest Request,
                                const TUpstreamLimits &Limits,
-                               std::function<void(TUpstreamResult)> Done)
-    : m_done(std::move(Done)), m_fetch(Network, std::move(Request), Limits) {
+                               std::function<void(TUpstreamResult)> Done, QFileDevice *Sink)
+    : m_done(std::move(Done)), m_sink(Sink), m_fetch(Network, std::move(Request), Limits) {
+    if (Sink)
+        m_fetch.StreamTo(*Sink);
     m_fetch.WhenEnded([this] { Ended(); });
 }
 
@@ -15,6 +17,8 @@ void TUpstreamFetch::Ended() {
     if (m_fetch.TimedOut()) {
         result.TimedOut = true;
         result.Failure = QStringLiteral("%1 秒内没有应答").arg(limits.Timeout.count() / 1000.0);
+    } else if (m_fetch.SinkFailed()) {
+        result.Failure = QStringLiteral("无法写入 %1：%2").arg(m_sink->fileName(), m_sink->errorString());
     } else if (m_fetch.TooLarge()) {
         result.Failure = QStringLiteral("应答超过 %1 字节").arg(limits.MaxAnswerBytes);
     } else if (reply.error() == QNetworkReply::TooManyRedirectsError) {

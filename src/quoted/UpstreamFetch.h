@@ -3,6 +3,7 @@
 #include "BoundedFetch.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QString>
 
@@ -26,8 +27,11 @@ struct TUpstreamResult {
 // this object. Destroying it earlier aborts the request, and Done is not called.
 class TUpstreamFetch final {
 public:
+    // With a Sink, the answer's bytes go there as they arrive (TBoundedFetch::StreamTo) and a
+    // successful result's Body is empty; a failed write is a failure naming the file.
     TUpstreamFetch(QNetworkAccessManager &Network, QNetworkRequest Request,
-                   const TUpstreamLimits &Limits, std::function<void(TUpstreamResult)> Done);
+                   const TUpstreamLimits &Limits, std::function<void(TUpstreamResult)> Done,
+                   QFileDevice *Sink = nullptr);
 
     TUpstreamFetch(const TUpstreamFetch &) = delete;
     TUpstreamFetch &operator=(const TUpstreamFetch &) = delete;
@@ -36,5 +40,6 @@ private:
     void Ended();
 
     std::function<void(TUpstreamResult)> m_done;
+    QFileDevice *m_sink;
     TBoundedFetch m_fetch;
 };

@@ -1,9 +1,10 @@
 // velmora-quoted: the quote gateway. Answers the window's request form from public quote
-// services of the Shanghai and Shenzhen markets.
+// services of the Shanghai, Shenzhen and Hong Kong markets.
 
 #include "GatewayServer.h"
 #include "GatewaySettings.h"
 #include "HistoryLookup.h"
+#include "HkexWarrantList.h"
 #include "QuoteGateway.h"
 #include "UpstreamSource.h"
 
@@ -54,12 +55,13 @@ int main(int argc, char *argv[]) {
         "with the last price (the previous close before the first trade or while suspended; for an\n"
         "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
         "option's previous settlement), GET /option/terms?code=10008123 with an option's terms and\n"
-        "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month,\n"
+        "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month\n"
+        "(a Hong Kong warrant's terms for a 5-digit code, from the exchange's warrant list kept under %3),\n"
         "fetched from public quote services in the order given, with failover, and\n"
         "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted,\n"
         "from Eastmoney's or Tencent's daily history, kept under %2 until the next close.\n"
         "Settings not given here are read from the group [Gateway] of %1.")
-            .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder()));
+            .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder(), THkexWarrantList::DefaultFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port to listen on (default 8765)."),
@@ -95,8 +97,14 @@ int main(int argc, char *argv[]) {
         QStringLiteral("source-timeout"),
         QStringLiteral("How long each service may take to answer before the next one is asked (default 3)."),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption hkexUrl(QStringLiteral("hkex-url"),
+                                     QStringLiteral("The Hong Kong exchange's base address, to which %1 is appended "
+                                                    "for the derivative-warrant list (default %2).")
+                                         .arg(QString::fromLatin1(THkexWarrantList::ListPath),
+                                              THkexWarrantList::TOptions().BaseUrl),
+                                     QStringLiteral("URL"));
     parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl,
-                       sourceTimeout});
+                       sourceTimeout, hkexUrl});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
@@ -108,7 +116,8 @@ int main(int argc, char *argv[]) {
                                      parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
                                      parser.value(eastmoneyHistoryUrl).trimmed(),
                                      parser.value(tencentHistoryUrl).trimmed(),
-                                     parser.value(sourceTimeout).trimmed()};
+                                     parser.value(sourceTimeout).trimmed(),
+                                     parser.value(hkexUrl).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
         ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
@@ -125,6 +134,10 @@ int main(int argc, char *argv[]) {
     TOptionLookup::TOptions optionOptions;
     if (settings->Sources.contains(u"sina"))
         optionOptions.Chain = std::make_shared<TSinaOptionChain>(settings->Urls.value(QStringLiteral("sina")));
+    THkexWarrantList::TOptions hkexOptions;
+    hkexOptions.BaseUrl = settings->HkexUrl;
+    THkexWarrantList hkexList(std::move(hkexOptions));
+    optionOptions.Hkex = &hkexList;
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more; the daily history's
     // services are among them.

@@ -8,10 +8,19 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto TermsPath = "/option/terms";
 constexpr auto ChainPath = "/option/chain";
+// A Hong Kong warrant's terms may wait for the gateway's first fetch of the day of the exchange's
+// warrant list (up to a minute), then for two prices.
+constexpr auto HongKongTermsTimeout = std::chrono::seconds(90);
+
+bool HongKongWarrantCode(const QString &code) {
+    return code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 } // namespace
 
@@ -37,7 +46,10 @@ std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const 
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
-    return std::make_unique<TPendingQuote>(m_network, request, m_limits);
+    TQuoteLimits limits = m_limits;
+    if (path == QLatin1String(TermsPath) && HongKongWarrantCode(query.queryItemValue(QStringLiteral("code"))))
+        limits.Timeout = std::max<std::chrono::milliseconds>(limits.Timeout, HongKongTermsTimeout);
+    return std::make_unique<TPendingQuote>(m_network, request, limits);
 }
 
 std::optional<QJsonObject> TGatewayOptions::Answer(TPendingQuote &pending, QString &failure) const {
@@ -49,7 +61,7 @@ std::optional<QJsonObject> TGatewayOptions::Answer(TPendingQuote &pending, QStri
     if (pending.TimedOut()) {
         failure = QStringLiteral("%1 在 %2 秒内没有回答")
                       .arg(server)
-                      .arg(std::chrono::duration_cast<std::chrono::seconds>(m_limits.Timeout).count());
+                      .arg(std::chrono::duration_cast<std::chrono::seconds>(pending.Limits().Timeout).count());
         return std::nullopt;
     }
     if (pending.TooLarge()) {

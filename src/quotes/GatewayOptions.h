@@ -17,7 +17,8 @@
 // (GET /option/terms?code=10008123) and every contract of a fund and month
 // (GET /option/chain?underlying=510050&month=2612), both answered as JSON; an error answer
 // carries {"reason": "..."}. Each request has the limits of a quote request (10 s in all, 1 MiB,
-// 15 redirects). Against the default quote server with nothing listening there the bundled
+// 15 redirects), but the terms of a Hong Kong warrant (a 5-digit code) may take 90 s: the
+// gateway may first fetch the exchange's warrant list of the day. Against the default quote server with nothing listening there the bundled
 // gateway is started first, as for a refresh.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TGatewayOptions final : public TTermsLookup {

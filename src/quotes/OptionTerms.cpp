@@ -32,8 +32,66 @@ bool Digits(const QString &text, int length) {
 
 } // namespace
 
+namespace {
+
+// A Hong Kong warrant's terms answer (it carries "entitlementRatio"): the Hong Kong rule, ratio
+// A = 1 / entitlement ratio (shares per warrant), no limit bases; the underlying a 5-digit code
+// or an index's name.
+std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                              QString &why) {
+    static const QRegularExpression indexName(QStringLiteral("^[A-Za-z]{1,12}$"));
+    TStockInfo row;
+    row.QZCode = Text(terms, "code");
+    row.QZName = Text(terms, "name");
+    row.GPCode = Text(underlying, "code");
+    row.GPName = Text(underlying, "name");
+    const QString type = Text(terms, "type");
+    const QDate expiry = QDate::fromString(Text(terms, "expiry"), Qt::ISODate);
+    const auto strike = Positive(terms, "strike");
+    const auto ratio = Positive(terms, "entitlementRatio");
+    const auto last = Positive(terms, "last");
+    const auto underlyingLast = Positive(underlying, "last");
+    const auto missing = [&why](const char *field) {
+        why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
+        return std::nullopt;
+    };
+    if (!Digits(row.QZCode, 5))
+        return missing("code");
+    if (row.QZName.isEmpty())
+        return missing("name");
+    if (type != u"call" && type != u"put")
+        return missing("type");
+    if (!strike)
+        return missing("strike");
+    if (!ratio)
+        return missing("entitlementRatio");
+    if (!expiry.isValid())
+        return missing("expiry");
+    if (!last)
+        return missing("last");
+    if (!Digits(row.GPCode, 5) && !indexName.match(row.GPCode).hasMatch())
+        return missing("underlying.code");
+    if (row.GPName.isEmpty())
+        return missing("underlying.name");
+    if (!underlyingLast)
+        return missing("underlying.last");
+    row.QZLX = type == u"call" ? 0 : 1;
+    row.XQJG = *strike;
+    row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
+    row.XQBL = 1 / *ratio;
+    row.SFLX = HongKongRule;
+    row.ZXQZJG = *last;
+    row.ZXGPJG = *underlyingLast;
+    row.PriceValid = true;
+    return row;
+}
+
+} // namespace
+
 std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                             QString &why) {
+    if (terms.contains(QStringLiteral("entitlementRatio")))
+        return HongKongRowFromJson(terms, underlying, why);
     TStockInfo row;
     row.QZCode = Text(terms, "code");
     row.QZName = Text(terms, "name");

@@ -15,6 +15,8 @@
 // code, name (合约简称), fund code and name, call or put, strike, expiry date, the option rule,
 // ratio 1, the last prices of the contract and the fund, and the limit bases (the contract's
 // previous settlement HYQJSJ, the fund's previous close BDQSPJ); volatility and cost 0.
+// A Hong Kong warrant's answer (with "entitlementRatio": warrants per share) gives a row of the
+// Hong Kong rule: ratio A = 1 / entitlement ratio, its expiry the maturity date, no limit bases.
 // Nothing, with `why` naming the field, when a field is missing or unusable.
 std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                             QString &why);

@@ -95,7 +95,7 @@ TEST_F(LookUpByCodeTest, aCodeThatIsNoOptionCodeIsNotLookedUp) {
     Open(emAdd, -1, &m_options);
     EditingForm::Type(m_form->qzCode, QStringLiteral("580000"));
     QTest::mouseClick(m_lookUp, Qt::LeftButton);
-    EXPECT_EQ(m_form->msg->text(), QStringLiteral("请先填写8位期权代码，再按代码填写..."));
+    EXPECT_EQ(m_form->msg->text(), QStringLiteral("请先填写8位期权代码或5位港交所权证代码，再按代码填写..."));
     EXPECT_TRUE(m_gateway.Server().Requests().empty());
 }
 

@@ -191,8 +191,11 @@ TEST_F(SetStockInfoTest, UpdateFormShowsTheWarrantOfTheRow) {
     Open(emUpdate, 10);
     EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("030001"));
     EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("深交所算法"));
-    EXPECT_EQ(m_form->sflx->count(), 3);
+    EXPECT_EQ(m_form->sflx->count(), 4);
     EXPECT_EQ(m_form->sflx->itemText(2), QStringLiteral("ETF期权算法"));
+    EXPECT_EQ(m_form->sflx->itemText(3), QStringLiteral("港交所算法"));
+    // The ratio is shares per warrant; Hong Kong's entitlement ratio is its inverse.
+    EXPECT_TRUE(m_form->xqbl->toolTip().contains(QStringLiteral("A = 1 / 换股比率"))) << m_form->xqbl->toolTip().toStdString();
 }
 
 TEST_F(SetStockInfoTest, ShowsPutWarrantAndPrices) {
@@ -435,6 +438,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "2.5", "请正确填写基金代码（6位数字）...", 2},
         CheckRow{"OptionSixLetterFundCode", "50ETF购12月2500", "10008123", "50ETF", "abcdef", "1",
                  "2.5", "请正确填写基金代码（6位数字）...", 2},
+        // The Hong Kong rule: a 5-digit warrant code on a 5-digit stock or an index's name.
+        CheckRow{"HongKongCodes", "腾讯摩通六甲购A", "12345", "腾讯控股", "00700", "0.1", "380", "", 3},
+        CheckRow{"HongKongIndex", "恒指汇丰一二沽A", "24567", "恒生指数", "HSI", "0.0001", "26000", "", 3},
+        CheckRow{"HongKongSixDigitCode", "腾讯摩通六甲购A", "123456", "腾讯控股", "00700", "0.1", "380",
+                 "请正确填写港交所权证代码（5位数字）...", 3},
+        CheckRow{"HongKongThreeDigitStock", "腾讯摩通六甲购A", "12345", "腾讯控股", "700", "0.1", "380",
+                 "请正确填写正股代码（5位数字，或指数名称如 HSI）...", 3},
+        CheckRow{"HongKongIndexWithADigit", "恒指汇丰一二沽A", "24567", "恒生指数", "HSI1", "0.0001", "26000",
+                 "请正确填写正股代码（5位数字，或指数名称如 HSI）...", 3},
+        CheckRow{"WarrantRuleRefusesAHongKongCode", "腾讯摩通六甲购A", "12345", "腾讯控股", "00700", "0.1", "380",
+                 "请正确填写权证代码...", 0},
         // The warrant rules keep their 6-byte checks.
         CheckRow{"WarrantRuleRefusesAnOptionCode", "50ETF购12月2500", "10008123", "50ETF", "510050", "1",
                  "2.5", "请正确填写权证代码...", 1}),

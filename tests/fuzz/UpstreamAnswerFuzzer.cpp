@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to one upstream service's reader (UPSTREAM_SOURCE: tencent, sina or
-// eastmoney) as its answer to a request for two symbols, checking its contract: it never throws,
+// eastmoney) as its answer to a request for four symbols (Shanghai, Shenzhen, Hong Kong's warrant
+// and index), checking its contract: it never throws,
 // and unless the whole answer failed, each symbol asked has a quote of its own, whose price is a
 // positive finite number.
 
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::unique_ptr<TUpstreamSource> source =
         MakeUpstreamSource(QStringLiteral(UPSTREAM_SOURCE), QStringLiteral("http://127.0.0.1:1"));
     static const QList<TGatewaySymbol> symbols{*ParseGatewaySymbol(QStringLiteral("600019.ss")),
-                                               *ParseGatewaySymbol(QStringLiteral("000898.sz"))};
+                                               *ParseGatewaySymbol(QStringLiteral("000898.sz")),
+                                               *ParseGatewaySymbol(QStringLiteral("12345.hk")),
+                                               *ParseGatewaySymbol(QStringLiteral("HSI.hk"))};
     const TUpstreamAnswer answer =
         source->Read(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), symbols);
     if (answer.Failure) {

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, OptionRefusalTest,
     ::testing::Values(
         RefusalRow{"NotAContractNumber", "/option/terms?code=1000812", "sina,eastmoney", 400,
-                   "1000812：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头"},
+                   "1000812：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头；港交所权证代码为 5 位数字"},
         RefusalRow{"NoCode", "/option/terms?contract=10008123", "sina,eastmoney", 400, "expected code=<contract number>"},
         RefusalRow{"UnknownEverywhere", "/option/terms?code=10000001", "sina,eastmoney", 404,
                    "10000001.ss：sina 没有这个代码；eastmoney 没有这个代码"},

@@ -97,7 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"600019.sz", Kind::Unknown, 0}}},
         ParserRow{"EastmoneyDataNull", "eastmoney", "eastmoney-null.json", {"580000.ss"}, {},
                   {{"580000.ss", Kind::Unknown, 0}}},
-        ParserRow{"EastmoneyNotJson", "eastmoney", "tencent-two.txt", {"600019.ss"}, "应答不是行情 JSON", {}}),
+        ParserRow{"EastmoneyNotJson", "eastmoney", "tencent-two.txt", {"600019.ss"}, "应答不是行情 JSON", {}},
+        // Hong Kong: a warrant's last price, a stock without a trade yet its previous close, an
+        // index by name; unknown codes and lines that cannot be read.
+        ParserRow{"TencentHongKong", "tencent", "tencent-hk.txt", {"12345.hk", "00700.hk", "HSI.hk"}, {},
+                  {{"12345.hk", Kind::Price, 0.152}, {"00700.hk", Kind::Price, 398.2}, {"HSI.hk", Kind::Price, 20345.67}}},
+        ParserRow{"TencentHongKongNoneMatch", "tencent", "tencent-hk-none-match.txt", {"12345.hk", "29999.hk"}, {},
+                  {{"12345.hk", Kind::Price, 0.152}, {"29999.hk", Kind::Unknown, 0}}},
+        ParserRow{"TencentHongKongGarbage", "tencent", "sina-kinsoku.txt", {"12345.hk"}, "应答无法识别", {}},
+        ParserRow{"SinaHongKong", "sina", "sina-hk.txt", {"12345.hk", "00700.hk", "29999.hk", "12346.hk"}, {},
+                  {{"12345.hk", Kind::Price, 0.152},
+                   {"00700.hk", Kind::Price, 398.2},
+                   {"29999.hk", Kind::Unknown, 0},
+                   {"12346.hk", Kind::Failed, 0}}},
+        // A Hong Kong line is not read as a Shanghai one, nor the other way round.
+        ParserRow{"SinaHongKongKeyIsNotAStockKey", "sina", "sina-hk.txt", {"12345.ss"}, {}, {{"12345.ss", Kind::Failed, 0}}},
+        ParserRow{"EastmoneyHongKong", "eastmoney", "eastmoney-hk.json", {"12345.hk", "00700.hk", "HSI.hk", "29999.hk"}, {},
+                  {{"12345.hk", Kind::Price, 0.152},
+                   {"00700.hk", Kind::Price, 398.2},
+                   {"HSI.hk", Kind::Price, 20345.67},
+                   {"29999.hk", Kind::Unknown, 0}}},
+        ParserRow{"EastmoneyHongKongGarbage", "eastmoney", "sina-hk.txt", {"12345.hk"}, "应答不是行情 JSON", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RequestRow {
@@ -105,14 +125,17 @@ struct RequestRow {
     const char *source;
     const char *base;
     std::string target; // path and query as sent
+    const char *symbols = "600019.ss,000898.sz";
 };
 
 class UpstreamRequestTest : public ::testing::TestWithParam<RequestRow> {};
 
 TEST_P(UpstreamRequestTest, shouldAskForEverySymbolInOneRequestBelowTheBaseAddress) {
     const auto source = MakeUpstreamSource(QString::fromLatin1(GetParam().source), QString::fromLatin1(GetParam().base));
-    const QNetworkRequest request =
-        source->Request({*ParseGatewaySymbol(QStringLiteral("600019.ss")), *ParseGatewaySymbol(QStringLiteral("000898.sz"))});
+    QList<TGatewaySymbol> symbols;
+    for (const QString &symbol : QString::fromLatin1(GetParam().symbols).split(u','))
+        symbols << *ParseGatewaySymbol(symbol);
+    const QNetworkRequest request = source->Request(symbols);
 
     EXPECT_EQ(request.url().toString(QUrl::FullyEncoded).toStdString(), GetParam().target);
     if (std::string(GetParam().source) == "sina") {
@@ -126,17 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
         RequestRow{"Tencent", "tencent", "https://qt.gtimg.cn", "https://qt.gtimg.cn/q=sh600019,sz000898"},
         RequestRow{"SinaWithPrefix", "sina", "http://127.0.0.1:9000/fake/", "http://127.0.0.1:9000/fake/list=sh600019,sz000898"},
         RequestRow{"Eastmoney", "eastmoney", "https://push2.eastmoney.com",
-                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=1.600019,0.000898"}),
+                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=1.600019,0.000898"},
+        RequestRow{"TencentHongKong", "tencent", "https://qt.gtimg.cn", "https://qt.gtimg.cn/q=r_hk12345,r_hk00700,r_hkHSI",
+                   "12345.hk,00700.hk,HSI.hk"},
+        RequestRow{"SinaHongKong", "sina", "https://hq.sinajs.cn", "https://hq.sinajs.cn/list=rt_hk12345,rt_hkHSI",
+                   "12345.hk,HSI.hk"},
+        RequestRow{"EastmoneyHongKong", "eastmoney", "https://push2.eastmoney.com",
+                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=116.12345,100.HSI",
+                   "12345.hk,HSI.hk"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GatewaySymbolTest, shouldAcceptOnlyTheRequestFormsSymbols) {
-    for (const char *good : {"580000.ss", "000002.sz", "a.ss", "ABCdef123456.sz"})
+    for (const char *good : {"580000.ss", "000002.sz", "a.ss", "ABCdef123456.sz", "12345.hk", "HSCEI.hk"})
         EXPECT_TRUE(ParseGatewaySymbol(QString::fromLatin1(good))) << good;
-    for (const char *bad : {"", ".ss", "580000", "580000.SS", "580000.hk", "1234567890123.ss", "58 000.ss",
+    for (const char *bad : {"", ".ss", "580000", "580000.SS", "580000.HK", "00700.hkex", "1234567890123.ss", "58 000.ss",
                             "580000.ss\n", "../x.ss", "58%30.ss", "sh600019,sz000898.ss"})
         EXPECT_FALSE(ParseGatewaySymbol(QString::fromLatin1(bad))) << bad;
     const TGatewaySymbol symbol = *ParseGatewaySymbol(QStringLiteral("000002.sz"));
     EXPECT_EQ(symbol.Prefixed(), "sz000002");
+    const TGatewaySymbol warrant = *ParseGatewaySymbol(QStringLiteral("10000123.hk"));
+    EXPECT_TRUE(warrant.IsHongKong());
+    EXPECT_FALSE(warrant.IsOption()) << "an option's code on the Hong Kong market is no ETF option";
+    EXPECT_TRUE(ParseGatewaySymbol(QStringLiteral("HSI.hk"))->IsHongKongIndex());
+    EXPECT_FALSE(ParseGatewaySymbol(QStringLiteral("00700.hk"))->IsHongKongIndex());
 }
 
 } // namespace

@@ -47,11 +47,46 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolRow{"SixDigitsStartingWith4", "400001", "400001.ss"},
         SymbolRow{"EightDigitsStartingWith0", "01234567", "01234567.sz"},
         SymbolRow{"EightDigitsStartingWith2", "20000001", "20000001.ss"},
-        SymbolRow{"FiveDigits", "00700", "00700.sz"},
-        SymbolRow{"Letters", "abcdef", "abcdef.ss"},
+        SymbolRow{"LettersAndDigits", "abc123", "abc123.ss"},
+        SymbolRow{"ThirteenLetters", "ABCDEFGHIJKLM", "ABCDEFGHIJKLM.ss"},
+        // Hong Kong: 5 digits, or an index's name.
+        SymbolRow{"HongKongWarrant", "12345", "12345.hk"},
+        SymbolRow{"HongKongStock", "00700", "00700.hk"},
+        SymbolRow{"HongKongIndex", "HSI", "HSI.hk"},
+        SymbolRow{"HongKongIndexLowerCase", "hscei", "hscei.hk"},
         SymbolRow{"Empty", "", ".ss"},
         SymbolRow{"LeadingBlankNotTrimmed", " 000002", " 000002.ss"},
         SymbolRow{"TrailingBlankNotTrimmed", "159915 ", "159915 .ss"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct RowSymbolRow {
+    const char *name;
+    const char *code;
+    int SFLX;
+    const char *symbol;
+};
+
+class RowSymbolTest : public ::testing::TestWithParam<RowSymbolRow> {};
+
+TEST_P(RowSymbolTest, shouldQuoteBothCodesOfAHongKongRowInHongKong) {
+    EXPECT_EQ(RowSymbol(QString::fromUtf8(GetParam().code), GetParam().SFLX), QString::fromUtf8(GetParam().symbol));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowSymbolTest,
+    ::testing::Values(RowSymbolRow{"HongKongWarrant", "12345", 3, "12345.hk"},
+                      RowSymbolRow{"HongKongStockZeroPadded", "700", 3, "00700.hk"},
+                      RowSymbolRow{"HongKongStockPadded", "00700", 3, "00700.hk"},
+                      RowSymbolRow{"HongKongIndex", "HSCEI", 3, "HSCEI.hk"},
+                      RowSymbolRow{"HongKongCodeTrimmed", " 5 ", 3, "00005.hk"},
+                      RowSymbolRow{"ShanghaiRowKeepsItsSuffix", "580000", 0, "580000.ss"},
+                      RowSymbolRow{"ShenzhenRowKeepsItsSuffix", "000002", 1, "000002.sz"},
+                      RowSymbolRow{"OptionRowKeepsItsSuffix", "90005043", 2, "90005043.sz"},
+                      RowSymbolRow{"OtherRuleValueIsShenzhen", "159915", 7, "159915.sz"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,6 +59,36 @@ TEST_F(GatewayOptionsTest, termsOfAShenzhenPut) {
     EXPECT_EQ(answer.Row->BDQSPJ, 2.167);
 }
 
+// A Hong Kong warrant: the Hong Kong rule, A = 1 / entitlement ratio, its expiry the maturity.
+TEST_F(GatewayOptionsTest, termsOfAHongKongWarrantGiveARowOfTheHongKongRule) {
+    const TTermsAnswer answer = m_options.Terms(QStringLiteral("12345"));
+
+    ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
+    const TStockInfo &row = *answer.Row;
+    EXPECT_EQ(row.QZCode, "12345");
+    EXPECT_EQ(row.QZName, "腾讯摩通六甲购A");
+    EXPECT_EQ(row.GPCode, "00700");
+    EXPECT_EQ(row.GPName, "腾讯控股");
+    EXPECT_EQ(row.QZLX, 0);
+    EXPECT_EQ(row.XQJG, 380);
+    EXPECT_DOUBLE_EQ(row.XQBL, 0.1);
+    EXPECT_EQ(DateOf(row.XQRQ), QDate(2026, 6, 29));
+    EXPECT_EQ(row.SFLX, 3);
+    EXPECT_EQ(row.ZXQZJG, 0.152);
+    EXPECT_EQ(row.ZXGPJG, 400.2);
+    EXPECT_FALSE(row.HYQJSJ);
+    EXPECT_FALSE(row.BDQSPJ);
+}
+
+TEST_F(GatewayOptionsTest, termsOfAnIndexWarrantWithoutPreviousCloses) {
+    const TTermsAnswer answer = m_options.Terms(QStringLiteral("24567"));
+    ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
+    EXPECT_EQ(answer.Row->GPCode, "HSI");
+    EXPECT_EQ(answer.Row->QZLX, 1);
+    EXPECT_DOUBLE_EQ(answer.Row->XQBL, 0.0001);
+    EXPECT_EQ(answer.Row->ZXGPJG, 20345.67);
+}
+
 struct FailureRow {
     const char *name;
     const char *code;
@@ -80,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The gateway's reason is shown as it comes, after the server and the status.
         FailureRow{"unknownContract", "10099999", "返回 HTTP 404：10099999：sina 没有这个合约"},
-        FailureRow{"fieldMissing", "no-strike", "缺少 strike"}),
+        FailureRow{"fieldMissing", "no-strike", "缺少 strike"},
+        FailureRow{"entitlementRatioZero", "23456", "缺少 entitlementRatio"}),
     [](const testing::TestParamInfo<FailureRow> &info) { return std::string(info.param.name); });
 
 TEST_F(GatewayOptionsTest, anAnswerThatIsNoJsonIsAFailure) {

@@ -130,6 +130,26 @@ TEST_F(QuoteRefreshTest, shouldAskForEachWarrantBeforeItsStockWithTheExchangeSuf
     }
 }
 
+// A Hong Kong row asks both codes on the Hong Kong market, the stock's zero-padded; a price the
+// server says is delayed says so in its tooltip.
+TEST_F(QuoteRefreshTest, shouldAskAHongKongRowsCodesInHongKongAndMarkDelayedPrices) {
+    UseWarrants({{"12345", "700"}, {"580000", "600000"}});
+    m_store->Stocks[0].SFLX = 3;
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        if (request.get_param_value("SYMBOLS").ends_with(".hk"))
+            response.set_header("X-Quote-Delay", "15");
+        response.set_content("0.152\r\n", "text/plain");
+    });
+
+    MakeRefresh()->RefreshRealPrices();
+
+    EXPECT_EQ(m_server.Symbols(), (std::vector<std::string>{"12345.hk", "00700.hk", "580000.ss", "600000.ss"}));
+    const QRegularExpression delayed(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d；行情约延迟15分钟$"));
+    EXPECT_TRUE(delayed.match(m_grid.ToolTip(2, 1)).hasMatch()) << m_grid.ToolTip(2, 1).toStdString();
+    EXPECT_TRUE(delayed.match(m_grid.ToolTip(3, 1)).hasMatch()) << m_grid.ToolTip(3, 1).toStdString();
+    EXPECT_FALSE(m_grid.ToolTip(2, 2).contains(QStringLiteral("延迟"))) << m_grid.ToolTip(2, 2).toStdString();
+}
+
 TEST_F(QuoteRefreshTest, shouldAskAnOptionAndItsFundOnTheirExchangesAndShowFourDecimals) {
     UseWarrants({{"90005043", "159915"}, {"10008123", "510050"}});
     m_store->Stocks[0].SFLX = 2;
