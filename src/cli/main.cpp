@@ -167,10 +167,13 @@ int main(int argc, char *argv[]) {
             if (parser.isSet(monthOption) || parser.isSet(strikesOption))
                 return fail(QStringLiteral("--month and --strikes belong to --chain"));
             if (add.Codes.isEmpty())
-                return fail(QStringLiteral("add takes the 8-digit codes of ETF options, or --chain FUND --month YYMM"));
+                return fail(QStringLiteral("add takes the 8-digit codes of ETF options or the 5-digit codes of Hong Kong "
+                                           "warrants, or --chain FUND --month YYMM"));
             for (const QString &code : add.Codes)
-                if (!QRegularExpression(QStringLiteral("^\\d{8}$")).match(code.trimmed()).hasMatch())
-                    return fail(QStringLiteral("not the 8-digit code of an ETF option: %1").arg(code));
+                if (!QRegularExpression(QStringLiteral("^(\\d{8}|\\d{5})$")).match(code.trimmed()).hasMatch())
+                    return fail(QStringLiteral("not the 8-digit code of an ETF option nor the 5-digit code of a Hong Kong "
+                                               "warrant: %1")
+                                    .arg(code));
         }
         try {
             return RunAddCommand(add, stdout, stderr);

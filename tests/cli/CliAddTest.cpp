@@ -65,6 +65,21 @@ TEST_F(CliAddTest, addsContractsByCodeAtTheEndOfTheList) {
     EXPECT_TRUE(file.contains(QStringLiteral("XQRQ=\"2026-12-23\" JGBDL=\"0\"")));
 }
 
+// A 5-digit code is a Hong Kong warrant: its row follows the Hong Kong rule with A = 1 / 10.
+TEST_F(CliAddTest, addsAHongKongWarrantByItsCode) {
+    const CliRun run = Add({QStringLiteral("12345")});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList({"已加入：12345 腾讯摩通六甲购A"}));
+    EXPECT_EQ(m_gateway.Server().Requests().at(0).target, "/option/terms?code=12345");
+    const CliRun grid = Cli({QStringLiteral("grid"), QStringLiteral("--file"), m_path, QStringLiteral("--calc")});
+    ASSERT_EQ(grid.out.size(), 4);
+    EXPECT_EQ(Fields(grid.out[3]),
+              QString("3\t12345-腾讯摩通六甲购A\t0.152\t400.200\t—\t—\t—\t380.000\t2.020\t***\t1.868\t26328.95%\t"
+                      "-4.67%\t***\t00700---腾讯控股\t港交所\t1")
+                  .split(u'\t'));
+}
+
 TEST_F(CliAddTest, aCodeAlreadyListedIsNamedAndTheOthersAdded) {
     ASSERT_EQ(Add({QStringLiteral("10008123")}).exitCode, 0);
     const CliRun run = Add({QStringLiteral("10008123"), QStringLiteral("90005043"), QStringLiteral("90005043")});

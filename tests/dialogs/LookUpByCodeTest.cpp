@@ -91,6 +91,21 @@ TEST_F(LookUpByCodeTest, aFailedLookUpSaysWhyAndChangesNoField) {
     EXPECT_EQ(m_form->sflx->currentIndex(), 0);
 }
 
+TEST_F(LookUpByCodeTest, aHongKongWarrantsCodeFillsTheHongKongRuleAndTheRatioAsSharesPerWarrant) {
+    Open(emAdd, -1, &m_options);
+    EditingForm::Type(m_form->qzCode, QStringLiteral("12345"));
+    LookUp();
+    EXPECT_EQ(m_form->msg->text(), QStringLiteral("已按代码 12345 填写"));
+    EXPECT_EQ(m_form->qzName->text(), QStringLiteral("腾讯摩通六甲购A"));
+    EXPECT_EQ(m_form->gpCode->text(), QStringLiteral("00700"));
+    EXPECT_EQ(m_form->gpName->text(), QStringLiteral("腾讯控股"));
+    EXPECT_EQ(m_form->xqbl->text(), QStringLiteral("0.1"));
+    EXPECT_EQ(m_form->xqjg->text(), QStringLiteral("380"));
+    EXPECT_EQ(m_form->xqrq->date(), QDate(2026, 6, 29));
+    EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("港交所算法"));
+    EXPECT_EQ(m_form->zxqzjg->text(), QStringLiteral("0.152"));
+}
+
 TEST_F(LookUpByCodeTest, aCodeThatIsNoOptionCodeIsNotLookedUp) {
     Open(emAdd, -1, &m_options);
     EditingForm::Type(m_form->qzCode, QStringLiteral("580000"));

@@ -17,7 +17,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("QuoteServer=http://127.0.0.1:8765\n[Gateway]\nPort=9001\nSources=sina,tencent\n"
                "TencentUrl=http://127.0.0.1:7001/t\nSinaUrl=http://127.0.0.1:7002\n"
-               "EastmoneyHistoryUrl=http://127.0.0.1:7004\nSourceTimeout=0.2\n");
+               "EastmoneyHistoryUrl=http://127.0.0.1:7004\nSourceTimeout=0.2\nHkexUrl=http://127.0.0.1:7005/hkex\n");
     file.close();
     TGatewayValues commandLine;
     commandLine.Port = QStringLiteral("9002");
@@ -36,6 +36,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
     EXPECT_EQ(settings->HistoryUrls.value(QStringLiteral("eastmoney")), "http://127.0.0.1:7004");
     EXPECT_EQ(settings->HistorySources, (QStringList{"tencent"}));
     EXPECT_EQ(settings->SourceTimeout, std::chrono::milliseconds(200));
+    EXPECT_EQ(settings->HkexUrl, "http://127.0.0.1:7005/hkex");
 }
 
 TEST(GatewaySettingsTest, shouldDefaultToLoopbackPort8765AndEveryServiceInOrder) {
@@ -106,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidRow{"HistoryFileUrl", &TGatewayValues::TencentHistoryUrl, "file:///tmp/x"},
                       InvalidRow{"TimeoutWord", &TGatewayValues::SourceTimeout, "soon"},
                       InvalidRow{"TimeoutZero", &TGatewayValues::SourceTimeout, "0"},
+                      InvalidRow{"HkexFileUrl", &TGatewayValues::HkexUrl, "file:///tmp/dwFullList.csv"},
+                      InvalidRow{"HkexUrlWithQuery", &TGatewayValues::HkexUrl, "https://www.hkex.com.hk/?x=1"},
                       InvalidRow{"TimeoutBeyondAMinute", &TGatewayValues::SourceTimeout, "61"}),
     [](const auto &info) { return std::string(info.param.name); });
 

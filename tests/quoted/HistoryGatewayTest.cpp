@@ -90,6 +90,13 @@ TEST(HistoryRequestTest, shouldAskBackwardAdjustedDailyBars) {
               "&fields1=f1,f2,f3,f4,f5,f6&fields2=f51,f52,f53,f54,f55,f56");
     EXPECT_EQ(tencent->Request(Fund, 61).url().toString().toStdString(),
               "http://127.0.0.1:2/appstock/app/fqkline/get?param=sh510050,day,,,61,hfq");
+    // Hong Kong: Eastmoney's market 116, Tencent's hk prefix.
+    const TGatewaySymbol hongKong = *ParseGatewaySymbol(QStringLiteral("00700.hk"));
+    EXPECT_EQ(eastmoney->Request(hongKong, 61).url().toString().toStdString(),
+              "http://127.0.0.1:1/api/qt/stock/kline/get?secid=116.00700&klt=101&fqt=2&end=20500101&lmt=61"
+              "&fields1=f1,f2,f3,f4,f5,f6&fields2=f51,f52,f53,f54,f55,f56");
+    EXPECT_EQ(tencent->Request(hongKong, 61).url().toString().toStdString(),
+              "http://127.0.0.1:2/appstock/app/fqkline/get?param=hk00700,day,,,61,hfq");
 }
 
 // A fake service answering every request with one recorded answer.
