@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int BeijingOffsetSeconds = 8 * 3600;
-constexpr qint32 HongKongRule = 3;
+constexpr qint32 HongKongSFLX = 3;
 
 struct TMarketSessions {
     TMarket Market;
@@ -34,7 +34,7 @@ QList<TMarket> AllMarkets() {
 }
 
 TMarket MarketOfRule(qint32 SFLX) {
-    return SFLX == HongKongRule ? TMarket::HongKong : TMarket::ShanghaiShenzhen;
+    return SFLX == HongKongSFLX ? TMarket::HongKong : TMarket::ShanghaiShenzhen;
 }
 
 QList<TSession> SessionsOf(TMarket Market) {

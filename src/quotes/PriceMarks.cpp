@@ -56,10 +56,16 @@ void TPriceMarks::ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) 
 }
 
 bool TPriceMarks::IsStale(const TStockInfo &Stock, const TMark *Mark) const {
-    if (!m_staleRule || !InSession(MarketOfRule(Stock.SFLX), m_staleRule->Now))
+    if (!m_staleRule)
         return false;
+    const QDateTime &now = m_staleRule->Now;
+    const std::optional<TSession> session = SessionAt(MarketOfRule(Stock.SFLX), now);
+    if (!session)
+        return false;
+    // A price counts as awaited from the session's start at the earliest: before it, none came.
     const QDateTime last = Mark && Mark->At.isValid() ? Mark->At : m_staleRule->Since;
-    return last.isValid() && last.secsTo(m_staleRule->Now) > 2 * m_staleRule->Interval.count();
+    const QDateTime awaited = qMax(last, BeijingMoment(BeijingTime(now).date(), session->Start));
+    return awaited.secsTo(now) > 2 * m_staleRule->Interval.count();
 }
 
 void TPriceMarks::ShowIn(TGridModel &Grid, const TStockTable &Stocks, int Count) const {

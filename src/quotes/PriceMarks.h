@@ -18,8 +18,8 @@ class TGridModel;
 // it follows the warrant when rows above it come or go. Marks live in memory only.
 //
 // While automatic refresh runs (a stale rule is set), a price of a row whose market is in session
-// that has not arrived for more than two refresh intervals is muted too, with the tooltip
-// "未更新：超过两个刷新间隔没有新价格（上次更新 HH:MM:SS）".
+// that has not arrived for more than two refresh intervals of that session is muted too, with the
+// tooltip "未更新：超过两个刷新间隔没有新价格（上次更新 HH:MM:SS）".
 class TPriceMarks {
 public:
     enum TPrice { WarrantPrice, StockPrice };

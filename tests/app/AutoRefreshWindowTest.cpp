@@ -208,3 +208,31 @@ TEST_F(AutoRefreshWindowTest, neverStartsWhileTheEditingDialogIsOpen) {
                                 .arg(m_server.Address())
                                 .toStdString());
 }
+
+TEST_F(AutoRefreshWindowTest, aListFileThatCannotTakeThePricesPausesItAfterOneMessage) {
+    TfrmNewMain &window = OpenClockedWindow("2026-12-16 10:00:00");
+    Choose("actAutoRefresh10");
+    ASSERT_EQ(m_server.RequestCount(), 6u);
+    const QString aside = ListFile() + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(ListFile(), aside));
+
+    m_now = Beijing("2026-12-16 10:00:10");
+    window.AutoRefresh()->Tick();
+
+    EXPECT_EQ(m_answerer.texts().size(), 1) << "the store's one message";
+    const QString status = QString::fromStdString(StatusText());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("实盘数据获取中止：价格未能保存到 ") + ListFile()))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("；自动刷新已暂停，重新选择刷新间隔后继续"))) << status.toStdString();
+    EXPECT_FALSE(window.AutoRefresh()->NextRefresh().isValid());
+    const size_t requests = m_server.RequestCount();
+    m_now = Beijing("2026-12-16 10:00:20");
+    window.AutoRefresh()->Tick();
+    EXPECT_EQ(m_server.RequestCount(), requests) << "paused";
+
+    // Choosing an interval again goes on.
+    ASSERT_TRUE(QFile::rename(aside, ListFile()));
+    Choose("actAutoRefresh10");
+    EXPECT_EQ(m_server.RequestCount(), requests + 6);
+    EXPECT_EQ(m_answerer.texts().size(), 1);
+}

@@ -21,7 +21,7 @@ QDateTime Beijing(const char *text) {
     return BeijingMoment(local.date(), local.time());
 }
 
-constexpr qint32 HongKongRule = 3;
+constexpr qint32 HongKongSFLX = 3;
 
 // The warrant price of one row, seen while automatic refresh runs every 10 seconds since 10:00.
 struct StaleCase {
@@ -79,9 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "更新于 11:31:00"},
         StaleCase{"MainlandAfterItsClose", 0, "2026-12-16 15:30:00", "2026-12-16 15:01:00", nullptr,
                   false, "更新于 15:01:00"},
-        StaleCase{"HongKongStillTrading", HongKongRule, "2026-12-16 15:30:00", "2026-12-16 15:01:00",
+        StaleCase{"HongKongStillTrading", HongKongSFLX, "2026-12-16 15:30:00", "2026-12-16 15:01:00",
                   nullptr, true, "未更新：超过两个刷新间隔没有新价格（上次更新 15:01:00）"},
-        StaleCase{"Saturday", HongKongRule, "2026-12-19 10:00:00", "2026-12-18 16:01:00", nullptr,
+        // Yesterday's close is stale only once the session has run two intervals without a price.
+        StaleCase{"YesterdaysPriceJustAfterTheOpen", 0, "2026-12-17 09:30:20", "2026-12-16 15:01:00",
+                  nullptr, false, "更新于 15:01:00"},
+        StaleCase{"YesterdaysPriceAfterTwoIntervalsOfSession", 0, "2026-12-17 09:30:21",
+                  "2026-12-16 15:01:00", nullptr, true,
+                  "未更新：超过两个刷新间隔没有新价格（上次更新 15:01:00）"},
+        StaleCase{"Saturday", HongKongSFLX, "2026-12-19 10:00:00", "2026-12-18 16:01:00", nullptr,
                   false, "更新于 16:01:00"}),
     [](const auto &info) { return std::string(info.param.name); });
 
