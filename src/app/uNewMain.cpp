@@ -1,6 +1,8 @@
 #include "uNewMain.h"
 
 #include "AboutText.h"
+#include "AutoRefresh.h"
+#include "AutoRefreshMenu.h"
 #include "CalculateGrid.h"
 #include "ElidingStatusBar.h"
 #include "FixedHeaderView.h"
@@ -22,11 +24,13 @@
 #include "uXMLControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -287,6 +291,11 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->addAction(separator);
     actValuation = CreateValuationAction(sgStockList);
     sgStockList->addAction(actValuation);
+    mnuAutoRefresh = CreateAutoRefreshMenu(sgStockList, [this](int seconds) {
+        if (m_autoRefresh)
+            m_autoRefresh->SetInterval(seconds);
+    });
+    sgStockList->addAction(mnuAutoRefresh->menuAction());
 }
 
 void TfrmNewMain::CreateAboutSheet() {
@@ -355,6 +364,7 @@ void TfrmNewMain::FormCreate() {
     if (!m_storeCreated)
         return;
     CreateQuoteRefresh();
+    CreateAutoRefresh();
 
     // A warrant that cannot be read ends the start-up here; the window opens unfilled.
     RunGuarded([this] {
@@ -362,6 +372,49 @@ void TfrmNewMain::FormCreate() {
         DateTimePicker1->setDate(QDateTime::currentDateTime().addDays(1).date());
         FillGrid(m_grid, LocalSetInfo->Count);
     });
+    if (const int seconds = AutoRefreshSecondsSetting(); seconds > 0)
+        m_autoRefresh->SetInterval(seconds);
+}
+
+void TfrmNewMain::CreateAutoRefresh() {
+    TAutoRefresh::THooks hooks;
+    hooks.Busy = [this] {
+        return !LocalSetInfo || m_closeAfterRefresh || m_quoteRefresh->IsRunning() ||
+               QApplication::activeModalWidget() != nullptr;
+    };
+    hooks.ListedMarkets = [] {
+        QList<TMarket> markets;
+        for (int i = 0; i < LocalSetInfo->Count; ++i)
+            if (const TMarket market = MarketOfRule(LocalSetInfo->Stocks[i].SFLX); !markets.contains(market))
+                markets << market;
+        return markets;
+    };
+    hooks.Refresh = [this](const QList<TMarket> &markets, const QDate &today) {
+        m_quoteRefresh->RefreshRealPrices([markets](const TStockInfo &record) {
+            return markets.contains(MarketOfRule(record.SFLX));
+        });
+        const TAutoRefresh::TRefreshOutcome outcome{m_quoteRefresh->SummaryText(),
+                                                    !m_quoteRefresh->SaveFailed()};
+        if (outcome.Saved && LocalSetInfo && !m_closeAfterRefresh)
+            CalculateAt(today);
+        return outcome;
+    };
+    hooks.ShowStatus = [this](const QString &text) { StatusBar1->showMessage(text); };
+    hooks.ShowMarks = [this](const std::optional<TPriceMarks::TStaleRule> &rule) {
+        if (!m_quoteRefresh || !LocalSetInfo)
+            return;
+        m_quoteRefresh->PriceMarks().SetStaleRule(rule);
+        if (m_grid.RowCount() >= LocalSetInfo->Count + 1)
+            m_quoteRefresh->PriceMarks().ShowIn(m_grid, LocalSetInfo->Stocks, LocalSetInfo->Count);
+    };
+    m_autoRefresh = std::make_unique<TAutoRefresh>(std::move(hooks));
+}
+
+void TfrmNewMain::SetClock(TClock Clock) {
+    if (m_quoteRefresh)
+        m_quoteRefresh->SetClock(Clock);
+    if (m_autoRefresh)
+        m_autoRefresh->SetClock(std::move(Clock));
 }
 
 void TfrmNewMain::CreateQuoteRefresh() {
@@ -533,6 +586,10 @@ void TfrmNewMain::btnRefreshClick() {
     // During a quote refresh the bar is the refresh's: it stays until the refresh has ended.
     if (!m_quoteRefresh || !m_quoteRefresh->IsRunning())
         ProgressBar1->hide();
+    CalculateAt(DateTimePicker1->date());
+}
+
+void TfrmNewMain::CalculateAt(const QDate &ValuationDay) {
     if (!LocalSetInfo)
         return;
     const int count = LocalSetInfo->Count;
@@ -545,7 +602,7 @@ void TfrmNewMain::btnRefreshClick() {
         if (const QString error = OptionModelError(); !error.isEmpty())
             StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
         else
-            model = TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
+            model = TValuationInputs{ValuationDay, nedtfxll->GetValue()};
     }
     if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
@@ -575,6 +632,7 @@ void TfrmNewMain::closeEvent(QCloseEvent *event) {
 
 void TfrmNewMain::FormClose() {
     Q_ASSERT(!m_quoteRefresh || !m_quoteRefresh->IsRunning());
+    m_autoRefresh.reset();
     m_quoteRefresh.reset();
     delete LocalSetInfo;
     LocalSetInfo = nullptr;

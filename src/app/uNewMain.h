@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridModel.h"
+#include "TradingSessions.h"
 #include "uSetStockInfo.h"
 
 #include <QWidget>
@@ -11,6 +12,7 @@ class QAction;
 class QCloseEvent;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
@@ -18,6 +20,7 @@ class QPushButton;
 class QTableView;
 class QTabWidget;
 class TFixedHeaderView;
+class TAutoRefresh;
 class TElidingStatusBar;
 class TNumberEdit;
 class TGatewayOptions;
@@ -33,7 +36,8 @@ class TWindowVolatilityLookup;
 // QuoteServerSetting() ($XDG_CONFIG_HOME/velmora/velmora.ini) and AnswerFilePath().
 // The grid's context menu holds the option model's switch (ValuationSwitch): when it is checked,
 // "计算结果" fills columns 9 and 13 from the model, valued at DateTimePicker1's date with
-// nedtfxll's rate.
+// nedtfxll's rate. Its submenu "自动刷新" (AutoRefreshMenu) runs the refresh and the
+// calculation in trading hours (TAutoRefresh), valued at today's date.
 //
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
@@ -81,6 +85,12 @@ public:
     // names the list file.
     void RefreshRealPrices();
 
+    // Automatic refresh, switched by the grid's submenu "自动刷新"; none once the store is freed.
+    TAutoRefresh *AutoRefresh() { return m_autoRefresh.get(); }
+    // The clock of automatic refresh and of the price marks' times; the system's unless a test
+    // sets another.
+    void SetClock(TClock Clock);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -112,6 +122,11 @@ private:
     void btnOtherClick();
     void btnGetRealPriceClick();
     void btnRefreshClick();
+    // The calculation pass over the grid; the option model, when switched on, values the
+    // warrants at ValuationDay.
+    void CalculateAt(const QDate &ValuationDay);
+    // The hooks through which automatic refresh works on this window.
+    void CreateAutoRefresh();
     void btnCloseClick();
     // "删除已到期…": removes every row whose exercise date lies before today, after a
     // confirmation naming how many, in one rewrite of the list file.
@@ -130,6 +145,7 @@ private:
     std::unique_ptr<TGatewayOptions> m_termsLookup;
     // Backs the editing dialog's "取历史波动率"; made with the first dialog.
     std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
+    std::unique_ptr<TAutoRefresh> m_autoRefresh;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;
 
@@ -149,6 +165,7 @@ private:
     QPushButton *btnClose = nullptr;
     QAction *actValuation = nullptr;
     QAction *actRemoveExpired = nullptr;
+    QMenu *mnuAutoRefresh = nullptr;
     QPlainTextEdit *mmhtml = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     TElidingStatusBar *StatusBar1 = nullptr;

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 #include <string>
 
 // A finite double as a decimal number 0.d1d2... x 10^exponent, for the roundings that are
@@ -69,3 +71,27 @@ struct TDecimalExpansion {
         return strtod_l(text.c_str(), nullptr, c);
     }
 };
+
+// |value| in whole units of 10^-places, rounded half away from zero, straight from the binary
+// value: several times faster than the expansion, and equal to the expansion's rounding wherever
+// the scaled value lies clearly away from a half. Below `largest` (at most 1e9) the scaling and
+// the expansion each stray from the exact value by less than 2e-7 of a unit, and an expansion
+// first cut to 15 digits by less than 5e-15 of |value| × 10^places: well inside the margin for
+// largest up to 1e7. Empty near a half and at or beyond `largest`, where the expansion decides.
+inline std::optional<std::uint64_t> UnitsAwayFromHalves(double value, int places, double largest) {
+    constexpr double HalfMargin = 1e-6;
+    constexpr int MostPlaces = 8;
+    if (places < 0 || places > MostPlaces)
+        return std::nullopt;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const double scaled = std::fabs(value) * double(scale);
+    if (!(scaled < largest))
+        return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < HalfMargin)
+        return std::nullopt;
+    return std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+}

@@ -5,9 +5,11 @@
 #include "FormatSettings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,6 +42,29 @@ QString FixedText(const TDecimalExpansion &d, int decimals) {
             text += digitAt(d.exponent + i);
     }
     return text;
+}
+
+// FormatFixed's text from the binary value where that rounds as the expansion does.
+std::optional<QString> FixedTextAwayFromHalves(double value, int decimals) {
+    const std::optional<std::uint64_t> units = UnitsAwayFromHalves(value, decimals, 1e9);
+    if (!units)
+        return std::nullopt;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    char text[32];
+    char *end = text;
+    if (std::signbit(value) && *units != 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, *units / scale).ptr;
+    if (decimals > 0) {
+        *end++ = FormatSettings::DecimalSeparator.toLatin1();
+        std::uint64_t places = *units % scale;
+        for (int i = decimals - 1; i >= 0; --i, places /= 10)
+            end[i] = char('0' + places % 10);
+        end += decimals;
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 locale_t CLocale() {
@@ -168,6 +193,8 @@ QString FormatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
     decimals = qMax(0, decimals);
+    if (std::optional<QString> text = FixedTextAwayFromHalves(value, decimals))
+        return *std::move(text);
     TDecimalExpansion d = TDecimalExpansion::Of(value);
     d.KeepPlaces(decimals);
     return FixedText(d, decimals);

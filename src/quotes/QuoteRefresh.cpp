@@ -8,7 +8,6 @@
 #include "uXMLControl.h"
 
 #include <QEventLoop>
-#include <QTime>
 
 #include <exception>
 #include <optional>
@@ -37,9 +36,10 @@ TQuoteRefresh::TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QStri
     : QObject(parent), m_store(Store), m_grid(Grid),
       m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {}
 
-bool TQuoteRefresh::RefreshRealPrices() {
+bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> Asks) {
     if (m_running)
         return false;
+    m_asks = std::move(Asks);
     m_stopRequested = false;
     m_interrupted = false;
     m_ended = false;
@@ -52,7 +52,6 @@ bool TQuoteRefresh::RefreshRealPrices() {
     m_firstFailureReason.clear();
     m_abortReason.clear();
     m_summary.clear();
-    m_marks.Clear();
     m_running = true;
     const int count = m_store.Count;
     m_requests.clear();
@@ -210,6 +209,13 @@ void TQuoteRefresh::SendMore() {
         TRequest &request = m_requests[size_t(k)];
         const TStockInfo &record = m_store.Stocks[warrant];
         const int role = k % RequestsPerWarrant;
+        if (role == WarrantPrice && m_asks && !m_asks(record)) {
+            for (; m_nextToSend < k + RequestsPerWarrant; ++m_nextToSend) {
+                TRequest &skipped = m_requests[size_t(m_nextToSend)];
+                skipped.Skipped = skipped.Ended = true;
+            }
+            continue;
+        }
         request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
         request.Symbol = RowSymbol(request.Code, record.SFLX);
         ++m_nextToSend;
@@ -330,9 +336,9 @@ void TQuoteRefresh::MarkPrices(int Index) {
     const TStockInfo &record = m_store.Stocks[Index];
     const TRequest &warrant = m_requests[size_t(RequestsPerWarrant * Index + WarrantPrice)];
     const TRequest &stock = m_requests[size_t(RequestsPerWarrant * Index + StockPrice)];
-    if (record.QZCode != warrant.Code || record.GPCode != stock.Code)
+    if (warrant.Skipped || record.QZCode != warrant.Code || record.GPCode != stock.Code)
         return;
-    const QTime now = QTime::currentTime();
+    const QDateTime now = m_clock();
     const auto mark = [&](const TRequest &request) {
         return request.Price ? TPriceMarks::TMark{true, now, {}, request.DelayMinutes}
                              : TPriceMarks::TMark{false, {}, request.FailureReason, 0};

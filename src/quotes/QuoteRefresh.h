@@ -5,11 +5,13 @@
 #include "QuoteClient.h"
 #include "QuoteLimits.h"
 #include "QuoteResult.h"
+#include "TradingSessions.h"
 
 #include <QObject>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +20,7 @@ class QEventLoop;
 
 class TGridModel;
 class TLocalSetInfo;
+struct TStockInfo;
 
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
 // refresh). It asks for each warrant's price, then its stock's, in table order, and for a row of
@@ -59,8 +62,13 @@ public:
     // message; SaveFailed() tells so afterwards. Either way the warrants of the refused write
     // keep their old prices in the record, the grid and the file, and the progress stays where
     // it was.
+    // With Asks, only the warrants it accepts (when their requests are sent) are asked for; the
+    // others keep their prices and marks and count as done for the progress.
     // REQUIRES: this object is not destroyed while IsRunning().
-    bool RefreshRealPrices();
+    bool RefreshRealPrices(std::function<bool(const TStockInfo &)> Asks = {});
+
+    // The clock of the marks' times; the system's unless a test sets another.
+    void SetClock(TClock Clock) { m_clock = std::move(Clock); }
 
     // Makes the running refresh end once the requests under way have returned: nothing more is
     // sent, the warrants whose two answers have arrived are applied, every other warrant keeps
@@ -92,8 +100,9 @@ public:
     // True when the last refresh ended because the list file could not be read to save a
     // warrant's prices (the store has shown its one message by then).
     bool SaveFailed() const { return m_saveFailed; }
-    // The marks of the prices the last refresh asked for; cleared when a refresh starts. The
-    // window forgets a warrant's marks when its prices are written by hand.
+    // The marks of the prices the refreshes asked for: each refresh replaces those of the
+    // warrants it asks for. The window forgets a warrant's marks when its prices are written by
+    // hand.
     TPriceMarks &PriceMarks() { return m_marks; }
     const TPriceMarks &PriceMarks() const { return m_marks; }
 
@@ -148,6 +157,8 @@ private:
     TQuoteClient m_client;
     TGatewayLauncher m_launcher;
     TPriceMarks m_marks;
+    TClock m_clock = SystemClock;
+    std::function<bool(const TStockInfo &)> m_asks; // empty: every warrant
     int m_connections;
     bool m_running = false;
     bool m_stopRequested = false;

@@ -1,8 +1,12 @@
 #include "Rounding.h"
 
+#include "DecimalExpansion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -48,5 +52,48 @@ TEST(RoundWholeTest, isRoundDecimalWithoutPlaces) {
     EXPECT_EQ(RoundWhole(821.4999999999999), 822);
     EXPECT_FALSE(std::signbit(RoundWhole(-0.4)));
 }
+
+// RoundDecimal taken digit by digit through the decimal expansion.
+double RoundThroughExpansion(double value, int places) {
+    TDecimalExpansion d = TDecimalExpansion::Of(value);
+    d.KeepDigits(15);
+    d.KeepPlaces(places);
+    return d.ToDouble();
+}
+
+struct SweepCase {
+    const char *name;
+    int places;
+    double first, step;
+    int count;
+};
+
+class RoundDecimalSweepTest : public testing::TestWithParam<SweepCase> {};
+
+// Values just below, at and just above the halves of the last place kept, written as decimal
+// text the way prices and their products reach the rules: the quick way must round each as the
+// decimal expansion does.
+TEST_P(RoundDecimalSweepTest, roundsAsTheDecimalExpansionDoes) {
+    const SweepCase &sweep = GetParam();
+    for (int i = 0; i < sweep.count; ++i) {
+        const double center = sweep.first + sweep.step * i;
+        for (const double nudge : {-1e-11, 0.0, 1e-11}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.11f", center + nudge);
+            for (const double value : {std::strtod(text, nullptr), -std::strtod(text, nullptr)})
+                ASSERT_EQ(RoundDecimal(value, sweep.places), RoundThroughExpansion(value, sweep.places))
+                    << text << " to " << sweep.places << " places";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, RoundDecimalSweepTest,
+    testing::Values(SweepCase{"LimitTicks", 0, 0.5, 1, 20000},
+                    SweepCase{"OptionTicks", 4, 0.00005, 0.0001, 20000},
+                    SweepCase{"Cents", 2, 0.005, 0.01, 20000},
+                    SweepCase{"LargeValues", 0, 9999000.5, 1, 2000},
+                    SweepCase{"BeyondTheQuickRange", 2, 99999.995, 13.01, 200}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

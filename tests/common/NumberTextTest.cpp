@@ -1,9 +1,11 @@
 #include "ConvertError.h"
+#include "DecimalExpansion.h"
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -163,5 +165,61 @@ TEST(FormatFixedTest, writesNoSeparatorForNoDecimals) {
     EXPECT_EQ(FormatFixed(-0.4, 0), QStringLiteral("0"));
     EXPECT_EQ(FormatFixed(0.125, 1), QStringLiteral("0.1"));
 }
+
+// The grid's text of `value` from its decimal expansion alone, digit by digit.
+QString TextFromExpansion(double value, int places) {
+    TDecimalExpansion d = TDecimalExpansion::Of(value);
+    d.KeepPlaces(places);
+    QString text = d.negative && !d.digits.empty() ? QStringLiteral("-") : QString();
+    const auto digit = [&](int i) {
+        return i >= 0 && i < int(d.digits.size()) ? QChar(d.digits[size_t(i)]) : QChar(u'0');
+    };
+    if (d.exponent <= 0)
+        text += u'0';
+    for (int i = 0; i < d.exponent; ++i)
+        text += digit(i);
+    if (places > 0)
+        text += u'.';
+    for (int i = 0; i < places; ++i)
+        text += digit(d.exponent + i);
+    return text;
+}
+
+struct SweepCase {
+    const char *name;
+    int places;
+    double first, step;
+    int count;
+};
+
+class FormatFixedSweepTest : public testing::TestWithParam<SweepCase> {};
+
+// Values just below, at and just above the halves of the last place kept, written as decimal
+// text the way prices reach the grid, and values of every size: the fast way must round each
+// as the decimal expansion does.
+TEST_P(FormatFixedSweepTest, roundsAsTheDecimalExpansionDoes) {
+    const SweepCase &sweep = GetParam();
+    for (int i = 0; i < sweep.count; ++i) {
+        const double center = sweep.first + sweep.step * i;
+        for (const double nudge : {-1e-12, 0.0, 1e-12}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.12f", center + nudge);
+            for (const double value : {std::strtod(text, nullptr), -std::strtod(text, nullptr)})
+                ASSERT_EQ(FormatFixed(value, sweep.places), TextFromExpansion(value, sweep.places))
+                    << text << " to " << sweep.places << " places";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, FormatFixedSweepTest,
+    testing::Values(SweepCase{"PriceHalves", 3, 0.0005, 0.001, 20000},
+                    SweepCase{"OptionPriceHalves", 4, 0.00005, 0.0001, 20000},
+                    SweepCase{"PercentHalves", 2, 0.005, 0.01, 20000},
+                    SweepCase{"WholeHalves", 0, 0.5, 1, 2000},
+                    SweepCase{"LargeValues", 3, 999999.0005, 0.37, 2000},
+                    SweepCase{"BeyondTheFastRange", 2, 9999999.995, 1000.01, 200},
+                    SweepCase{"Tiny", 4, 1e-9, 3.7e-7, 2000}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -269,7 +269,7 @@ TEST_F(QuoteRefreshTest, shouldFetchTheLimitBasesOfAnOptionRowAndKeepTheOneThatF
         << refresh->SummaryText().toStdString();
 }
 
-TEST_F(QuoteRefreshTest, shouldClearTheLastRefreshsMarksWhenTheNextStarts) {
+TEST_F(QuoteRefreshTest, shouldReplaceTheLastRefreshsMarksWithTheNextOnes) {
     UseWarrants(1);
     m_server.AnswerAlways("0\n");
     auto refresh = MakeRefresh();
@@ -283,6 +283,45 @@ TEST_F(QuoteRefreshTest, shouldClearTheLastRefreshsMarksWhenTheNextStarts) {
     EXPECT_FALSE(m_grid.Muted(3, 1));
     EXPECT_TRUE(refresh->PriceMarks().Find(m_store->Stocks[0], TPriceMarks::WarrantPrice)->Fresh);
     EXPECT_EQ(m_grid.Cell(2, 1), "1.500");
+}
+
+// Automatic refresh asks only for the rows of the markets in session.
+TEST_F(QuoteRefreshTest, shouldAskOnlyTheWarrantsAcceptedAndKeepTheOthersPricesAndMarks) {
+    UseWarrants({{"580000", "600000"}, {"12345", "00700"}, {"031005", "000012"}});
+    m_store->Stocks[1].SFLX = 3;
+    auto refresh = MakeRefresh();
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+    refresh->SetClock([&clock] { return clock; });
+    m_server.AnswerAlways("1.5\n");
+    refresh->RefreshRealPrices();
+    const auto arrived = [&](int index) {
+        return refresh->PriceMarks().Find(m_store->Stocks[index], TPriceMarks::WarrantPrice)->At;
+    };
+
+    // GIVEN new prices for the rows that are not Hong Kong's
+    clock = clock.addSecs(10);
+    m_server.AnswerAlways("2.5\n");
+    m_progress.clear();
+    refresh->RefreshRealPrices([](const TStockInfo &record) { return record.SFLX != 3; });
+
+    EXPECT_EQ(m_server.Symbols().size(), 6u + 4u);
+    EXPECT_EQ(m_server.Symbols().back(), "000012.sz");
+    EXPECT_EQ(refresh->RequestCount(), 4);
+    EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 1.5);
+    EXPECT_EQ(FileValue(1, "ZXQZJG"), "1.5");
+    EXPECT_EQ(m_grid.Cell(2, 2), "1.500");
+    EXPECT_EQ(m_grid.Cell(2, 3), "2.500");
+    EXPECT_EQ(arrived(1), clock.addSecs(-10)) << "the row not asked keeps its mark";
+    EXPECT_EQ(arrived(2), clock);
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 33, 66, 100}));
+
+    // WHEN the next request for a price fails, THEN its mark keeps when the price last arrived
+    clock = clock.addSecs(10);
+    m_server.AnswerAlways("0\n");
+    refresh->RefreshRealPrices();
+    EXPECT_FALSE(refresh->PriceMarks().Find(m_store->Stocks[2], TPriceMarks::WarrantPrice)->Fresh);
+    EXPECT_EQ(arrived(2), clock.addSecs(-10));
+    EXPECT_EQ(arrived(1), clock.addSecs(-20));
 }
 
 TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
