@@ -1,11 +1,13 @@
 #pragma once
 
 #include "GridModel.h"
+#include "WarrantValuation.h"
 #include "uSetStockInfo.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -33,7 +35,8 @@ class TWindowVolatilityLookup;
 // QuoteServerSetting() ($XDG_CONFIG_HOME/velmora/velmora.ini) and AnswerFilePath().
 // The grid's context menu holds the option model's switch (ValuationSwitch): when it is checked,
 // "计算结果" fills columns 9 and 13 from the model, valued at DateTimePicker1's date with
-// nedtfxll's rate.
+// nedtfxll's rate. Its "价值图…" and "波动率微笑…", and a double-click on a name cell, open the
+// current row's charts with the same inputs (GridCharts).
 //
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
@@ -98,6 +101,9 @@ private:
     void QuoteRefreshFinished();
     // The buttons that could change the list or start a second refresh.
     void SetListButtonsEnabled(bool enabled);
+    // The option model's inputs (DateTimePicker1's date, nedtfxll's rate), or nothing when its
+    // switch is off.
+    std::optional<TValuationInputs> ModelInputs() const;
 
     void FormCreate();
     void FormClose();

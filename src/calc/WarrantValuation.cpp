@@ -87,6 +87,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
                                            : TImpliedVolatility{TImpliedStatus::NoSolution};
     switch (implied.Status) {
     case TImpliedStatus::Solved:
+        result.Implied = implied.Sigma;
         result.ImpliedVolatility = Percent(implied.Sigma);
         break;
     case TImpliedStatus::NoSolution:

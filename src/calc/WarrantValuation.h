@@ -31,6 +31,7 @@ struct TWarrantValuation {
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)
     double Leverage = 0;         // Delta x S / W
+    double Implied = 0;          // the implied volatility, when ImpliedVolatility shows a figure
     bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatility is "无解"
     bool NotConverged = false;
     double Lower = 0, Upper = 0; // the no-arbitrage bounds of W
