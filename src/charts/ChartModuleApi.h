@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The chart module's entry points (velmora-charts): Qt Charts behind two C functions that ChartView.cpp

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build with cpack, checks its dependencies (found by
 # dpkg-shlibdeps, plus the Chinese font) against this machine and it with lintian (no error;
 # warnings are printed), then installs it with dpkg into a throw-away root, runs the installed

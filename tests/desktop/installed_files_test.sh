@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed prefix: every file a desktop and a manual reader look for is there, each
 # program named after the prefix is installed, the PNG icons have the size their folder names,
 # and the installed velmora-cli runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to one upstream service's reader (UPSTREAM_SOURCE: tencent, sina or
 // eastmoney) as its answer to a request for two symbols, checking its contract: it never throws,
 // and unless the whole answer failed, each symbol asked has a quote of its own, whose price is a

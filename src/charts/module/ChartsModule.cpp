@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart module: Qt Charts' views of the value chart and the smile, as the two C functions
 // that ChartView.cpp loads.
 #include "ChartModuleApi.h"
