@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SmileChartView.h"
 
 #include "ChartAxes.h"
@@ -37,8 +38,11 @@ public:
 
 private:
     QChart *BuildChart() {
-        QChart *chart = NewChart(m_data.Note.isEmpty() ? m_data.Title
-                                                       : m_data.Title + u'\n' + m_data.Note);
+        // The title is rich text: the note goes on a line of its own.
+        QChart *chart = NewChart(m_data.Note.isEmpty()
+                                     ? m_data.Title.toHtmlEscaped()
+                                     : m_data.Title.toHtmlEscaped() + QStringLiteral("<br>") +
+                                           m_data.Note.toHtmlEscaped());
         QList<QPointF> all = m_calls + m_puts;
         double xLow = all.first().x(), xHigh = xLow, yLow = all.first().y(), yHigh = yLow;
         for (const QPointF &point : all) {
