@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks, runs them all and prints one table: each measured operation at 60
 # warrants, its floor (the least work that does the same job: one parse, one atomic write, bare
-# round trips, one grid fill, the pass without the option model, a bare window), the median times
+# round trips, one grid fill, the pass without the option model, a bare window, the main window
+# for a chart window), the median times
 # of both, their ratio and the goal.
 # Every figure comes from this one run. The operation and its floor run in turn in each iteration,
 # so that both meet the same load of the machine; each benchmark is repeated, the table shows the
@@ -52,7 +54,7 @@ run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
 run bench_gateway_load '^ManyKeptAliveClients/' 1
 run bench_cli_gateway '^CliRefreshStartingTheGateway/' 1
-run bench_app '^(MainWindowFirstPaint|ColdStartFirstPaint)/' 0.3
+run bench_app '^(MainWindowFirstPaint|ValueChartFirstPaint|ColdStartFirstPaint)/' 0.3
 
 python3 - "$json" <<'PY'
 import json, pathlib, sys
@@ -74,6 +76,7 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
     ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
     ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.2),
+    ("value chart opened to first paint", "ValueChartFirstPaint", "the main window's first paint", 1),
 ]
 
 def duration(seconds):

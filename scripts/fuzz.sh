@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of tests/fuzz with clang into build-fuzz/ and runs each for
 # FUZZ_SECONDS (60 by default) on a copy of its seed corpus. Exits non-zero when any target
 # crashes, leaks, times out, runs out of memory or gets a sanitizer report; its log, in

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velmora builds and tests with; quiet and quick when all are present.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libpugixml-dev libquantlib0-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libpugixml-dev libquantlib0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-wqy-zenhei libxml2-utils e2fsprogs util-linux
   clang libclang-rt-14-dev llvm

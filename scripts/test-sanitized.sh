@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer (leak checking included)
 # into build-sanitized/ and runs every test headless; any sanitizer report fails the run.
 # Arguments go to ctest (e.g. -R store_tests).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test headless, in three stages, each of which must pass:
 #   1. the test suite (build/);
 #   2. the same suite under AddressSanitizer and UBSan, leaks included (build-sanitized/);

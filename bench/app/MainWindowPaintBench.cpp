@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora's start-up beside what stock Qt needs for the same content, with a list of 60 warrants.
 //
 // MainWindowFirstPaint: the main window's creation to its first paint, in this process, beside a
@@ -12,13 +13,21 @@
 // started, the end by the process itself from the same clock (FirstPaintReporter); a process's
 // own start time in /proc counts in 10 ms ticks, too coarse for a figure of this size.
 //
+// ValueChartFirstPaint: opening the value chart of a call a year from exercise (its data built
+// from the option model, its window with Qt Charts' view made and shown) to its first paint,
+// beside the main window's creation to first paint. The first chart of the process, which loads
+// the charts' and the model's modules, is not measured.
+//
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 // Run: build/bin/bench_app
+#include "ChartWindow.h"
+#include "DateText.h"
 #include "FirstPaint.h"
 #include "GridExport.h"
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
 #include "StockGridWindow.h"
+#include "ValueChart.h"
 #include "VelmoraApplication.h"
 #include "uNewMain.h"
 
@@ -114,6 +123,32 @@ void MainWindowFirstPaint(benchmark::State &state) {
 }
 BENCHMARK(MainWindowFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
+// A call on a stock at 4.95, strike 4.5, a year from exercise on the valuation day.
+std::unique_ptr<QWidget> ValueChartWindow() {
+    const QDate today(2026, 12, 1);
+    TStockInfo call;
+    call.QZCode = QStringLiteral("580000");
+    call.QZName = QStringLiteral("宝钢JTB1");
+    call.XQJG = 4.5;
+    call.XQBL = 1;
+    call.JGBDL = 0.2936;
+    call.ZXGPJG = 4.95;
+    call.ZXQZJG = 0.712;
+    call.XQRQ = ToDateTime(QDateTime(today.addYears(1), QTime(0, 0)));
+    const TValueChart chart = ValueChart(call, TValuationInputs{today, 0.018});
+    if (!chart.Reason.isEmpty())
+        std::abort();
+    return std::unique_ptr<QWidget>(ShowValueChartWindow(chart, nullptr));
+}
+
+// Each iteration makes the main window and then the value chart's; the counter ratio is the
+// chart's time over the main window's.
+void ValueChartFirstPaint(benchmark::State &state) {
+    MeasureAgainstFloor(state, [] { return FirstPaintSeconds(MainWindow); },
+                        [] { return FirstPaintSeconds(ValueChartWindow); });
+}
+BENCHMARK(ValueChartFirstPaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 // Starts the helper `program` (beside this one) with `arguments` and waits until it has ended;
 // the seconds from just before its start to the end of its first paint, as it reported.
 double ColdStartSeconds(const char *program, const QStringList &arguments) {
@@ -177,6 +212,7 @@ int main(int argc, char **argv) {
     // of a program for reading it from disk: not measured.
     FirstPaintSeconds(MainWindow);
     FirstPaintSeconds(StockWindow);
+    FirstPaintSeconds(ValueChartWindow);
     VelmoraColdStart();
     StockColdStart();
     benchmark::RunSpecifiedBenchmarks();

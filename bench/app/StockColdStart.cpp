@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock-Qt program that the cold-start benchmark starts as the floor of Velmora's: a
 // QApplication showing StockGridWindow with the tab-separated texts of the file it is given.
 // Prints the steady clock at the end of its first paint and exits.

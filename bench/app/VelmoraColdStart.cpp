@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora's own start-up, as src/app/main.cpp runs it, for the cold-start benchmark: prints the
 // steady clock at the end of the main window's first paint and ends the event loop there.
 // Run: bench_app_velmora

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation pass over a full list of 60 warrants, measured against filling the grid's
 // static columns once (what the window does after every edit): the counter ratio says how many
 // grid fills one pass costs. CalculationPassWithModel measures the pass with the option model on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-cli's whole run with a refresh of 60 warrants that starts the bundled gateway (nothing
 // listens at the default quote server; the gateway ends with the run), beside its floor: the same
 // run against a gateway already listening. Both gateways ask a fake Tencent on loopback that

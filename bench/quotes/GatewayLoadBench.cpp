@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many clients at once: 200 clients, each on a kept-alive connection of its own, ask the gateway
 // again as soon as they are answered, for 15 s, while its upstream (a fake Tencent on loopback)
 // answers at once. Counters: slowest_s, the slowest answer any client waited for (the goal is

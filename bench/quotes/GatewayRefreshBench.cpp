@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A refresh of 60 warrants (120 symbols) through the bundled gateway, velmora-quoted, whose
 // upstream service (a fake Tencent on loopback) answers each request after 50 ms, beside its
 // floor: one bare request to that upstream, 50 ms and a little (counter ratio; the goal is 2

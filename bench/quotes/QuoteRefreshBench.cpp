@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote refresh of 60 warrants (120 requests, 60 under way at once as for any server on this
 // machine, group-committed list-file writes, 120 answer-file writes) against a loopback quote
 // server, beside its floor: 120 bare HTTP round trips to the same server over one kept-alive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store at 60 warrants beside the floor of its work: reading and parsing the list file once
 // (for LoadAll) and one atomic write of it (for the writes), run in turn with the operation.
 // Every write is flushed to disk; TMPDIR=/dev/shm shows the store's own share without the disk.

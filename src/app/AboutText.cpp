@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutText.h"
 
 namespace {
@@ -18,6 +19,8 @@ QStringList AboutTextLines() {
                        "下载主站请访问主页。"),
         QStringLiteral("   "),
         QStringLiteral("   本软件为免费软件，欢迎转载和传播，转载或传播时请注明作者及出处。"),
+        // Velmora is GPL-3.0-or-later (Qt Charts is GPL-3.0): a line the original text lacked.
+        QStringLiteral("   本软件依照 GNU 通用公共许可证第 3 版或更新版本发布，不提供任何担保，详见 LICENSE。"),
         QString(),
         Indented25(QStringLiteral("作  者：Velmora 项目")),
         Indented25(QStringLiteral("交  流：Velmora 项目的问题列表和讨论区")),

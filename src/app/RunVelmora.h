@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Velmora's start-up after the application object exists: creates the main window frmNewMain,

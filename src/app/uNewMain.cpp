@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uNewMain.h"
 
 #include "AboutText.h"
@@ -8,6 +9,7 @@
 #include "FixedHeaderView.h"
 #include "FormatSettings.h"
 #include "GatewayOptions.h"
+#include "GridCharts.h"
 #include "GridMenu.h"
 #include "ListFileError.h"
 #include "MutedCellDelegate.h"
@@ -285,6 +287,14 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     actRemoveExpired->setObjectName(QStringLiteral("actRemoveExpired"));
     sgStockList->addAction(actRemoveExpired);
     connect(actRemoveExpired, &QAction::triggered, this, &TfrmNewMain::RemoveExpiredClick);
+    AddGridCharts(sgStockList, this, {[this] { return sgStockList->currentIndex().row() + 1; },
+                                      [this] { return ModelInputs(); },
+                                      [this](const QString &code) -> std::optional<double> {
+                                          if (!m_volatilityLookup)
+                                              return std::nullopt;
+                                          const auto fetched = m_volatilityLookup->Fetched(code);
+                                          return fetched ? fetched->Figures[FilledWindow] : std::nullopt;
+                                      }});
     // The model's switch stands apart from the copy and export items.
     auto *separator = new QAction(sgStockList);
     separator->setSeparator(true);
@@ -596,19 +606,25 @@ void TfrmNewMain::CalculateAt(const QDate &ValuationDay) {
     // After a start-up whose load failed the grid was never filled: fill it for the pass.
     if (m_grid.RowCount() < count + 1)
         FillGrid(m_grid, count);
-    std::optional<TValuationInputs> model;
-    if (actValuation->isChecked()) {
-        // Without its module the model's columns stay "***" and the status bar says why.
-        if (const QString error = OptionModelError(); !error.isEmpty())
-            StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
-        else
-            model = TValuationInputs{ValuationDay, nedtfxll->GetValue()};
+    std::optional<TValuationInputs> model = ModelInputs();
+    if (model) // the picker's date, or today's while automatic refresh runs in a session
+        model->ValuationDate = ValuationDay;
+    // Without its module the model's columns stay "***" and the status bar says why.
+    if (const QString error = model ? OptionModelError() : QString(); !error.isEmpty()) {
+        StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
+        model.reset();
     }
     if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     if (m_volatilityLookup)
         AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);
     sgStockListIndex->viewport()->update();
+}
+
+std::optional<TValuationInputs> TfrmNewMain::ModelInputs() const {
+    if (!actValuation->isChecked())
+        return std::nullopt;
+    return TValuationInputs{DateTimePicker1->date(), nedtfxll->GetValue()};
 }
 
 void TfrmNewMain::btnCloseClick() {

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "GridModel.h"
 #include "TradingSessions.h"
+#include "WarrantValuation.h"
 #include "uSetStockInfo.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -38,6 +41,8 @@ class TWindowVolatilityLookup;
 // "计算结果" fills columns 9 and 13 from the model, valued at DateTimePicker1's date with
 // nedtfxll's rate. Its submenu "自动刷新" (AutoRefreshMenu) runs the refresh and the
 // calculation in trading hours (TAutoRefresh), valued at today's date.
+// nedtfxll's rate. Its "价值图…" and "波动率微笑…", and a double-click on a name cell, open the
+// current row's charts with the same inputs (GridCharts).
 //
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
@@ -108,6 +113,9 @@ private:
     void QuoteRefreshFinished();
     // The buttons that could change the list or start a second refresh.
     void SetListButtonsEnabled(bool enabled);
+    // The option model's inputs (DateTimePicker1's date, nedtfxll's rate), or nothing when its
+    // switch is off.
+    std::optional<TValuationInputs> ModelInputs() const;
 
     void FormCreate();
     void FormClose();

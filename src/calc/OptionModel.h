@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Black-Scholes-Merton model of one European option on a stock that pays no dividend: stock

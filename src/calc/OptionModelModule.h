@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The option model's module (velmora-option-model): QuantLib's Black formula behind two C

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The exchanges' daily price limits of a warrant. Both rules take the stock's limits 10 % above

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rounding of the price-limit rules: a value is first reduced to 15 significant decimal

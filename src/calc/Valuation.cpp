@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Valuation.h"
 
 bool PricesValid(double S, double W, double A) { return S > 0 && W > 0 && A > 0; }

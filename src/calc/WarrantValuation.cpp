@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WarrantValuation.h"
 
 #include "ImpliedVolatility.h"
@@ -87,6 +88,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
                                            : TImpliedVolatility{TImpliedStatus::NoSolution};
     switch (implied.Status) {
     case TImpliedStatus::Solved:
+        result.Implied = implied.Sigma;
         result.ImpliedVolatility = Percent(implied.Sigma);
         break;
     case TImpliedStatus::NoSolution:

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChartCommand.h"
 #include "GridCommand.h"
 #include "ListCommands.h"
 #include "QuoteSettings.h"
 #include "VolatilityCommand.h"
 #include "uXMLControl.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -11,17 +14,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velmora-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
-                       "adds ETF options and Hong Kong warrants by their codes, removes expired rows, or prints the historical volatility "
-                       "of stocks and funds.\n\n"
+                       "adds ETF options and Hong Kong warrants by their codes, removes expired rows, prints the historical volatility "
+                       "of stocks and funds, or draws a row's value chart or volatility smile as PNG.\n\n"
                        "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
                        "(its exchange chosen as for the quote refresh; 5 digits or letters only: Hong Kong) a line of "
                        "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
@@ -30,11 +30,19 @@ int main(int argc, char *argv[]) {
                        "history, the figure the sample deviation of daily log returns times the square root of "
                        "243. A code whose history cannot be fetched gets empty fields and its reason on standard "
                        "error.\n\n"
+                       "velmora-cli chart [--file PATH] [--smile] --row N --out FILE.png [--size 800x500] "
+                       "[--date YYYY-MM-DD]: draws the value chart of grid row N (the option model's value of one "
+                       "warrant on the valuation date and at exercise against the underlying's price, the market "
+                       "price, the strike, today's price and the break-even), or with --smile the implied "
+                       "volatility of the rows sharing its underlying and exercise date against their strikes, "
+                       "with the option model on and the list file's rate, as the window draws them; without a "
+                       "display (the offscreen platform unless QT_QPA_PLATFORM names another). A row the model "
+                       "cannot value writes no file and says why.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
                        "their old values, the summary on standard error says why), add could not look up some "
                        "code (the others are added) or volatility could not fetch some history; 1 for an error "
                        "that stops the command (a list file that cannot be read or written, bad options, added "
-                       "rows that would not fit)."));
+                       "rows that would not fit, a chart that cannot be drawn)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
@@ -43,8 +51,8 @@ int main(int argc, char *argv[]) {
                        "their 8-digit codes, Hong Kong warrants by their 5-digit codes (or add --chain FUND "
                        "--month YYMM). remove --expired: remove "
                        "every row whose exercise date is before today. volatility CODE...: print the codes' "
-                       "historical volatility."),
-        QStringLiteral("grid|add|remove|volatility"));
+                       "historical volatility. chart: draw a row's value chart or smile as PNG."),
+        QStringLiteral("grid|add|remove|volatility|chart"));
     parser.addPositionalArgument(QStringLiteral("codes"),
                                  QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
                                  QStringLiteral("[CODE...]"));
@@ -72,7 +80,7 @@ int main(int argc, char *argv[]) {
         QStringLiteral("MODEL"));
     const QCommandLineOption dateOption(
         QStringLiteral("date"),
-        QStringLiteral("The option model's valuation date, YYYY-MM-DD (default: tomorrow)."),
+        QStringLiteral("The option model's valuation date for grid and chart, YYYY-MM-DD (default: tomorrow)."),
         QStringLiteral("DATE"));
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
@@ -92,6 +100,20 @@ int main(int argc, char *argv[]) {
         QStringLiteral("N"));
     const QCommandLineOption expiredOption(
         QStringLiteral("expired"), QStringLiteral("With remove: the rows whose exercise date is before today."));
+    const QCommandLineOption rowOption(QStringLiteral("row"),
+                                       QStringLiteral("With chart: the grid row (1 is the first warrant)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("With chart: the PNG file to write."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("With chart: the picture's size in pixels (default 800x500)."),
+                                        QStringLiteral("WxH"), QStringLiteral("800x500"));
+    const QCommandLineOption smileOption(
+        QStringLiteral("smile"), QStringLiteral("With chart: the volatility smile instead of the value chart."));
+    parser.addOption(rowOption);
+    parser.addOption(outOption);
+    parser.addOption(sizeOption);
+    parser.addOption(smileOption);
     parser.addOption(chainOption);
     parser.addOption(monthOption);
     parser.addOption(strikesOption);
@@ -103,7 +125,22 @@ int main(int argc, char *argv[]) {
     parser.addOption(refreshOption);
     parser.addOption(quoteServerOption);
     parser.addOption(formatOption);
-    parser.process(app);
+
+    // Only chart draws, and Qt Charts needs a QApplication: chart makes one on the offscreen
+    // platform, the other commands stay without a display. A first parse finds the command;
+    // process() reports what is wrong once the application exists.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    const bool drawing = parser.positionalArguments().value(0) == u"chart";
+    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(drawing ? new QApplication(argc, argv)
+                                                        : new QCoreApplication(argc, argv));
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    parser.process(*app);
 
     const QStringList commands = parser.positionalArguments();
     const QString command = commands.value(0);
@@ -117,6 +154,36 @@ int main(int argc, char *argv[]) {
         return fail(QStringLiteral("行情服务器地址无效：%1 (expected http:// or https:// with a host and an "
                                    "optional port)")
                         .arg(quoteServer));
+    const bool chartOptions = parser.isSet(rowOption) || parser.isSet(outOption) || parser.isSet(sizeOption) ||
+                              parser.isSet(smileOption);
+    if (command == u"chart") {
+        for (const QCommandLineOption *option : {&calcOption, &valuationOption, &refreshOption, &quoteServerOption,
+                                                 &formatOption, &chainOption, &monthOption, &strikesOption,
+                                                 &expiredOption})
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("chart takes --file, --smile, --row, --out, --size and --date"));
+        TChartOptions chart;
+        chart.FileName = fileName;
+        chart.Smile = parser.isSet(smileOption);
+        bool ok = false;
+        chart.Row = parser.value(rowOption).toInt(&ok);
+        if (commands.size() != 1 || !ok || chart.Row < 1 || parser.value(outOption).isEmpty())
+            return fail(QStringLiteral("chart takes --row N (1 or more) and --out FILE.png"));
+        chart.Out = parser.value(outOption);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("^(\\d{2,4})x(\\d{2,4})$")).match(parser.value(sizeOption));
+        if (!size.hasMatch())
+            return fail(QStringLiteral("--size expects WIDTHxHEIGHT in pixels (e.g. 800x500), not %1")
+                            .arg(parser.value(sizeOption)));
+        chart.Size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
+        chart.ValuationDate = parser.isSet(dateOption) ? QDate::fromString(parser.value(dateOption), Qt::ISODate)
+                                                       : QDate::currentDate().addDays(1);
+        if (!chart.ValuationDate.isValid())
+            return fail(QStringLiteral("--date expects YYYY-MM-DD, not %1").arg(parser.value(dateOption)));
+        return RunChartCommand(chart, stderr);
+    }
+    if (chartOptions)
+        return fail(QStringLiteral("--row, --out, --size and --smile belong to chart"));
     const bool listOptions = parser.isSet(chainOption) || parser.isSet(monthOption) ||
                              parser.isSet(strikesOption) || parser.isSet(expiredOption);
     if (command == u"add" || command == u"remove") {
@@ -182,7 +249,7 @@ int main(int argc, char *argv[]) {
         }
     }
     if (commands != QStringList{QStringLiteral("grid")}) {
-        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\", \"remove\" or \"volatility\"; see --help\n")),
+        std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: expected the command \"grid\", \"add\", \"remove\", \"volatility\" or \"chart\"; see --help\n")),
                    stderr);
         return 1;
     }

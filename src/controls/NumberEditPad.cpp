@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up number pad's operations of TNumberEdit: opening, building the keys, and what each
 // key clicked or typed on the pad does to the field's text.
 

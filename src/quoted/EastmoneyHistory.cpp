@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Eastmoney's daily history (K-line) service.
 //
 // Request: GET <base>/api/qt/stock/kline/get?secid=1.510050&klt=101&fqt=2&end=20500101&lmt=251

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sina's quote line of an exchange-traded fund option, key CON_OP_<contract number>:
 //
 //     var hq_str_CON_OP_10010555="3,0.1632,0.1640,0.1645,12,18234,7.89,4.0000,0.1505,0.1550,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sina's quote text service.
 //
 // Request: GET <base>/list=sh600019,sz000898 with a Referer of Sina's finance site (without it

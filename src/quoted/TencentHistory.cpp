@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tencent's adjusted daily history (fqkline) service.
 //
 // Request: GET <base>/appstock/app/fqkline/get?param=sh510050,day,,,251,hfq (the prefixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tencent's quote text service.
 //
 // Request: GET <base>/q=sh600019,sz000898 (market prefix "sh" for Shanghai, "sz" for Shenzhen,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-quoted: the quote gateway. Answers the window's request form from public quote
 // services of the Shanghai, Shenzhen and Hong Kong markets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DateText.h"
 #include "GridExport.h"
 #include "ImmutableFile.h"
@@ -83,7 +84,8 @@ TEST_F(GridMenuTest, theContextMenuHoldsCopyAndExport) {
     QStringList texts;
     for (const QAction *action : Grid()->actions())
         texts << action->text();
-    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "删除已到期…", "", "期权模型估值（Black-Scholes）", "自动刷新"}));
+    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "删除已到期…", "价值图…", "波动率微笑…", "",
+                                   "期权模型估值（Black-Scholes）", "自动刷新"}));
     EXPECT_EQ(Action("actCopyRows")->shortcut(), QKeySequence(QKeySequence::Copy));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dialog's "取历史波动率" with the window's look-up, against a quote server on loopback
 // that plays the gateway's daily-history form.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window by keyboard alone: Tab walks its controls and leaves the grid at once, and
 // Enter on a focused button presses it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
 #include "ElidingStatusBar.h"
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, aboutPageHoldsTheAboutText) {
     const QStringList lines =
         Child<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n');
 
-    ASSERT_GE(lines.size(), 22);
+    ASSERT_GE(lines.size(), 23);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "   本工具专用于计算各类权证的价格信息，方便广大权证爱好者及时掌握权证的最新价格趋势。"
                         "所有计算公式均严格参见中");
@@ -159,25 +160,27 @@ TEST_F(MainWindowTest, aboutPageHoldsTheAboutText) {
                         "下载主站请访问主页。");
     EXPECT_EQ(lines[3], "   ");
     EXPECT_TRUE(lines[4].startsWith("   ") && lines[4].contains("作者"));
-    EXPECT_EQ(lines[5], "");
+    // The licence follows the line on passing the program on.
+    EXPECT_EQ(lines[5], "   本软件依照 GNU 通用公共许可证第 3 版或更新版本发布，不提供任何担保，详见 LICENSE。");
+    EXPECT_EQ(lines[6], "");
     // The six lines in the column 25 blanks in: author, messengers, date, version, page, e-mail.
-    for (int i = 6; i < 12; ++i) {
+    for (int i = 7; i < 13; ++i) {
         EXPECT_TRUE(lines[i].startsWith(QString(25, u' ')) && lines[i][25] != u' ') << i;
-        if (i != 8 && i != 9) {
+        if (i != 9 && i != 10) {
             EXPECT_TRUE(lines[i].contains("Velmora")) << "contact lines name the project: " << i;
         }
     }
-    EXPECT_EQ(lines[8].trimmed(), "日  期：2006-4-10");
-    EXPECT_EQ(lines[9].trimmed(), "版本号：v1.5");
-    EXPECT_EQ(lines[12], "");
-    EXPECT_EQ(lines[13], "版本更新记录：");
-    for (int i = 14; i < 17; ++i)
+    EXPECT_EQ(lines[9].trimmed(), "日  期：2006-4-10");
+    EXPECT_EQ(lines[10].trimmed(), "版本号：v1.5");
+    EXPECT_EQ(lines[13], "");
+    EXPECT_EQ(lines[14], "版本更新记录：");
+    for (int i = 15; i < 18; ++i)
         EXPECT_TRUE(lines[i].startsWith("    2") && lines[i][4] != u' ') << i;
-    EXPECT_EQ(lines[17], "");
-    EXPECT_EQ(lines[18], "补充说明：");
-    EXPECT_TRUE(lines[19].startsWith("    1."));
-    EXPECT_TRUE(lines[20].startsWith("    2."));
-    EXPECT_EQ(lines[21], "");
+    EXPECT_EQ(lines[18], "");
+    EXPECT_EQ(lines[19], "补充说明：");
+    EXPECT_TRUE(lines[20].startsWith("    1."));
+    EXPECT_TRUE(lines[21].startsWith("    2."));
+    EXPECT_EQ(lines[22], "");
 }
 
 // Warrants in the list file -> rows of the grid.
@@ -227,13 +230,15 @@ TEST_F(MainWindowTest, clickOnTheFirstRowRightAfterStartSelectsIt) {
     EXPECT_EQ(window.SelectedRow(), 1);
 }
 
-TEST_F(MainWindowTest, doubleClickOnlySelects) {
+// A double-click on a name cell opens the row's value chart (GridChartsTest); elsewhere it
+// only selects.
+TEST_F(MainWindowTest, doubleClickBesideTheNameOnlySelects) {
     TfrmNewMain &window = OpenWindow();
     QTableView *view = Grid();
     const QString before = window.Grid().Cell(1, 5);
     const int windows = QApplication::topLevelWidgets().size();
 
-    const QPoint cell = view->visualRect(view->model()->index(4, 0)).center();
+    const QPoint cell = view->visualRect(view->model()->index(4, 2)).center();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
 
     EXPECT_EQ(window.SelectedRow(), 5);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture of ETF options in the grid shown in README.md: the recorded chain of
 // 510050, December 2026 (tests/quotes/answers), added as `velmora-cli add --chain` adds it,
 // valued on 2026-11-20 with the model switched on and a volatility of 20 %, after "计算结果".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture of the option model's tooltip shown in README.md: the built-in list with
 // typed prices, valued on 2005-08-01 with the model switched on, after "计算结果", the pointer
 // resting on the first warrant's implied volatility. Usage:

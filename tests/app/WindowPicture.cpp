@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture of the main window shown in README.md: the built-in list with typed prices,
 // after "计算结果". Usage: QT_QPA_PLATFORM=offscreen velmora-window-picture PATH.png
 // It works on a list file in a temporary folder and leaves the user's list alone.

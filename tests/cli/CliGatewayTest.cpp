@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real executables end to end: velmora-cli refreshing against the default quote server
 // starts the bundled gateway, whose [Gateway] settings point at fake upstream services on
 // loopback, gets every price through it, and leaves no gateway behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real executables end to end: velmora-quoted started against a fake Sina service that
 // answers from recorded option lines, and velmora-cli adding contracts through its terms and
 // chain forms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-cli volatility end to end: the real gateway, its daily histories from a fake Eastmoney
 // and Tencent on loopback.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric field without its pad: the key filter, reading and writing numbers, read-only
 // fields, the clipboard, focus entry and the layout beside the drop-down button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up number pad: its keys and size, where it opens, what its keys and the keyboard do
 // to the field's text, and how it closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of the open pad over its field, for a person to look at, and the frame a person
 // would see checked by pixel.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build with cpack, checks its dependencies (found by
 # dpkg-shlibdeps, plus the Chinese font) against this machine and it with lintian (no error;
 # warnings are printed), then installs it with dpkg into a throw-away root, runs the installed
@@ -44,7 +45,7 @@ dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends)
 "${dpkg_root[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
 for file in usr/bin/velmora usr/bin/velmora-cli usr/share/applications/velmora.desktop \
     usr/share/icons/hicolor/256x256/apps/velmora.png \
-    usr/lib/velmora/modules/velmora-option-model.so; do
+    usr/lib/velmora/modules/velmora-option-model.so usr/lib/velmora/modules/velmora-charts.so; do
   [ -e "$root/$file" ] || { echo "FAIL: the package did not install /$file" >&2; exit 1; }
 done
 version="$("$root/usr/bin/velmora-cli" --version)"

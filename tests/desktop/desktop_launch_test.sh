@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Velmora from its installed desktop entry as a desktop does (dex runs the entry's Exec
 # line, found on PATH), on Qt's offscreen platform with a home of its own, and checks that the
 # window came up: the window creates the list file when it starts, and stays open until closed.

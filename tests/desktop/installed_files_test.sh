@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed prefix: every file a desktop and a manual reader look for is there, each
 # program named after the prefix is installed, the PNG icons have the size their folder names,
 # and the installed velmora-cli runs.
@@ -15,7 +16,7 @@ for file in share/applications/velmora.desktop \
     share/metainfo/org.velmora.Velmora.metainfo.xml \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-quoted.1.gz \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
-    lib/velmora/modules/velmora-option-model.so; do
+    lib/velmora/modules/velmora-option-model.so lib/velmora/modules/velmora-charts.so; do
   [ -s "$prefix/$file" ] || fail "missing or empty: $file"
 done
 [ ${#programs[@]} -ge 2 ] || fail "no programs named"

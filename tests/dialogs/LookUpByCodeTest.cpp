@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dialog's "按代码填写" over the quote gateway's terms form, faked on loopback with
 // recorded answers.
 

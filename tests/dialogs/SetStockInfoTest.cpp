@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing dialog itself, shown without a modal loop: its form, its modes, its input checks,
 // its saves and its refusal to close.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's four editing buttons do, through EditStock: which warrant the modal
 // dialog opens on, when no dialog opens, and what a save leaves in the list file.
 

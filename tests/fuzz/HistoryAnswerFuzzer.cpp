@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to one service's daily-history reader (HISTORY_SOURCE: eastmoney or
 // tencent) as its answer for one symbol, checking its contract: it never throws, a history holds
 // positive finite closes on strictly rising dates, and an answer without one says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to TLocalSetInfo::LoadAll as the list file. A file that cannot be read
 // gives false and no warrants, a warrant element that cannot be read throws EConvertError, and a
 // save that cannot be written (a name GB2312 cannot write, content past the 1 MiB the store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, read as UTF-8, to the number syntax and checks that its readers agree:
 // StrToFloat and StrToInt with their Try forms, the list file's quick readers of plain numbers,
 // integers and dates with the general ones, and FloatToStr's text with the value it was written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to ReadQuoteAnswer as a stored quote answer, checking its contract: it
 // never throws, and any first line that is not a number gives the price 0 with a short detail.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to one upstream service's reader (UPSTREAM_SOURCE: tencent, sina or
 // eastmoney) as its answer to a request for four symbols (Shanghai, Shenzhen, Hong Kong's warrant
 // and index), checking its contract: it never throws,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-quoted as a program: its command line reaches the gateway it runs.
 
 #include "FakeUpstreams.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why the gateway asks backward-adjusted closes: the recorded answers hold one made-up stock's 31
 // closes around a 10-for-10 bonus issue (ex-date 2026-12-02), backward-adjusted and unadjusted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Daily histories through the gateway: each service's recorded answers read, the services asked
 // in order with failover, a bar of today left out before the close, answers kept on disk until
 // the next close (a clock the test moves), the request form on the listening side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options' prices through the gateway: each service in the configured order, Tencent passed
 // over, a service's "unknown" passing the contract on, fake services on loopback answering from
 // recorded answers.

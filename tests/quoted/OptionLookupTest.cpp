@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An option's terms and a fund's chain end to end: the gateway's server on loopback, asked over
 // HTTP, with fake Sina and Eastmoney services answering from recorded answers.
 

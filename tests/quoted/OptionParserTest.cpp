@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' answers about exchange-traded fund options and their funds, pinned with
 // recorded answer bodies (made up, internally consistent) in tests/quoted/answers.
 

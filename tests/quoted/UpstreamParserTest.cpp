@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each service's answer format, pinned with recorded answer bodies (GBK bytes for Tencent and
 // Sina, UTF-8 JSON for Eastmoney) in tests/quoted/answers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List files made to hurt the reader: entity bombs, external entities naming a local file or a
 // loopback address, oversized and deeply nested files, endless attributes, bytes that are no text
 // in the declared encoding, counts far outside the table. Each is either refused with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list file that cannot be read while the store is in use (deleted, its folder gone, replaced
 // by another program with a file that is not well-formed): each operation reports it once, says
 // it did not do its work and leaves what is on disk as it was.

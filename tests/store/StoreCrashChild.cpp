@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process the crash-safety test kills: runs the crash sequence on the list file named by its
 // one argument and tells its progress on standard output, one line at a time and unbuffered, so
 // that every line written before a kill reaches the test:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A store killed in the middle of its work (power switch, kill -9, the session ending) must leave
 // a list file that is whole: the content before the interrupted operation or after it, never a
 // mixture, and the next start must clear what the interrupted save left beside it.

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GridCharts.h"
+
+#include "ChartWindow.h"
+#include "SmileChart.h"
+#include "ValueChart.h"
+#include "uXMLControl.h"
+
+#include <QAction>
+#include <QTableView>
+
+namespace {
+
+bool IsListRow(int row) {
+    return LocalSetInfo && row >= 1 && row <= LocalSetInfo->Count;
+}
+
+void OpenValueChart(QWidget *window, int row, const TGridChartInputs &inputs) {
+    if (IsListRow(row))
+        ShowValueChartWindow(ValueChart(LocalSetInfo->Stocks[row - 1], inputs.Model()), window);
+}
+
+void OpenSmileChart(QWidget *window, int row, const TGridChartInputs &inputs) {
+    if (!IsListRow(row))
+        return;
+    ShowSmileChartWindow(SmileChart(LocalSetInfo->Stocks, LocalSetInfo->Count, row - 1, inputs.Model(),
+                                    inputs.Historical(LocalSetInfo->Stocks[row - 1].GPCode)),
+                         window);
+}
+
+QAction *NewAction(QTableView *view, const char *name, const QString &text) {
+    auto *action = new QAction(text, view);
+    action->setObjectName(QString::fromLatin1(name));
+    view->addAction(action);
+    return action;
+}
+
+} // namespace
+
+void AddGridCharts(QTableView *view, QWidget *window, TGridChartInputs inputs) {
+    QObject::connect(NewAction(view, "actValueChart", QStringLiteral("价值图…")), &QAction::triggered,
+                     window, [window, inputs] { OpenValueChart(window, inputs.CurrentRow(), inputs); });
+    QObject::connect(NewAction(view, "actSmileChart", QStringLiteral("波动率微笑…")), &QAction::triggered,
+                     window, [window, inputs] { OpenSmileChart(window, inputs.CurrentRow(), inputs); });
+    // Model column 0 is grid column 1, the name.
+    QObject::connect(view, &QAbstractItemView::doubleClicked, window,
+                     [window, inputs](const QModelIndex &index) {
+                         if (index.column() == 0)
+                             OpenValueChart(window, index.row() + 1, inputs);
+                     });
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ValueChart.h"
+
+#include "LimitRule.h"
+#include "NumberText.h"
+#include "OptionModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double DaysPerYear = 365;
+
+// The first line of the model's tooltip: why it did not value the warrant.
+QString FirstLine(const QString &text) {
+    return text.section(u'\n', 0, 0);
+}
+
+} // namespace
+
+TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationInputs> &model) {
+    TValueChart chart;
+    if (!model) {
+        chart.Reason = QStringLiteral("期权模型未开启：价值图是期权模型的结果。在表格上单击右键，"
+                                      "勾选“期权模型估值（Black-Scholes）”后再打开。");
+        return chart;
+    }
+    if (const QString error = OptionModelError(); !error.isEmpty()) {
+        chart.Reason = QStringLiteral("期权模型不可用：%1").arg(error);
+        return chart;
+    }
+    const TWarrantValuation valuation = ValueWarrant(stock, *model);
+    if (valuation.Outcome != TWarrantValuation::TOutcome::Valued || !valuation.Priced) {
+        chart.Reason = FirstLine(valuation.ToolTip());
+        return chart;
+    }
+
+    const double S = stock.ZXGPJG;
+    const double W = stock.ZXQZJG;
+    const double K = stock.XQJG;
+    const double A = stock.XQBL;
+    const double T = valuation.Days / DaysPerYear;
+    chart.Call = stock.QZLX == 0;
+    chart.PriceDecimals = PriceDecimals(stock.SFLX);
+    chart.Title = QStringLiteral("%1 %2  估值日期 %3")
+                      .arg(stock.QZCode.trimmed(), stock.QZName.trimmed(),
+                           model->ValuationDate.toString(Qt::ISODate));
+    const double breakEven = chart.Call ? K + W / A : K - W / A;
+
+    // Half to one and a half times S, widened to hold the strike and the break-even.
+    double low = 0.5 * S;
+    double high = 1.5 * S;
+    for (const double x : {K, breakEven}) {
+        if (x > 0 && x < low)
+            low = x - 0.1 * (S - x);
+        if (x > high)
+            high = x + 0.1 * (x - S);
+    }
+    chart.XMin = std::max(low, 0.0);
+    chart.XMax = high;
+
+    const auto price = [&](double x) {
+        return FormatFixed(x, chart.PriceDecimals);
+    };
+    chart.Markers = {{QStringLiteral("行权价 %1").arg(price(K)), K},
+                     {QStringLiteral("现价 %1").arg(price(S)), S}};
+    if (breakEven > 0)
+        chart.Markers.append({QStringLiteral("盈亏平衡 %1").arg(price(breakEven)), breakEven});
+    chart.Market = {S, W};
+
+    QList<double> xs;
+    for (int i = 0; i <= ValueChartIntervals; ++i)
+        xs.append(chart.XMin + (chart.XMax - chart.XMin) * i / ValueChartIntervals);
+    for (const double x : {K, S})
+        if (x > chart.XMin && x < chart.XMax && !xs.contains(x))
+            xs.insert(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin(), x);
+    for (const double x : xs) {
+        // The model is defined for a positive price only: at 0 a call is worth nothing and a put
+        // its discounted strike.
+        const double today = x > 0 ? A * BlackScholesPrice(chart.Call, x, K, T, model->RiskFreeRate,
+                                                            valuation.Sigma)
+                                   : (chart.Call ? 0 : A * K * std::exp(-model->RiskFreeRate * T));
+        chart.Today.append({x, today});
+        chart.Exercise.append({x, A * std::max(chart.Call ? x - K : K - x, 0.0)});
+    }
+    return chart;
+}

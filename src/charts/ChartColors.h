@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+
+// The colours of the charts' series, which the render tests look for in a picture.
+inline constexpr QRgb TodayCurveColor = 0x1f5fbf;    // value at the valuation date
+inline constexpr QRgb ExerciseCurveColor = 0xe06c00; // value at exercise
+inline constexpr QRgb MarketPointColor = 0xd01010;
+inline constexpr QRgb CallSeriesColor = 0xd01010;    // the smile's calls
+inline constexpr QRgb PutSeriesColor = 0x108030;     // the smile's puts
+inline constexpr QRgb HistoricalLineColor = 0x606060;

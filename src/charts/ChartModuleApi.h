@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The chart module's entry points (velmora-charts): Qt Charts behind two C functions that ChartView.cpp
+// loads on the first chart, so that no program pays for Qt Charts at its start. Each returns a new
+// view of the chart, a widget without a parent that the caller owns.
+
+#include "SmileChart.h"
+#include "ValueChart.h"
+
+class QWidget;
+
+inline constexpr char ChartModuleName[] = "velmora-charts";
+inline constexpr char ValueChartSymbol[] = "velmora_new_value_chart";
+inline constexpr char SmileChartSymbol[] = "velmora_new_smile_chart";
+
+// REQUIRES: a QApplication exists; the chart's Reason is empty.
+using TNewValueChartView = QWidget *(*)(const TValueChart &chart);
+using TNewSmileChartView = QWidget *(*)(const TSmileChart &chart);

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChartWindow.h"
+
+#include "ChartView.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+constexpr QSize WindowSize(800, 500);
+
+QWidget *ShowWindow(QWidget *view, const QString &name, const QString &title, QWidget *parent) {
+    auto *window = new QWidget(parent, Qt::Window);
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    window->resize(WindowSize);
+    window->show();
+    return window;
+}
+
+QString Title(const QString &kind, const QString &chartTitle) {
+    return chartTitle.isEmpty() ? kind : kind + QStringLiteral(" — ") + chartTitle;
+}
+
+} // namespace
+
+QWidget *ShowValueChartWindow(const TValueChart &chart, QWidget *parent) {
+    return ShowWindow(NewValueChartView(chart), QStringLiteral("frmValueChart"),
+                      Title(QStringLiteral("价值图"), chart.Title), parent);
+}
+
+QWidget *ShowSmileChartWindow(const TSmileChart &chart, QWidget *parent) {
+    return ShowWindow(NewSmileChartView(chart), QStringLiteral("frmSmileChart"),
+                      Title(QStringLiteral("波动率微笑"), chart.Title), parent);
+}

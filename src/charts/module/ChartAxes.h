@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QChart>
+#include <QPen>
+#include <QString>
+
+class QAbstractSeries;
+class QChartView;
+class QLabel;
+class QValueAxis;
+class QXYSeries;
+
+// What the value chart and the smile draw alike.
+
+// A new chart without animation (a grab never catches half a frame) and its legend at the bottom.
+QChart *NewChart(const QString &title);
+
+// Adds a value axis at `alignment` titled `title`, ranging over [low, high] widened to nice
+// numbers.
+QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title, double low,
+                    double high);
+
+// Adds `series` to `chart` on both of its axes, drawn with `pen`. OpenGL stays off: its series
+// draw nothing offscreen and crash when shown there.
+void AddSeries(QChart &chart, QXYSeries *series, const QPen &pen);
+
+// The readout: a label (object name lblReadout) over the top-left corner of the plot of `view`'s
+// chart, following it when the plot moves; empty until the pointer is over the plot. Sets the
+// view to track the pointer.
+QLabel *AddReadout(QChartView &view);

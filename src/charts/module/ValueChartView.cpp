@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ValueChartView.h"
+
+#include "ChartAxes.h"
+#include "ChartColors.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QColor TodayColor(TodayCurveColor);
+const QColor ExerciseColor(ExerciseCurveColor);
+const QColor MarketColor(MarketPointColor);
+const QColor MarkerColors[] = {QColor(0x60, 0x60, 0x60), QColor(0x20, 0x90, 0x40),
+                               QColor(0x80, 0x30, 0xa0)};
+
+class TValueChartView final : public QChartView {
+public:
+    explicit TValueChartView(const TValueChart &chart) : m_data(chart) {
+        setRenderHint(QPainter::Antialiasing);
+        setChart(BuildChart());
+        m_readout = AddReadout(*this);
+    }
+
+private:
+    QChart *BuildChart() {
+        QChart *chart = NewChart(m_data.Title);
+        double low = 0, high = m_data.Market.y();
+        for (const QList<QPointF> *curve : {&m_data.Today, &m_data.Exercise})
+            for (const QPointF &point : *curve) {
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+            }
+        AddAxis(*chart, Qt::AlignBottom, QStringLiteral("正股价格"), m_data.XMin, m_data.XMax);
+        QValueAxis *y = AddAxis(*chart, Qt::AlignLeft, QStringLiteral("每份价值"), low, high * 1.05);
+
+        // The model's curve over the exercise value, which it meets far from the strike.
+        auto *exercise = new QLineSeries;
+        exercise->setName(QStringLiteral("行权价值（到期）"));
+        exercise->replace(m_data.Exercise);
+        AddSeries(*chart, exercise, QPen(ExerciseColor, 2.5, Qt::DashLine));
+        auto *today = new QLineSeries;
+        today->setName(QStringLiteral("估值日价值（模型）"));
+        today->replace(m_data.Today);
+        AddSeries(*chart, today, QPen(TodayColor, 2.5));
+
+        for (qsizetype i = 0; i < m_data.Markers.size(); ++i) {
+            const TChartMarker &marker = m_data.Markers[i];
+            auto *line = new QLineSeries;
+            line->setName(marker.Label);
+            line->append(marker.X, y->min());
+            line->append(marker.X, y->max());
+            AddSeries(*chart, line, QPen(MarkerColors[i % std::size(MarkerColors)], 1, Qt::DotLine));
+        }
+
+        auto *market = new QScatterSeries;
+        market->setName(QStringLiteral("市场价格 %1").arg(m_data.Market.y(), 0, 'f', m_data.PriceDecimals));
+        market->append(m_data.Market);
+        market->setMarkerSize(10);
+        market->setColor(MarketColor);
+        market->setBorderColor(MarketColor);
+        AddSeries(*chart, market, QPen(MarketColor));
+        return chart;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override {
+        const double x = chart()->mapToValue(event->position()).x();
+        const std::optional<double> today = CurveValueAt(m_data.Today, x);
+        const std::optional<double> exercise = CurveValueAt(m_data.Exercise, x);
+        if (today && exercise && chart()->plotArea().contains(event->position()))
+            m_readout->setText(QStringLiteral("正股 %1：估值日价值 %2，行权价值 %3")
+                                   .arg(Number(x), Number(*today), Number(*exercise)));
+        else
+            m_readout->clear();
+        m_readout->adjustSize();
+        QChartView::mouseMoveEvent(event);
+    }
+
+    void leaveEvent(QEvent *event) override {
+        m_readout->clear();
+        QChartView::leaveEvent(event);
+    }
+
+    QString Number(double value) const { return QString::number(value, 'f', m_data.PriceDecimals); }
+
+    const TValueChart m_data;
+    QLabel *m_readout = nullptr;
+};
+
+} // namespace
+
+QWidget *NewValueChartWidget(const TValueChart &chart) {
+    return new TValueChartView(chart);
+}
