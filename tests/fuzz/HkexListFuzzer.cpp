@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of the exchange's full derivative-warrant list, checking
 // its contract: it never throws, a failure says why and holds no warrant, and every warrant read
 // has a 5-digit code of its own, an underlying, a positive finite strike and ratio and a date.

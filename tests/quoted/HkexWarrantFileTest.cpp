@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange's full derivative-warrant list, read from recorded made-up files in
 // tests/quoted/answers (UTF-16 with a byte-order mark, tab-separated).
 

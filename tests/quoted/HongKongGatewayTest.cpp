@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hong Kong securities through the gateway's server on loopback: prices from fake Tencent, Sina
 // and Eastmoney services answering recorded Hong Kong answers, with failover and the delay
 // header; a warrant's terms from a fake exchange serving a recorded warrant list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GridModel.h"
 #include "PriceMarks.h"
 #include "ScopedZone.h"
