@@ -10,17 +10,20 @@
 #include <chrono>
 #include <cstdio>
 
-// Notes the first paint event of the window it watches.
+// Notes the first paint event of the window it watches or of a widget inside it: a window whose
+// children cover it whole (a chart's view) gets none of its own. Either is delivered in the
+// event that paints the window.
 class FirstPaintWatcher final : public QObject {
 public:
     explicit FirstPaintWatcher(QWidget &window) : m_window(window) {
-        m_window.installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
     bool Painted() const { return m_painted; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == &m_window && event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == &m_window)
             m_painted = true;
         return false;
     }

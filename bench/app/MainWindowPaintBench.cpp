@@ -138,7 +138,7 @@ std::unique_ptr<QWidget> ValueChartWindow() {
     const TValueChart chart = ValueChart(call, TValuationInputs{today, 0.018});
     if (!chart.Reason.isEmpty())
         std::abort();
-    return std::unique_ptr<QWidget>(ShowValueChartWindow(chart, nullptr));
+    return std::unique_ptr<QWidget>(NewValueChartWindow(chart, nullptr));
 }
 
 // Each iteration makes the main window and then the value chart's; the counter ratio is the

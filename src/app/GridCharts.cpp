@@ -17,15 +17,16 @@ bool IsListRow(int row) {
 
 void OpenValueChart(QWidget *window, int row, const TGridChartInputs &inputs) {
     if (IsListRow(row))
-        ShowValueChartWindow(ValueChart(LocalSetInfo->Stocks[row - 1], inputs.Model()), window);
+        NewValueChartWindow(ValueChart(LocalSetInfo->Stocks[row - 1], inputs.Model()), window)->show();
 }
 
 void OpenSmileChart(QWidget *window, int row, const TGridChartInputs &inputs) {
     if (!IsListRow(row))
         return;
-    ShowSmileChartWindow(SmileChart(LocalSetInfo->Stocks, LocalSetInfo->Count, row - 1, inputs.Model(),
-                                    inputs.Historical(LocalSetInfo->Stocks[row - 1].GPCode)),
-                         window);
+    NewSmileChartWindow(SmileChart(LocalSetInfo->Stocks, LocalSetInfo->Count, row - 1, inputs.Model(),
+                                   inputs.Historical(LocalSetInfo->Stocks[row - 1].GPCode)),
+                        window)
+        ->show();
 }
 
 QAction *NewAction(QTableView *view, const char *name, const QString &text) {

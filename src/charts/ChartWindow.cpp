@@ -10,7 +10,7 @@ namespace {
 
 constexpr QSize WindowSize(800, 500);
 
-QWidget *ShowWindow(QWidget *view, const QString &name, const QString &title, QWidget *parent) {
+QWidget *NewWindow(QWidget *view, const QString &name, const QString &title, QWidget *parent) {
     auto *window = new QWidget(parent, Qt::Window);
     window->setObjectName(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -19,7 +19,6 @@ QWidget *ShowWindow(QWidget *view, const QString &name, const QString &title, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     window->resize(WindowSize);
-    window->show();
     return window;
 }
 
@@ -29,12 +28,12 @@ QString Title(const QString &kind, const QString &chartTitle) {
 
 } // namespace
 
-QWidget *ShowValueChartWindow(const TValueChart &chart, QWidget *parent) {
-    return ShowWindow(NewValueChartView(chart), QStringLiteral("frmValueChart"),
+QWidget *NewValueChartWindow(const TValueChart &chart, QWidget *parent) {
+    return NewWindow(NewValueChartView(chart), QStringLiteral("frmValueChart"),
                       Title(QStringLiteral("价值图"), chart.Title), parent);
 }
 
-QWidget *ShowSmileChartWindow(const TSmileChart &chart, QWidget *parent) {
-    return ShowWindow(NewSmileChartView(chart), QStringLiteral("frmSmileChart"),
+QWidget *NewSmileChartWindow(const TSmileChart &chart, QWidget *parent) {
+    return NewWindow(NewSmileChartView(chart), QStringLiteral("frmSmileChart"),
                       Title(QStringLiteral("波动率微笑"), chart.Title), parent);
 }
