@@ -432,8 +432,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Warrants whose quote servers misbehave in every way, between warrants a good server answers:
 // the refresh goes on to the end, the good prices arrive, each hostile request keeps its price
-// and the summary counts every failure. The deadline is shortened to 2 s: the client's own table shows
-// the 10-second one, and here it would only add 16 s of waiting for the two slow servers.
+// and the summary counts every failure. The deadline is shortened to 4 s: the client's own table shows
+// the 10-second one, and here it would only add 12 s of waiting for the two slow servers; 2 s
+// proved too short for the good answers while the endless ones kept a loaded machine busy.
 TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
     const std::vector<std::pair<QString, std::optional<Hostile>>> warrants = {
         {"580000", std::nullopt},          {"580001", Hostile::ServerError},
@@ -464,7 +465,7 @@ TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
         else
             response.set_content("2.5\n", "text/plain");
     });
-    auto refresh = MakeRefresh({.Timeout = 2s});
+    auto refresh = MakeRefresh({.Timeout = 4s});
 
     EXPECT_TRUE(refresh->RefreshRealPrices());
 
