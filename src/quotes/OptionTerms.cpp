@@ -35,12 +35,17 @@ bool Digits(const QString &text, int length) {
 
 namespace {
 
-// A Hong Kong warrant's terms answer (it carries "entitlementRatio"): the Hong Kong rule, ratio
-// A = 1 / entitlement ratio (shares per warrant), no limit bases; the underlying a 5-digit code
-// or an index's name.
-std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
-                                              QString &why) {
-    static const QRegularExpression indexName(QStringLiteral("^[A-Za-z]{1,12}$"));
+std::optional<TStockInfo> Missing(QString &why, const char *field) {
+    why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
+    return std::nullopt;
+}
+
+// The terms every contract's answer gives, checked in this order: its code of CodeDigits digits,
+// name, type, strike, expiry and last price, and its underlying's code (matching UnderlyingCode),
+// name and last price. The kind's own terms are checked after them.
+std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObject &underlying,
+                                      int CodeDigits, const QRegularExpression &UnderlyingCode,
+                                      QString &why) {
     TStockInfo row;
     row.QZCode = Text(terms, "code");
     row.QZName = Text(terms, "name");
@@ -49,41 +54,49 @@ std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJ
     const QString type = Text(terms, "type");
     const QDate expiry = QDate::fromString(Text(terms, "expiry"), Qt::ISODate);
     const auto strike = Positive(terms, "strike");
-    const auto ratio = Positive(terms, "entitlementRatio");
     const auto last = Positive(terms, "last");
     const auto underlyingLast = Positive(underlying, "last");
-    const auto missing = [&why](const char *field) {
-        why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
-        return std::nullopt;
-    };
-    if (!Digits(row.QZCode, 5))
-        return missing("code");
+    if (!Digits(row.QZCode, CodeDigits))
+        return Missing(why, "code");
     if (row.QZName.isEmpty())
-        return missing("name");
+        return Missing(why, "name");
     if (type != u"call" && type != u"put")
-        return missing("type");
+        return Missing(why, "type");
     if (!strike)
-        return missing("strike");
-    if (!ratio)
-        return missing("entitlementRatio");
+        return Missing(why, "strike");
     if (!expiry.isValid())
-        return missing("expiry");
+        return Missing(why, "expiry");
     if (!last)
-        return missing("last");
-    if (!Digits(row.GPCode, 5) && !indexName.match(row.GPCode).hasMatch())
-        return missing("underlying.code");
+        return Missing(why, "last");
+    if (!UnderlyingCode.match(row.GPCode).hasMatch())
+        return Missing(why, "underlying.code");
     if (row.GPName.isEmpty())
-        return missing("underlying.name");
+        return Missing(why, "underlying.name");
     if (!underlyingLast)
-        return missing("underlying.last");
+        return Missing(why, "underlying.last");
     row.QZLX = type == u"call" ? 0 : 1;
     row.XQJG = *strike;
     row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
-    row.XQBL = 1 / *ratio;
-    row.SFLX = HongKongRule;
     row.ZXQZJG = *last;
     row.ZXGPJG = *underlyingLast;
     row.PriceValid = true;
+    return row;
+}
+
+// A Hong Kong warrant's terms answer (it carries "entitlementRatio"): the Hong Kong rule, ratio
+// A = 1 / entitlement ratio (shares per warrant), no limit bases; the underlying a 5-digit code
+// or an index's name.
+std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                              QString &why) {
+    static const QRegularExpression underlyingCode(QStringLiteral("^(\\d{5}|[A-Za-z]{1,12})$"));
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 5, underlyingCode, why);
+    if (!row)
+        return row;
+    const auto ratio = Positive(terms, "entitlementRatio");
+    if (!ratio)
+        return Missing(why, "entitlementRatio");
+    row->XQBL = 1 / *ratio;
+    row->SFLX = HongKongRule;
     return row;
 }
 
@@ -93,54 +106,20 @@ std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJso
                                             QString &why) {
     if (terms.contains(QStringLiteral("entitlementRatio")))
         return HongKongRowFromJson(terms, underlying, why);
-    TStockInfo row;
-    row.QZCode = Text(terms, "code");
-    row.QZName = Text(terms, "name");
-    row.GPCode = Text(underlying, "code");
-    row.GPName = Text(underlying, "name");
-    const QString type = Text(terms, "type");
-    const QDate expiry = QDate::fromString(Text(terms, "expiry"), Qt::ISODate);
-    const auto strike = Positive(terms, "strike");
-    const auto last = Positive(terms, "last");
+    static const QRegularExpression fundCode(QStringLiteral("^\\d{6}$"));
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 8, fundCode, why);
+    if (!row)
+        return row;
     const auto settlement = Positive(terms, "previousSettlement");
-    const auto fundLast = Positive(underlying, "last");
     const auto fundClose = Positive(underlying, "previousClose");
-    const auto missing = [&why](const char *field) {
-        why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
-        return std::nullopt;
-    };
-    if (!Digits(row.QZCode, 8))
-        return missing("code");
-    if (row.QZName.isEmpty())
-        return missing("name");
-    if (type != u"call" && type != u"put")
-        return missing("type");
-    if (!strike)
-        return missing("strike");
-    if (!expiry.isValid())
-        return missing("expiry");
-    if (!last)
-        return missing("last");
     if (!settlement)
-        return missing("previousSettlement");
-    if (!Digits(row.GPCode, 6))
-        return missing("underlying.code");
-    if (row.GPName.isEmpty())
-        return missing("underlying.name");
-    if (!fundLast)
-        return missing("underlying.last");
+        return Missing(why, "previousSettlement");
     if (!fundClose)
-        return missing("underlying.previousClose");
-    row.QZLX = type == u"call" ? 0 : 1;
-    row.XQJG = *strike;
-    row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
-    row.XQBL = 1;
-    row.SFLX = EtfOptionRule;
-    row.ZXQZJG = *last;
-    row.ZXGPJG = *fundLast;
-    row.HYQJSJ = *settlement;
-    row.BDQSPJ = *fundClose;
-    row.PriceValid = true;
+        return Missing(why, "underlying.previousClose");
+    row->XQBL = 1;
+    row->SFLX = EtfOptionRule;
+    row->HYQJSJ = *settlement;
+    row->BDQSPJ = *fundClose;
     return row;
 }
 
