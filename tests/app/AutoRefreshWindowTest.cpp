@@ -73,7 +73,8 @@ protected:
     void Choose(const char *item) {
         const std::string before = StatusText();
         MenuItem(item)->trigger();
-        QTest::qWaitFor([&] { return StatusText() != before; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StatusText() != before; }))
+            << "the status bar stayed \"" << before << "\" after " << item;
     }
     std::string ToolTip(int col, int row) const {
         return m_window->Grid().ToolTip(col, row).toStdString();

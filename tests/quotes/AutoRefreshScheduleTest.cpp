@@ -32,8 +32,6 @@ struct Step {
     bool tradingHours;
 };
 
-void PrintTo(const Step &step, std::ostream *os) { *os << step.at; }
-
 // Drives a schedule through Steps, each step's moment given as the clock.
 void RunSteps(TAutoRefreshSchedule &schedule, const QList<TMarket> &listed, const std::vector<Step> &steps) {
     for (const Step &step : steps) {
