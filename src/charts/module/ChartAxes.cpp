@@ -2,8 +2,6 @@
 #include "ChartAxes.h"
 
 #include <QFont>
-#include <QChartView>
-#include <QLabel>
 #include <QValueAxis>
 #include <QXYSeries>
 
@@ -36,19 +34,4 @@ void AddSeries(QChart &chart, QXYSeries *series, const QPen &pen) {
     chart.addSeries(series);
     for (QAbstractAxis *axis : chart.axes())
         series->attachAxis(axis);
-}
-
-QLabel *AddReadout(QChartView &view) {
-    view.setMouseTracking(true);
-    view.viewport()->setMouseTracking(true);
-    auto *readout = new QLabel(view.viewport());
-    readout->setObjectName(QStringLiteral("lblReadout"));
-    readout->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QChart *chart = view.chart();
-    const auto place = [&view, readout](const QRectF &plot) {
-        readout->move(view.mapFromScene(plot.topLeft()) + QPoint(8, 6));
-    };
-    QObject::connect(chart, &QChart::plotAreaChanged, readout, place);
-    place(chart->plotArea());
-    return readout;
 }

@@ -6,8 +6,6 @@
 #include <QString>
 
 class QAbstractSeries;
-class QChartView;
-class QLabel;
 class QValueAxis;
 class QXYSeries;
 
@@ -24,8 +22,3 @@ QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title
 // Adds `series` to `chart` on both of its axes, drawn with `pen`. OpenGL stays off: its series
 // draw nothing offscreen and crash when shown there.
 void AddSeries(QChart &chart, QXYSeries *series, const QPen &pen);
-
-// The readout: a label (object name lblReadout) over the top-left corner of the plot of `view`'s
-// chart, following it when the plot moves; empty until the pointer is over the plot. Sets the
-// view to track the pointer.
-QLabel *AddReadout(QChartView &view);

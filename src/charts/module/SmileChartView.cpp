@@ -3,11 +3,9 @@
 
 #include "ChartAxes.h"
 #include "ChartColors.h"
+#include "ReadoutChartView.h"
 
-#include <QChartView>
-#include <QLabel>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -27,13 +25,11 @@ QList<QPointF> InPercent(const QList<QPointF> &points) {
     return percent;
 }
 
-class TSmileChartView final : public QChartView {
+class TSmileChartView final : public TReadoutChartView {
 public:
     explicit TSmileChartView(const TSmileChart &chart)
         : m_data(chart), m_calls(InPercent(chart.Calls)), m_puts(InPercent(chart.Puts)) {
-        setRenderHint(QPainter::Antialiasing);
-        setChart(BuildChart());
-        m_readout = AddReadout(*this);
+        ShowChart(BuildChart());
     }
 
 private:
@@ -85,36 +81,24 @@ private:
     }
 
     // The contract nearest the pointer in strike, of either series.
-    void mouseMoveEvent(QMouseEvent *event) override {
-        const double x = chart()->mapToValue(event->position()).x();
+    QString ReadoutAt(const QPointF &value) const override {
         QString text;
         double nearest = INFINITY;
         for (const auto &[name, points] : {std::pair{QStringLiteral("认购"), &m_calls},
                                            std::pair{QStringLiteral("认沽"), &m_puts}})
             for (const QPointF &point : *points)
-                if (std::fabs(point.x() - x) < nearest) {
-                    nearest = std::fabs(point.x() - x);
+                if (std::fabs(point.x() - value.x()) < nearest) {
+                    nearest = std::fabs(point.x() - value.x());
                     text = QStringLiteral("%1 行权价 %2：隐含波动率 %3%")
                                .arg(name, QString::number(point.x(), 'f', m_data.PriceDecimals),
                                     QString::number(point.y(), 'f', 2));
                 }
-        if (chart()->plotArea().contains(event->position()))
-            m_readout->setText(text);
-        else
-            m_readout->clear();
-        m_readout->adjustSize();
-        QChartView::mouseMoveEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override {
-        m_readout->clear();
-        QChartView::leaveEvent(event);
+        return text;
     }
 
     const TSmileChart m_data;
     const QList<QPointF> m_calls; // in percent
     const QList<QPointF> m_puts;
-    QLabel *m_readout = nullptr;
 };
 
 } // namespace

@@ -3,11 +3,9 @@
 
 #include "ChartAxes.h"
 #include "ChartColors.h"
+#include "ReadoutChartView.h"
 
-#include <QChartView>
-#include <QLabel>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -21,13 +19,9 @@ const QColor MarketColor(MarketPointColor);
 const QColor MarkerColors[] = {QColor(0x60, 0x60, 0x60), QColor(0x20, 0x90, 0x40),
                                QColor(0x80, 0x30, 0xa0)};
 
-class TValueChartView final : public QChartView {
+class TValueChartView final : public TReadoutChartView {
 public:
-    explicit TValueChartView(const TValueChart &chart) : m_data(chart) {
-        setRenderHint(QPainter::Antialiasing);
-        setChart(BuildChart());
-        m_readout = AddReadout(*this);
-    }
+    explicit TValueChartView(const TValueChart &chart) : m_data(chart) { ShowChart(BuildChart()); }
 
 private:
     QChart *BuildChart() {
@@ -70,28 +64,18 @@ private:
         return chart;
     }
 
-    void mouseMoveEvent(QMouseEvent *event) override {
-        const double x = chart()->mapToValue(event->position()).x();
-        const std::optional<double> today = CurveValueAt(m_data.Today, x);
-        const std::optional<double> exercise = CurveValueAt(m_data.Exercise, x);
-        if (today && exercise && chart()->plotArea().contains(event->position()))
-            m_readout->setText(QStringLiteral("正股 %1：估值日价值 %2，行权价值 %3")
-                                   .arg(Number(x), Number(*today), Number(*exercise)));
-        else
-            m_readout->clear();
-        m_readout->adjustSize();
-        QChartView::mouseMoveEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override {
-        m_readout->clear();
-        QChartView::leaveEvent(event);
+    QString ReadoutAt(const QPointF &value) const override {
+        const std::optional<double> today = CurveValueAt(m_data.Today, value.x());
+        const std::optional<double> exercise = CurveValueAt(m_data.Exercise, value.x());
+        if (!today || !exercise)
+            return {};
+        return QStringLiteral("正股 %1：估值日价值 %2，行权价值 %3")
+            .arg(Number(value.x()), Number(*today), Number(*exercise));
     }
 
     QString Number(double value) const { return QString::number(value, 'f', m_data.PriceDecimals); }
 
     const TValueChart m_data;
-    QLabel *m_readout = nullptr;
 };
 
 } // namespace
