@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <memory>
+
 void TReadoutChartView::ShowChart(QChart *chart) {
     setRenderHint(QPainter::Antialiasing);
+    // The view lets go of the chart it made for itself without deleting it.
+    const std::unique_ptr<QChart> made(this->chart());
     setChart(chart);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);

@@ -11,7 +11,8 @@ class QLabel;
 // point under the pointer while the pointer is over the plot and is empty otherwise.
 class TReadoutChartView : public QChartView {
 protected:
-    // Shows `chart` (this view owns it) and puts the readout over its plot.
+    // Shows `chart` (this view owns it) instead of the empty one the view began with, and puts
+    // the readout over its plot.
     void ShowChart(QChart *chart);
     // What the readout says at `value`, a point in the chart's axes; empty for nothing.
     virtual QString ReadoutAt(const QPointF &value) const = 0;
