@@ -17,17 +17,20 @@ protected:
         WriteList(2);
     }
 
-    // A list of `count` warrants of the covered era (exercise date 2006-1-1) and nothing else.
-    void WriteList(int count) {
+    // A list of `count` warrants of the covered era (exercise date 2006-1-1), then one whose
+    // exercise date is `lastDate` when given, and nothing else.
+    void WriteList(int count, const QDate &lastDate = {}) {
+        const int rows = count + (lastDate.isValid() ? 1 : 0);
         QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?><configuration1><StockInfo>"
                                       "<PubInfo StockCount=\"%1\" wfxll=\"0.018\"/>")
-                           .arg(count);
-        for (int i = 1; i <= count; ++i)
+                           .arg(rows);
+        for (int i = 1; i <= rows; ++i)
             text += QStringLiteral("<Stock%1 QZName=\"宝钢JTB%1\" QZCode=\"58%2\" GPName=\"Ｇ宝钢\" "
-                                   "GPCode=\"600019\" QZLX=\"0\" XQJG=\"4.5\" XQBL=\"1\" XQRQ=\"2006-1-1\" "
+                                   "GPCode=\"600019\" QZLX=\"0\" XQJG=\"4.5\" XQBL=\"1\" XQRQ=\"%3\" "
                                    "JGBDL=\"0.5\" CBJ=\"0\" SFLX=\"0\" ZXGPJG=\"0\" ZXQZJG=\"0\"/>")
                         .arg(i)
-                        .arg(i, 4, 10, QChar(u'0'));
+                        .arg(i, 4, 10, QChar(u'0'))
+                        .arg(i <= count ? QStringLiteral("2006-1-1") : lastDate.toString(Qt::ISODate));
         text += QStringLiteral("</StockInfo></configuration1>");
         WriteFile(m_path, text);
     }
@@ -144,15 +147,16 @@ TEST_F(CliAddTest, badArgumentsAreRefused) {
     EXPECT_TRUE(m_gateway.Server().Requests().empty());
 }
 
+// A row exercised today has not expired yet.
 TEST_F(CliAddTest, removeExpiredTakesEveryRowBeforeToday) {
-    ASSERT_EQ(Add({QStringLiteral("10008123")}).exitCode, 0);
+    WriteList(2, QDate::currentDate());
     const CliRun run = Cli({QStringLiteral("remove"), QStringLiteral("--expired"), QStringLiteral("--file"), m_path});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({"已删除：580001 宝钢JTB1（行权日期 2006-01-01）",
                                     "已删除：580002 宝钢JTB2（行权日期 2006-01-01）"}));
     const QStringList grid = Grid();
     ASSERT_EQ(grid.size(), 2);
-    EXPECT_TRUE(grid[1].startsWith(QStringLiteral("1\t10008123-")));
+    EXPECT_TRUE(grid[1].startsWith(QStringLiteral("1\t580003-宝钢JTB3"))) << grid[1].toStdString();
 
     const CliRun none = Cli({QStringLiteral("remove"), QStringLiteral("--expired"), QStringLiteral("--file"), m_path});
     EXPECT_EQ(none.exitCode, 0);
