@@ -15,6 +15,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace {
@@ -30,11 +32,8 @@ enum class TRefreshEnd { AllFetched, PricesKept, SaveFailed };
 // `err` is a terminal: one line rewritten in place, so that logs get the summary alone. A file
 // that cannot be written throws EListFileError as the store does; a list file that refused the
 // save of the prices (deleted or unreadable: the store has shown its message, and the refresh
-// stopped there) gives SaveFailed.
-TRefreshEnd RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString &server,
-                          std::FILE *err) {
-    TQuoteRefresh refresh(store, grid, server, AnswerFilePath(), TQuoteLimits{},
-                          QuoteConnectionsSetting(server));
+// stopped there) gives SaveFailed. The gateway the refresh started is let go at its end.
+TRefreshEnd RefreshPrices(TQuoteRefresh &refresh, std::FILE *err) {
     const bool terminal = ::isatty(::fileno(err)) == 1;
     if (terminal)
         QObject::connect(&refresh, &TQuoteRefresh::ProgressChanged, [err](int position) {
@@ -42,6 +41,7 @@ TRefreshEnd RefreshPrices(TLocalSetInfo &store, TGridModel &grid, const QString 
             std::fflush(err);
         });
     refresh.RefreshRealPrices();
+    refresh.ReleaseGateway();
     if (terminal)
         std::fputs("\r\x1b[K", err); // the progress line gives way to the summary
     PrintLine(err, refresh.SummaryText());
@@ -68,10 +68,13 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
             return 1; // the store has shown its message
         TGridModel grid;
         FillStockGrid(grid, store, store.Count);
-        if (options.Refresh)
-            refreshEnd = RefreshPrices(
-                store, grid, options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer,
-                err);
+        // Kept to the end, so that the gateway it started ends while the grid is printed.
+        std::optional<TQuoteRefresh> refresh;
+        if (options.Refresh) {
+            const QString server = options.QuoteServer.isEmpty() ? QuoteServerSetting() : options.QuoteServer;
+            refresh.emplace(store, grid, server, AnswerFilePath(), TQuoteLimits{}, QuoteConnectionsSetting(server));
+            refreshEnd = RefreshPrices(*refresh, err);
+        }
         std::optional<TValuationInputs> model;
         if (options.ValuationDate)
             model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};

@@ -101,7 +101,8 @@ bool TGatewayServer::Start(const QString &Address, int Port) {
 }
 
 void TGatewayServer::Stop() {
-    m_stopping = true;
+    if (m_stopping.exchange(true))
+        return; // stopped already: main stops it before its destructor does
     m_server.stop();
     // A connection's thread waits for its next request until the keep-alive timeout, and the
     // server's end waits for every thread.

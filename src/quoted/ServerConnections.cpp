@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServerConnections.h"
 
-#include <QDir>
-
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <sys/socket.h>
 
 TConnectionThreads::~TConnectionThreads() {
@@ -57,22 +57,30 @@ TListeningEnd ListeningEnd(int Listening) {
 void ShutDownAcceptedConnections(const TListeningEnd &End) {
     if (End.Length == 0)
         return;
-    const QStringList descriptors = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
-    for (const QString &name : descriptors) {
-        bool ok = false;
-        const int descriptor = name.toInt(&ok);
-        if (!ok)
+    // Read with readdir, not QDir: a QDir listing stats and sorts every entry, which made the
+    // gateway's end take milliseconds with a refresh's 120 connections open.
+    DIR *const folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    const int ownDescriptor = ::dirfd(folder);
+    while (const dirent *entry = ::readdir(folder)) {
+        char *rest = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &rest, 10);
+        if (rest == entry->d_name || *rest != '\0' || descriptor == ownDescriptor)
             continue;
+        // Any other descriptor fails here at once (not a socket) or has another local end.
         sockaddr_storage local{};
         socklen_t length = sizeof local;
+        if (::getsockname(int(descriptor), reinterpret_cast<sockaddr *>(&local), &length) != 0 ||
+            length != End.Length || std::memcmp(&local, &End.Address, length) != 0)
+            continue;
         sockaddr_storage peer{};
         socklen_t peerLength = sizeof peer;
         int listening = 0;
         socklen_t flagLength = sizeof listening;
-        if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &length) == 0 &&
-            length == End.Length && std::memcmp(&local, &End.Address, length) == 0 &&
-            ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && !listening &&
-            ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0)
-            ::shutdown(descriptor, SHUT_RDWR);
+        if (::getsockopt(int(descriptor), SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && !listening &&
+            ::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0)
+            ::shutdown(int(descriptor), SHUT_RDWR);
     }
+    ::closedir(folder);
 }

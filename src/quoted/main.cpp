@@ -2,6 +2,7 @@
 // velmora-quoted: the quote gateway. Answers the window's request form from public quote
 // services of the Shanghai, Shenzhen and Hong Kong markets.
 
+#include "GatewayReadyLine.h"
 #include "GatewayServer.h"
 #include "GatewaySettings.h"
 #include "HistoryLookup.h"
@@ -165,6 +166,10 @@ int main(int argc, char *argv[]) {
     QObject::connect(&stopSignal, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+
+    // The program that started it waits for this line instead of probing the port.
+    std::printf("%s%s port %d\n", GatewayReadyLine, qUtf8Printable(settings->Listen), settings->Port);
+    std::fflush(stdout);
 
     const int status = QCoreApplication::exec();
     server.Stop();

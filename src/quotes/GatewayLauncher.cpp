@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GatewayLauncher.h"
 
+#include "GatewayReadyLine.h"
 #include "QuoteSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 #include <QUrl>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -16,19 +19,29 @@ namespace {
 
 constexpr auto GatewayProgram = "velmora-quoted";
 constexpr int ProbeMilliseconds = 100;
-// A probe on loopback costs microseconds: the refresh should not wait long after the gateway listens.
-constexpr int ListenPollMilliseconds = 5;
 constexpr int StopMilliseconds = 2000;
 // The gateway's own prefix on each line it writes, left out of the reason shown.
 constexpr auto LinePrefix = "velmora-quoted: ";
 // A reason is one line of a status bar.
 constexpr qsizetype MaxReasonBytes = 1024;
 
-// Whether something accepts connections at the server's host and port.
+// Whether something accepts connections at the server's address and port, an IPv4 literal.
+// A plain blocking connect: a refused one on loopback returns at once, where QTcpSocket tries
+// the address a second time and waits milliseconds for that answer.
 bool Listens(const QUrl &server) {
-    QTcpSocket probe;
-    probe.connectToHost(server.host(), quint16(server.port(80)));
-    return probe.waitForConnected(ProbeMilliseconds);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(server.port(80)));
+    if (::inet_pton(AF_INET, qPrintable(server.host()), &address.sin_addr) != 1)
+        return false;
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    const timeval timeout{0, ProbeMilliseconds * 1000}; // bounds the connect as well
+    ::setsockopt(probe, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(probe);
+    return connected;
 }
 
 } // namespace
@@ -41,7 +54,7 @@ TGatewayLauncher::TGatewayLauncher(QString Program) : m_program(std::move(Progra
 TGatewayLauncher::~TGatewayLauncher() {
     if (!Started())
         return;
-    m_process->terminate();
+    BeginStop();
     if (!m_process->waitForFinished(StopMilliseconds))
         m_process->kill();
     m_process->waitForFinished(StopMilliseconds);
@@ -81,12 +94,12 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
     m_failure.clear();
     m_partialLine.clear();
     m_lastLine.clear();
+    m_stopAsked = false;
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_program);
-    // The gateway's log lines go where this program's go, through it, so that the last one
-    // before it ends can be shown; it reads the same settings file.
-    m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->setReadChannel(QProcess::StandardError);
+    // Its standard output says when it listens. Its log lines go where this program's go,
+    // through it, so that the last one before it ends can be shown; it reads the same settings file.
+    m_process->setReadChannel(QProcess::StandardOutput);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
                      [this] { ForwardErrors(); });
     const pid_t parent = ::getpid();
@@ -102,20 +115,31 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
         return;
     }
     const QDeadlineTimer deadline(Wait);
-    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
-        if (Listens(server))
+    while (m_process->state() == QProcess::Running) {
+        while (m_process->canReadLine())
+            if (m_process->readLine().startsWith(GatewayReadyLine))
+                return;
+        if (deadline.hasExpired()) {
+            m_failure = QStringLiteral("%1 在 %2 秒内没有开始监听").arg(m_program).arg(Wait.count() / 1000.0);
             return;
-        m_process->waitForReadyRead(ListenPollMilliseconds); // its lines meanwhile go on at once
-    }
-    if (m_process->state() == QProcess::Running) {
-        m_failure = QStringLiteral("%1 在 %2 秒内没有开始监听").arg(m_program).arg(Wait.count() / 1000.0);
-        return;
+        }
+        m_process->waitForReadyRead(int(deadline.remainingTime())); // its log lines meanwhile go on at once
     }
     ForwardErrors();
+    // Another program's gateway may have taken the port first (two windows refreshing at once).
+    if (Listens(server))
+        return;
     if (!m_partialLine.trimmed().isEmpty())
         m_lastLine = m_partialLine.trimmed();
     QByteArray reason = m_lastLine.startsWith(LinePrefix) ? m_lastLine.mid(qstrlen(LinePrefix)) : m_lastLine;
     m_failure = reason.isEmpty()
                     ? QStringLiteral("%1 退出，状态 %2").arg(m_program).arg(m_process->exitCode())
                     : QString::fromUtf8(reason.left(MaxReasonBytes));
+}
+
+void TGatewayLauncher::BeginStop() {
+    if (!Started() || m_stopAsked)
+        return;
+    m_process->terminate();
+    m_stopAsked = true;
 }

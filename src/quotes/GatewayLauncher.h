@@ -28,9 +28,15 @@ public:
     TGatewayLauncher &operator=(const TGatewayLauncher &) = delete;
 
     // For QuoteServer exactly the default address: when nothing listens there, starts the
-    // gateway and waits until it listens, at most Wait. Does nothing for any other server.
+    // gateway and waits until it listens (it says so on its standard output), at most Wait.
+    // Does nothing for any other server.
     void EnsureRunning(const QString &QuoteServer,
                        std::chrono::milliseconds Wait = std::chrono::seconds(2));
+
+    // Asks the gateway this object started to end, and returns at once; the destructor waits
+    // for its end. For a program that sends no more requests, so that the gateway ends while it
+    // finishes its own work.
+    void BeginStop();
 
     // Whether a gateway this object started is running.
     bool Started() const;
@@ -52,4 +58,5 @@ private:
     QByteArray m_partialLine; // written after the last line break
     QByteArray m_lastLine;
     QString m_failure;
+    bool m_stopAsked = false;
 };

@@ -161,3 +161,8 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
     }
     return result;
 }
+
+void TQuoteClient::CloseConnections() {
+    for (const std::unique_ptr<QNetworkAccessManager> &network : m_networks)
+        network->clearConnectionCache();
+}

@@ -53,6 +53,9 @@ public:
     // file is written now, so answers are stored in the order they are received.
     TQuoteResult Receive(std::unique_ptr<TPendingQuote> Pending);
 
+    // Closes the connections kept open for the next requests; the next request opens new ones.
+    void CloseConnections();
+
     const QString &QuoteServer() const { return m_server; }
     const QString &AnswerFile() const { return m_answerFile; }
     const TQuoteLimits &Limits() const { return m_limits; }

@@ -87,6 +87,15 @@ public:
     // The quote server asked, as given (a trailing "/" dropped).
     const QString &QuoteServer() const { return m_client.QuoteServer(); }
 
+    // For a program that makes no more requests: closes the client's connections and asks the
+    // gateway this object started to end at once, so that it ends while the program finishes;
+    // this object waits for it when it goes. The gateway's threads see their connections close
+    // all at once rather than one by one as it ends.
+    void ReleaseGateway() {
+        m_client.CloseConnections();
+        m_launcher.BeginStop();
+    }
+
     // After a refresh: one line for the status bar naming the quote server, e.g.
     // "实盘数据已更新：120 次请求全部成功（行情服务器 http://127.0.0.1:8765）",
     // "实盘数据部分更新：120 次请求中 2 次失败，未更新的价格保持原值；第一次失败的是 580000.ss：…" or
