@@ -4,12 +4,10 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 // Starts velmora-quoted (VELMORA_QUOTED) with Arguments and --port on a free loopback port, its
-// log on this program's standard error, and waits until it listens (10 s at most). Returns the
-// quote server address that reaches it.
+// log on this program's standard error, and waits until it says it listens (10 s at most).
+// Returns the quote server address that reaches it.
 inline QString StartGateway(QProcess &Gateway, const QStringList &Arguments) {
     QTcpServer free;
     free.listen(QHostAddress::LocalHost);
@@ -17,15 +15,12 @@ inline QString StartGateway(QProcess &Gateway, const QStringList &Arguments) {
     free.close();
     Gateway.setProgram(QStringLiteral(VELMORA_QUOTED));
     Gateway.setArguments(QStringList{QStringLiteral("--port"), QString::number(port)} + Arguments);
-    Gateway.setProcessChannelMode(QProcess::ForwardedChannels);
+    Gateway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Gateway.start();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        if (probe.waitForConnected(100))
-            break;
-        QThread::msleep(10);
+    // It says on standard output once it listens.
+    while (!Gateway.canReadLine() && Gateway.waitForReadyRead(10000)) {
     }
+    Gateway.readLine();
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 

@@ -2,7 +2,6 @@
 // velmora-quoted as a program: its command line reaches the gateway it runs.
 
 #include "FakeUpstreams.h"
-#include "GatewayProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // A source that never answers is left after --source-timeout, and the next one's price comes
-// back well within the client's wait; the log names the first source's timeout.
+// back well within the client's wait; the log names the first source's timeout. The gateway
+// says on standard output when it listens.
 TEST(GatewayProcessTest, shouldLeaveASourceThatNeverAnswersAfterItsTimeout) {
     LoopbackQuoteServer tencent;
     tencent.NeverAnswer();
@@ -40,9 +40,10 @@ TEST(GatewayProcessTest, shouldLeaveASourceThatNeverAnswersAfterItsTimeout) {
                    QStringLiteral("tencent,sina"), QStringLiteral("--tencent-url"), tencent.Address(),
                    QStringLiteral("--sina-url"), sina.Address(), QStringLiteral("--source-timeout"),
                    QStringLiteral("0.2")});
-    ASSERT_TRUE(gateway.waitForStarted());
-    for (int attempt = 0; attempt < 500 && !LoopbackPortListens(port); ++attempt)
-        QThread::msleep(10);
+    // The line that tells the program that started it that it listens.
+    while (!gateway.canReadLine() && gateway.waitForReadyRead(10000)) {
+    }
+    ASSERT_EQ(QString::fromUtf8(gateway.readLine()), QStringLiteral("velmora-quoted: listening on 127.0.0.1 port %1\n").arg(port));
 
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(10s); // the client's own wait
