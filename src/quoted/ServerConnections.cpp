@@ -65,22 +65,22 @@ void ShutDownAcceptedConnections(const TListeningEnd &End) {
     const int ownDescriptor = ::dirfd(folder);
     while (const dirent *entry = ::readdir(folder)) {
         char *rest = nullptr;
-        const long descriptor = std::strtol(entry->d_name, &rest, 10);
+        const int descriptor = int(std::strtol(entry->d_name, &rest, 10));
         if (rest == entry->d_name || *rest != '\0' || descriptor == ownDescriptor)
             continue;
         // Any other descriptor fails here at once (not a socket) or has another local end.
         sockaddr_storage local{};
         socklen_t length = sizeof local;
-        if (::getsockname(int(descriptor), reinterpret_cast<sockaddr *>(&local), &length) != 0 ||
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &length) != 0 ||
             length != End.Length || std::memcmp(&local, &End.Address, length) != 0)
             continue;
         sockaddr_storage peer{};
         socklen_t peerLength = sizeof peer;
         int listening = 0;
         socklen_t flagLength = sizeof listening;
-        if (::getsockopt(int(descriptor), SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && !listening &&
-            ::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0)
-            ::shutdown(int(descriptor), SHUT_RDWR);
+        if (::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && !listening &&
+            ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0)
+            ::shutdown(descriptor, SHUT_RDWR);
     }
     ::closedir(folder);
 }

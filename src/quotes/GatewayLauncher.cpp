@@ -94,7 +94,6 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
     m_failure.clear();
     m_partialLine.clear();
     m_lastLine.clear();
-    m_stopAsked = false;
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_program);
     // Its standard output says when it listens. Its log lines go where this program's go,
@@ -138,8 +137,7 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
 }
 
 void TGatewayLauncher::BeginStop() {
-    if (!Started() || m_stopAsked)
-        return;
-    m_process->terminate();
-    m_stopAsked = true;
+    // A second SIGTERM, from the destructor after this, finds the gateway ending already.
+    if (Started())
+        m_process->terminate();
 }

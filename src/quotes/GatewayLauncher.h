@@ -58,5 +58,4 @@ private:
     QByteArray m_partialLine; // written after the last line break
     QByteArray m_lastLine;
     QString m_failure;
-    bool m_stopAsked = false;
 };
