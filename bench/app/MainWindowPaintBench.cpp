@@ -20,16 +20,16 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 // Run: build/bin/bench_app
-#include "ChartWindow.h"
-#include "DateText.h"
+#include "charts/ChartWindow.h"
+#include "common/DateText.h"
 #include "FirstPaint.h"
-#include "GridExport.h"
+#include "common/GridExport.h"
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
 #include "StockGridWindow.h"
-#include "ValueChart.h"
-#include "VelmoraApplication.h"
-#include "uNewMain.h"
+#include "calc/ValueChart.h"
+#include "app/VelmoraApplication.h"
+#include "app/uNewMain.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // Run: bench_app_velmora
 
 #include "FirstPaint.h"
-#include "RunVelmora.h"
-#include "VelmoraApplication.h"
+#include "app/RunVelmora.h"
+#include "app/VelmoraApplication.h"
 
 int main(int argc, char **argv) {
     TVelmoraApplication app(argc, argv);

@@ -5,10 +5,10 @@
 // against the same pass with it off, in turn in each iteration.
 // Run: build/bin/bench_calc
 
-#include "CalculateGrid.h"
-#include "DateText.h"
+#include "calc/CalculateGrid.h"
+#include "common/DateText.h"
 #include "MeasureAgainstFloor.h"
-#include "StockGrid.h"
+#include "store/StockGrid.h"
 
 #include <QTemporaryDir>
 

@@ -8,11 +8,11 @@
 
 #include "FakeUpstreams.h"
 #include "GatewayProcess.h"
-#include "GridModel.h"
+#include "common/GridModel.h"
 #include "MeasureAgainstFloor.h"
-#include "QuoteRefresh.h"
-#include "QuoteSettings.h"
-#include "uXMLControl.h"
+#include "quotes/QuoteRefresh.h"
+#include "quotes/QuoteSettings.h"
+#include "store/uXMLControl.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,12 +6,12 @@
 // ListFileWrites measure the refresh's requests and its list-file writes alone.
 // Run: build/bin/bench_quotes
 
-#include "GridModel.h"
+#include "common/GridModel.h"
 #include "LoopbackQuoteServer.h"
 #include "MeasureAgainstFloor.h"
-#include "QuoteClient.h"
-#include "QuoteRefresh.h"
-#include "uXMLControl.h"
+#include "quotes/QuoteClient.h"
+#include "quotes/QuoteRefresh.h"
+#include "store/uXMLControl.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,7 +6,7 @@
 
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QElapsedTimer>
 #include <QFile>

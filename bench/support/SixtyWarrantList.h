@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AutoRefresh.h"
+#include "app/AutoRefresh.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AutoRefreshSchedule.h"
-#include "PriceMarks.h"
-#include "TradingSessions.h"
+#include "quotes/AutoRefreshSchedule.h"
+#include "quotes/PriceMarks.h"
+#include "common/TradingSessions.h"
 
 #include <QDate>
 #include <QDateTime>

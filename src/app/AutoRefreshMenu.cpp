@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AutoRefreshMenu.h"
+#include "app/AutoRefreshMenu.h"
 
-#include "QuoteSettings.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QAction>
 #include <QActionGroup>

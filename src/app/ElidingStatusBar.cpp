@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ElidingStatusBar.h"
+#include "app/ElidingStatusBar.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FixedHeaderView.h"
+#include "app/FixedHeaderView.h"
 
 #include <QPainter>
 

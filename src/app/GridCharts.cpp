@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridCharts.h"
+#include "app/GridCharts.h"
 
-#include "ChartWindow.h"
-#include "SmileChart.h"
-#include "ValueChart.h"
-#include "uXMLControl.h"
+#include "charts/ChartWindow.h"
+#include "calc/SmileChart.h"
+#include "calc/ValueChart.h"
+#include "store/uXMLControl.h"
 
 #include <QAction>
 #include <QTableView>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "WarrantValuation.h"
+#include "calc/WarrantValuation.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridMenu.h"
+#include "app/GridMenu.h"
 
-#include "GridExport.h"
-#include "GridModel.h"
-#include "ListFileError.h"
-#include "ListFileWriter.h"
+#include "common/GridExport.h"
+#include "common/GridModel.h"
+#include "store/ListFileError.h"
+#include "store/ListFileWriter.h"
 
 #include <QAction>
 #include <QClipboard>

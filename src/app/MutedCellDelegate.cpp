@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MutedCellDelegate.h"
+#include "app/MutedCellDelegate.h"
 
-#include "GridModel.h"
+#include "common/GridModel.h"
 
 TMutedCellDelegate::TMutedCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 

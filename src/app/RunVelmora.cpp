@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RunVelmora.h"
+#include "app/RunVelmora.h"
 
-#include "uNewMain.h"
+#include "app/uNewMain.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ValuationSwitch.h"
+#include "app/ValuationSwitch.h"
 
-#include "QuoteSettings.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QAction>
 #include <QSettings>

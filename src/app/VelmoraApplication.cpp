@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VelmoraApplication.h"
+#include "app/VelmoraApplication.h"
 
-#include "uNumberEdit.h"
-#include "uXMLControl.h"
+#include "controls/uNumberEdit.h"
+#include "store/uXMLControl.h"
 
 #include <QMessageBox>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowVolatilityLookup.h"
+#include "app/WindowVolatilityLookup.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GridModel.h"
-#include "StockInfo.h"
-#include "VolatilityClient.h"
-#include "VolatilityLookup.h"
+#include "common/GridModel.h"
+#include "common/StockInfo.h"
+#include "quotes/VolatilityClient.h"
+#include "dialogs/VolatilityLookup.h"
 
 #include <QHash>
 #include <QString>

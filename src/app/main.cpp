@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RunVelmora.h"
-#include "VelmoraApplication.h"
+#include "app/RunVelmora.h"
+#include "app/VelmoraApplication.h"
 
 int main(int argc, char **argv) {
     TVelmoraApplication app(argc, argv);

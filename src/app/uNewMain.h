@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GridModel.h"
-#include "TradingSessions.h"
-#include "WarrantValuation.h"
-#include "uSetStockInfo.h"
+#include "common/GridModel.h"
+#include "common/TradingSessions.h"
+#include "calc/WarrantValuation.h"
+#include "dialogs/uSetStockInfo.h"
 
 #include <QWidget>
 

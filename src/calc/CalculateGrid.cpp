@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CalculateGrid.h"
+#include "calc/CalculateGrid.h"
 
-#include "LimitRule.h"
-#include "NumberText.h"
-#include "OptionLimits.h"
-#include "PriceLimits.h"
-#include "Valuation.h"
+#include "common/LimitRule.h"
+#include "common/NumberText.h"
+#include "calc/OptionLimits.h"
+#include "calc/PriceLimits.h"
+#include "calc/Valuation.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GridModel.h"
-#include "OptionLimits.h"
-#include "StockInfo.h"
-#include "WarrantValuation.h"
+#include "common/GridModel.h"
+#include "calc/OptionLimits.h"
+#include "common/StockInfo.h"
+#include "calc/WarrantValuation.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DailyClose.h"
+#include "common/DailyClose.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ImpliedVolatility.h"
+#include "calc/ImpliedVolatility.h"
 
 #include <cmath>
 #include <limits>

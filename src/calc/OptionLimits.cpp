@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptionLimits.h"
+#include "calc/OptionLimits.h"
 
-#include "Rounding.h"
+#include "calc/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

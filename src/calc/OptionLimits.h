@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PriceLimits.h"
+#include "calc/PriceLimits.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptionModel.h"
+#include "calc/OptionModel.h"
 
-#include "OptionModelModule.h"
-#include "PrivateModule.h"
+#include "calc/OptionModelModule.h"
+#include "common/PrivateModule.h"
 
 #include <limits>
 

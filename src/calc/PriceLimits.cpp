@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PriceLimits.h"
+#include "calc/PriceLimits.h"
 
-#include "Rounding.h"
+#include "calc/Rounding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Rounding.h"
+#include "calc/Rounding.h"
 
-#include "DecimalExpansion.h"
+#include "common/DecimalExpansion.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SmileChart.h"
+#include "calc/SmileChart.h"
 
-#include "LimitRule.h"
-#include "OptionModel.h"
+#include "common/LimitRule.h"
+#include "calc/OptionModel.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "StockInfo.h"
-#include "WarrantValuation.h"
+#include "common/StockInfo.h"
+#include "calc/WarrantValuation.h"
 
 #include <QList>
 #include <QPointF>

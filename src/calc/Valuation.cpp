@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Valuation.h"
+#include "calc/Valuation.h"
 
 bool PricesValid(double S, double W, double A) { return S > 0 && W > 0 && A > 0; }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ValueChart.h"
+#include "calc/ValueChart.h"
 
-#include "LimitRule.h"
-#include "NumberText.h"
-#include "OptionModel.h"
+#include "common/LimitRule.h"
+#include "common/NumberText.h"
+#include "calc/OptionModel.h"
 
 #include <algorithm>
 #include <cmath>

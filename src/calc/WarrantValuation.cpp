@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WarrantValuation.h"
+#include "calc/WarrantValuation.h"
 
-#include "ImpliedVolatility.h"
-#include "LimitRule.h"
-#include "NumberText.h"
-#include "OptionModel.h"
-#include "Valuation.h"
+#include "calc/ImpliedVolatility.h"
+#include "common/LimitRule.h"
+#include "common/NumberText.h"
+#include "calc/OptionModel.h"
+#include "calc/Valuation.h"
 
 #include <QStringList>
 

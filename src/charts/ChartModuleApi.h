@@ -5,8 +5,8 @@
 // loads on the first chart, so that no program pays for Qt Charts at its start. Each returns a new
 // view of the chart, a widget without a parent that the caller owns.
 
-#include "SmileChart.h"
-#include "ValueChart.h"
+#include "calc/SmileChart.h"
+#include "calc/ValueChart.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartView.h"
+#include "charts/ChartView.h"
 
-#include "ChartModuleApi.h"
-#include "PrivateModule.h"
+#include "charts/ChartModuleApi.h"
+#include "common/PrivateModule.h"
 
 #include <QLabel>
 #include <QWidget>

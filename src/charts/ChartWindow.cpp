@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartWindow.h"
+#include "charts/ChartWindow.h"
 
-#include "ChartView.h"
+#include "charts/ChartView.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

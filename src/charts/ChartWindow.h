@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SmileChart.h"
-#include "ValueChart.h"
+#include "calc/SmileChart.h"
+#include "calc/ValueChart.h"
 
 class QWidget;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartCommand.h"
+#include "cli/ChartCommand.h"
 
-#include "ChartView.h"
-#include "ConvertError.h"
-#include "ListFileError.h"
-#include "SmileChart.h"
-#include "ValueChart.h"
-#include "uXMLControl.h"
+#include "charts/ChartView.h"
+#include "common/ConvertError.h"
+#include "store/ListFileError.h"
+#include "calc/SmileChart.h"
+#include "calc/ValueChart.h"
+#include "store/uXMLControl.h"
 
 #include <QImage>
 #include <QSaveFile>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridCommand.h"
+#include "cli/GridCommand.h"
 
-#include "CalculateGrid.h"
-#include "ConvertError.h"
-#include "GridExport.h"
-#include "GridModel.h"
-#include "GridText.h"
-#include "ListFileError.h"
-#include "OptionModel.h"
-#include "QuoteRefresh.h"
-#include "QuoteSettings.h"
-#include "StockGrid.h"
-#include "uXMLControl.h"
+#include "calc/CalculateGrid.h"
+#include "common/ConvertError.h"
+#include "common/GridExport.h"
+#include "common/GridModel.h"
+#include "cli/GridText.h"
+#include "store/ListFileError.h"
+#include "calc/OptionModel.h"
+#include "quotes/QuoteRefresh.h"
+#include "quotes/QuoteSettings.h"
+#include "store/StockGrid.h"
+#include "store/uXMLControl.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListCommands.h"
+#include "cli/ListCommands.h"
 
-#include "ConvertError.h"
-#include "DateText.h"
-#include "GatewayOptions.h"
-#include "ListFileError.h"
-#include "uXMLControl.h"
+#include "common/ConvertError.h"
+#include "common/DateText.h"
+#include "quotes/GatewayOptions.h"
+#include "store/ListFileError.h"
+#include "store/uXMLControl.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VolatilityCommand.h"
+#include "cli/VolatilityCommand.h"
 
-#include "GridCommand.h"
-#include "QuoteSettings.h"
-#include "VolatilityClient.h"
+#include "cli/GridCommand.h"
+#include "quotes/QuoteSettings.h"
+#include "quotes/VolatilityClient.h"
 
 int RunVolatilityCommand(const QStringList &Codes, const QString &QuoteServer, std::FILE *out, std::FILE *err) {
     TVolatilityClient client(QuoteServer.isEmpty() ? QuoteServerSetting() : QuoteServer);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartCommand.h"
-#include "GridCommand.h"
-#include "ListCommands.h"
-#include "QuoteSettings.h"
-#include "VolatilityCommand.h"
-#include "uXMLControl.h"
+#include "cli/ChartCommand.h"
+#include "cli/GridCommand.h"
+#include "cli/ListCommands.h"
+#include "quotes/QuoteSettings.h"
+#include "cli/VolatilityCommand.h"
+#include "store/uXMLControl.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridModel.h"
+#include "common/GridModel.h"
 
 TGridModel::TGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumberText.h"
+#include "common/NumberText.h"
 
-#include "ConvertError.h"
-#include "DecimalExpansion.h"
-#include "FormatSettings.h"
+#include "common/ConvertError.h"
+#include "common/DecimalExpansion.h"
+#include "common/FormatSettings.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TradingSessions.h"
+#include "common/TradingSessions.h"
 
-#include "LimitRule.h"
+#include "common/LimitRule.h"
 
 #include <QTimeZone>
 

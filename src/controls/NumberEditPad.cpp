@@ -2,11 +2,11 @@
 // The pop-up number pad's operations of TNumberEdit: opening, building the keys, and what each
 // key clicked or typed on the pad does to the field's text.
 
-#include "PadKey_p.h"
-#include "uNumberEdit.h"
+#include "controls/PadKey_p.h"
+#include "controls/uNumberEdit.h"
 
-#include <FormatSettings.h>
-#include <NumberText.h>
+#include "common/FormatSettings.h"
+#include "common/NumberText.h"
 
 #include <QApplication>
 #include <QGuiApplication>

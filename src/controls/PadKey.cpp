@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PadKey_p.h"
+#include "controls/PadKey_p.h"
 
 #include <QStyleOptionToolButton>
 #include <QStylePainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PressOnEnter.h"
+#include "controls/PressOnEnter.h"
 
 #include <QEvent>
 #include <QKeyEvent>

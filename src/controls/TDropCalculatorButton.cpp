@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TDropCalculatorButton.h"
+#include "controls/TDropCalculatorButton.h"
 
 #include <QIcon>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TTabForm.h"
+#include "controls/TTabForm.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uNumberEdit.h"
+#include "controls/uNumberEdit.h"
 
-#include <FormatSettings.h>
-#include <NumberText.h>
+#include "common/FormatSettings.h"
+#include "common/NumberText.h"
 
 #include <QAction>
 #include <QApplication>

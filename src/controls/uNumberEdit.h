@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TCalculatorLook.h"
-#include "TDropCalculatorButton.h"
-#include "TExtraButtons.h"
-#include "TTabForm.h"
+#include "controls/TCalculatorLook.h"
+#include "controls/TDropCalculatorButton.h"
+#include "controls/TExtraButtons.h"
+#include "controls/TTabForm.h"
 
-#include <ConvertError.h>
+#include "common/ConvertError.h"
 
 #include <QLineEdit>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StockEditing.h"
+#include "dialogs/StockEditing.h"
 
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QMessageBox>
 

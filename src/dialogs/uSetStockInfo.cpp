@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uSetStockInfo.h"
+#include "dialogs/uSetStockInfo.h"
 
-#include "DateText.h"
-#include "FormatSettings.h"
-#include "Gb2312Text.h"
-#include "LimitRule.h"
-#include "PressOnEnter.h"
-#include "TermsLookup.h"
-#include "VolatilityLookup.h"
-#include "uNumberEdit.h"
-#include "uXMLControl.h"
+#include "common/DateText.h"
+#include "common/FormatSettings.h"
+#include "common/Gb2312Text.h"
+#include "common/LimitRule.h"
+#include "controls/PressOnEnter.h"
+#include "common/TermsLookup.h"
+#include "dialogs/VolatilityLookup.h"
+#include "controls/uNumberEdit.h"
+#include "store/uXMLControl.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoundedFetch.h"
+#include "net/BoundedFetch.h"
 
 #include <QEventLoop>
 

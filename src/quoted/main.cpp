@@ -2,13 +2,13 @@
 // velmora-quoted: the quote gateway. Answers the window's request form from public quote
 // services of the Shanghai, Shenzhen and Hong Kong markets.
 
-#include "GatewayReadyLine.h"
-#include "GatewayServer.h"
-#include "GatewaySettings.h"
-#include "HistoryLookup.h"
-#include "HkexWarrantList.h"
-#include "QuoteGateway.h"
-#include "UpstreamSource.h"
+#include "common/GatewayReadyLine.h"
+#include "quoted/server/GatewayServer.h"
+#include "quoted/server/GatewaySettings.h"
+#include "quoted/history/HistoryLookup.h"
+#include "quoted/hongkong/HkexWarrantList.h"
+#include "quoted/server/QuoteGateway.h"
+#include "quoted/upstream/UpstreamSource.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

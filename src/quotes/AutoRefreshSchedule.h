@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TradingSessions.h"
+#include "common/TradingSessions.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExchangeSymbol.h"
+#include "quotes/ExchangeSymbol.h"
 
-#include "LimitRule.h"
+#include "common/LimitRule.h"
 
 #include <algorithm>
 #include <iterator>

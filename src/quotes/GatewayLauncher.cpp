@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GatewayLauncher.h"
+#include "quotes/GatewayLauncher.h"
 
-#include "GatewayReadyLine.h"
-#include "QuoteSettings.h"
+#include "common/GatewayReadyLine.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

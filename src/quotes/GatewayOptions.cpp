@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GatewayOptions.h"
+#include "quotes/GatewayOptions.h"
 
-#include "QuoteSettings.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GatewayLauncher.h"
-#include "OptionTerms.h"
-#include "PendingQuote.h"
-#include "QuoteLimits.h"
-#include "TermsLookup.h"
+#include "quotes/GatewayLauncher.h"
+#include "quotes/TermsAnswer.h"
+#include "quotes/PendingQuote.h"
+#include "quotes/QuoteLimits.h"
+#include "common/TermsLookup.h"
 
 #include <QNetworkAccessManager>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PriceMarks.h"
+#include "quotes/PriceMarks.h"
 
-#include "GridModel.h"
-#include "TradingSessions.h"
+#include "common/GridModel.h"
+#include "common/TradingSessions.h"
 
 namespace {
 

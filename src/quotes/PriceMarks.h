@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "StockInfo.h"
+#include "common/StockInfo.h"
 
 #include <QDateTime>
 #include <QString>

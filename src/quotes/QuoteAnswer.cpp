@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuoteAnswer.h"
+#include "quotes/QuoteAnswer.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <QStringDecoder>
 

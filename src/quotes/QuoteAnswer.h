@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "QuoteResult.h"
+#include "quotes/QuoteResult.h"
 
 #include <QByteArray>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuoteClient.h"
+#include "quotes/QuoteClient.h"
 
-#include "QuoteDelayHeader.h"
+#include "common/QuoteDelayHeader.h"
 
-#include "QuoteAnswer.h"
-#include "QuoteSettings.h"
+#include "quotes/QuoteAnswer.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PendingQuote.h"
-#include "QuoteLimits.h"
-#include "QuoteResult.h"
+#include "quotes/PendingQuote.h"
+#include "quotes/QuoteLimits.h"
+#include "quotes/QuoteResult.h"
 
 #include <QNetworkAccessManager>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuoteFailureText.h"
+#include "quotes/QuoteFailureText.h"
 
-#include "NumberText.h"
-#include "QuoteClient.h"
+#include "common/NumberText.h"
+#include "quotes/QuoteClient.h"
 
 QString QuoteFailureText(const TQuoteResult &Result, const TQuoteClient &Client) {
     const QString server = Client.QuoteServer();

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuoteRefresh.h"
+#include "quotes/QuoteRefresh.h"
 
-#include "ExchangeSymbol.h"
-#include "GridModel.h"
-#include "LimitRule.h"
-#include "NumberText.h"
-#include "QuoteFailureText.h"
-#include "uXMLControl.h"
+#include "quotes/ExchangeSymbol.h"
+#include "common/GridModel.h"
+#include "common/LimitRule.h"
+#include "common/NumberText.h"
+#include "quotes/QuoteFailureText.h"
+#include "store/uXMLControl.h"
 
 #include <QEventLoop>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GatewayLauncher.h"
-#include "PriceMarks.h"
-#include "QuoteClient.h"
-#include "QuoteLimits.h"
-#include "QuoteResult.h"
-#include "TradingSessions.h"
+#include "quotes/GatewayLauncher.h"
+#include "quotes/PriceMarks.h"
+#include "quotes/QuoteClient.h"
+#include "quotes/QuoteLimits.h"
+#include "quotes/QuoteResult.h"
+#include "common/TradingSessions.h"
 
 #include <QObject>
 #include <QString>

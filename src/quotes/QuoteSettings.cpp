@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuoteSettings.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QHostAddress>
 #include <QSettings>

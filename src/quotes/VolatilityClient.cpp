@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VolatilityClient.h"
+#include "quotes/VolatilityClient.h"
 
-#include "ExchangeSymbol.h"
-#include "QuoteSettings.h"
+#include "quotes/ExchangeSymbol.h"
+#include "quotes/QuoteSettings.h"
 
 #include <QEventLoop>
 #include <QJsonArray>

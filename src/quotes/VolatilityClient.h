@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GatewayLauncher.h"
-#include "HistoricalVolatility.h"
-#include "PendingQuote.h"
-#include "QuoteLimits.h"
+#include "quotes/GatewayLauncher.h"
+#include "calc/HistoricalVolatility.h"
+#include "quotes/PendingQuote.h"
+#include "quotes/QuoteLimits.h"
 
 #include <QNetworkAccessManager>
 #include <QString>

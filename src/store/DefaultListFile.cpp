@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DefaultListFile.h"
+#include "store/DefaultListFile.h"
 
-#include "ListFileCodec.h"
+#include "store/ListFileCodec.h"
 
 #include <QString>
 #include <QStringList>

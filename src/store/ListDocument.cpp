@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListDocument.h"
+#include "store/ListDocument.h"
 
-#include "ListFileCodec.h"
-#include "ListFileError.h"
-#include "ListFileWriter.h"
+#include "store/ListFileCodec.h"
+#include "store/ListFileError.h"
+#include "store/ListFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListFileWriter.h"
+#include "store/ListFileWriter.h"
 
-#include "ListFileError.h"
+#include "store/ListFileError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListValueText.h"
+#include "store/ListValueText.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <QDate>
 #include <QString>

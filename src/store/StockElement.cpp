@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StockElement.h"
+#include "store/StockElement.h"
 
-#include "ConvertError.h"
-#include "LimitRule.h"
-#include "ListValueText.h"
-#include "NumberText.h"
+#include "common/ConvertError.h"
+#include "common/LimitRule.h"
+#include "store/ListValueText.h"
+#include "common/NumberText.h"
 
 #include <charconv>
 #include <optional>

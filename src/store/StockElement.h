@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ListDocument.h"
-#include "uXMLControl.h"
+#include "store/ListDocument.h"
+#include "store/uXMLControl.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StockGrid.h"
+#include "store/StockGrid.h"
 
-#include "LimitRule.h"
+#include "common/LimitRule.h"
 
 namespace {
 

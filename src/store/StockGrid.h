@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GridModel.h"
-#include "uXMLControl.h"
+#include "common/GridModel.h"
+#include "store/uXMLControl.h"
 
 inline constexpr int StockGridColumns = 16;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
-#include "ConvertError.h"
-#include "DefaultListFile.h"
-#include "ListDocument.h"
-#include "StockElement.h"
-#include "ListFileWriter.h"
-#include "NumberText.h"
+#include "common/ConvertError.h"
+#include "store/DefaultListFile.h"
+#include "store/ListDocument.h"
+#include "store/StockElement.h"
+#include "store/ListFileWriter.h"
+#include "common/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

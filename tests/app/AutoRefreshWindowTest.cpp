@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "AutoRefresh.h"
+#include "app/AutoRefresh.h"
 #include "DialogDriver.h"
 #include "LoopbackQuoteServer.h"
 #include "ScopedZone.h"
-#include "TradingSessions.h"
+#include "common/TradingSessions.h"
 
 #include <QAction>
 #include <QFile>

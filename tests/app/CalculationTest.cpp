@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "CalculateGrid.h"
+#include "calc/CalculateGrid.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DateText.h"
+#include "common/DateText.h"
 #include "MainWindowFixture.h"
 
 #include <QAction>

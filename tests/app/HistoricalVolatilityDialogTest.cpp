@@ -5,10 +5,10 @@
 #include "EditingForm.h"
 #include "LoopbackQuoteServer.h"
 
-#include "HistoricalVolatility.h"
-#include "WindowVolatilityLookup.h"
-#include "uSetStockInfo.h"
-#include "uXMLControl.h"
+#include "calc/HistoricalVolatility.h"
+#include "app/WindowVolatilityLookup.h"
+#include "dialogs/uSetStockInfo.h"
+#include "store/uXMLControl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ModalAnswerer.h"
-#include "uNewMain.h"
-#include "uXMLControl.h"
+#include "app/uNewMain.h"
+#include "store/uXMLControl.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "ElidingStatusBar.h"
-#include "uNumberEdit.h"
+#include "app/ElidingStatusBar.h"
+#include "controls/uNumberEdit.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -5,10 +5,10 @@
 // Usage: QT_QPA_PLATFORM=offscreen velmora-options-picture PATH.png
 // It works on a list file and a settings file in a temporary folder and leaves the user's alone.
 
-#include "OptionTerms.h"
-#include "VelmoraApplication.h"
-#include "uNewMain.h"
-#include "uXMLControl.h"
+#include "quotes/TermsAnswer.h"
+#include "app/VelmoraApplication.h"
+#include "app/uNewMain.h"
+#include "store/uXMLControl.h"
 
 #include <QAction>
 #include <QDateEdit>

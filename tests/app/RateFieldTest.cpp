@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "uNumberEdit.h"
+#include "controls/uNumberEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

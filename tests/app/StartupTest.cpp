@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "RunVelmora.h"
+#include "app/RunVelmora.h"
 
 #include <QDateEdit>
 #include <QFile>

@@ -5,9 +5,9 @@
 // QT_QPA_PLATFORM=offscreen velmora-valuation-picture PATH.png
 // It works on a list file and a settings file in a temporary folder and leaves the user's alone.
 
-#include "VelmoraApplication.h"
-#include "uNewMain.h"
-#include "uXMLControl.h"
+#include "app/VelmoraApplication.h"
+#include "app/uNewMain.h"
+#include "store/uXMLControl.h"
 
 #include <QAction>
 #include <QDateEdit>

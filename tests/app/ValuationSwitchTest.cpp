@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "DateText.h"
-#include "ValuationSwitch.h"
-#include "WarrantValuation.h"
-#include "uNumberEdit.h"
+#include "common/DateText.h"
+#include "app/ValuationSwitch.h"
+#include "calc/WarrantValuation.h"
+#include "controls/uNumberEdit.h"
 
 #include <QAction>
 #include <QDateEdit>

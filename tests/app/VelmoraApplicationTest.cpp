@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VelmoraApplication.h"
+#include "app/VelmoraApplication.h"
 
-#include "ConvertError.h"
+#include "common/ConvertError.h"
 
 #include <QCoreApplication>
 #include <QEvent>

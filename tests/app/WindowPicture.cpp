@@ -3,9 +3,9 @@
 // after "计算结果". Usage: QT_QPA_PLATFORM=offscreen velmora-window-picture PATH.png
 // It works on a list file in a temporary folder and leaves the user's list alone.
 
-#include "VelmoraApplication.h"
-#include "uNewMain.h"
-#include "uXMLControl.h"
+#include "app/VelmoraApplication.h"
+#include "app/uNewMain.h"
+#include "store/uXMLControl.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

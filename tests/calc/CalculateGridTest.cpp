@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CalculateGrid.h"
+#include "calc/CalculateGrid.h"
 
-#include "DateText.h"
-#include "StockGrid.h"
-#include "Valuation.h"
+#include "common/DateText.h"
+#include "store/StockGrid.h"
+#include "calc/Valuation.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

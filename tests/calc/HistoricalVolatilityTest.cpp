@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HistoricalVolatility.h"
+#include "calc/HistoricalVolatility.h"
 
 #include <gtest/gtest.h>
 

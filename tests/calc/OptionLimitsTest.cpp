@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptionLimits.h"
+#include "calc/OptionLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptionModel.h"
-#include "OptionModelModule.h"
-#include "PrivateModule.h"
+#include "calc/OptionModel.h"
+#include "calc/OptionModelModule.h"
+#include "common/PrivateModule.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ImpliedVolatility.h"
-#include "OptionModel.h"
+#include "calc/ImpliedVolatility.h"
+#include "calc/OptionModel.h"
 #include "QuadReference.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PriceLimits.h"
+#include "calc/PriceLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Valuation.h"
+#include "calc/Valuation.h"
 
 #include <gtest/gtest.h>
 

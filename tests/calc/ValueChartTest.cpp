@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ValueChart.h"
+#include "calc/ValueChart.h"
 
-#include "DateText.h"
+#include "common/DateText.h"
 
 #include <gtest/gtest.h>
 

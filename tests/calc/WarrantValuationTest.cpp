@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WarrantValuation.h"
+#include "calc/WarrantValuation.h"
 
-#include "DateText.h"
-#include "NumberText.h"
+#include "common/DateText.h"
+#include "common/NumberText.h"
 #include "QuadReference.h"
 
 #include <QRegularExpression>

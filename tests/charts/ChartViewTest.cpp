@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartColors.h"
-#include "ChartView.h"
-#include "DateText.h"
+#include "charts/ChartColors.h"
+#include "charts/ChartView.h"
+#include "common/DateText.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

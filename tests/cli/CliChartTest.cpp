@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliFixture.h"
 
-#include "ChartColors.h"
+#include "charts/ChartColors.h"
 
 #include <QDate>
 #include <QFileInfo>

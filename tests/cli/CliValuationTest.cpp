@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliFixture.h"
 
-#include "DateText.h"
-#include "WarrantValuation.h"
+#include "common/DateText.h"
+#include "calc/WarrantValuation.h"
 
 #include <QDate>
 #include <QDir>

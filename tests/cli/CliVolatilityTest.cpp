@@ -5,7 +5,7 @@
 #include "CliFixture.h"
 #include "FakeUpstreams.h"
 #include "GatewayProcesses.h"
-#include "HistoricalVolatility.h"
+#include "calc/HistoricalVolatility.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Gb2312Text.h"
+#include "common/Gb2312Text.h"
 
 #include <gtest/gtest.h>
 

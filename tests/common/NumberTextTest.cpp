@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConvertError.h"
-#include "DecimalExpansion.h"
-#include "NumberText.h"
+#include "common/ConvertError.h"
+#include "common/DecimalExpansion.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TradingSessions.h"
+#include "common/TradingSessions.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "uNumberEdit.h"
+#include "controls/uNumberEdit.h"
 
 #include <gtest/gtest.h>
 

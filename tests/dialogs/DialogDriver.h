@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "uSetStockInfo.h"
+#include "dialogs/uSetStockInfo.h"
 
 #include <QApplication>
 #include <QPointer>

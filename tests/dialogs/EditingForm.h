@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "uNumberEdit.h"
-#include "uSetStockInfo.h"
+#include "controls/uNumberEdit.h"
+#include "dialogs/uSetStockInfo.h"
 
 #include <QApplication>
 #include <QComboBox>

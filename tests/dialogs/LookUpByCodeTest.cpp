@@ -7,9 +7,9 @@
 #include "StoreFixture.h"
 #include "../support/ModalAnswerer.h"
 
-#include "DateText.h"
-#include "GatewayOptions.h"
-#include "uSetStockInfo.h"
+#include "common/DateText.h"
+#include "quotes/GatewayOptions.h"
+#include "dialogs/uSetStockInfo.h"
 
 #include <QApplication>
 #include <QDate>

@@ -6,9 +6,9 @@
 #include "StoreFixture.h"
 #include "../support/ModalAnswerer.h"
 
-#include "DateText.h"
-#include "uNumberEdit.h"
-#include "uSetStockInfo.h"
+#include "common/DateText.h"
+#include "controls/uNumberEdit.h"
+#include "dialogs/uSetStockInfo.h"
 
 #include <QApplication>
 #include <QDate>

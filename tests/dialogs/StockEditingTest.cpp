@@ -7,9 +7,9 @@
 #include "StoreFixture.h"
 #include "../support/ModalAnswerer.h"
 
-#include "DateText.h"
-#include "StockEditing.h"
-#include "uXMLControl.h"
+#include "common/DateText.h"
+#include "dialogs/StockEditing.h"
+#include "store/uXMLControl.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // positive finite closes on strictly rising dates, and an answer without one says why.
 
 #include "FuzzCheck.h"
-#include "HistorySource.h"
+#include "quoted/history/HistorySource.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // has a 5-digit code of its own, an underlying, a positive finite strike and ratio and a date.
 
 #include "FuzzCheck.h"
-#include "HkexWarrantFile.h"
+#include "quoted/hongkong/HkexWarrantFile.h"
 
 #include <cmath>
 #include <cstddef>

@@ -6,11 +6,11 @@
 // is then saved with SaveAllStocks and loaded again: the save must lose nothing the list file
 // keeps (numbers to 15 significant digits, dates to the second).
 
-#include "ConvertError.h"
+#include "common/ConvertError.h"
 #include "FuzzCheck.h"
-#include "ListFileError.h"
-#include "NumberText.h"
-#include "uXMLControl.h"
+#include "store/ListFileError.h"
+#include "common/NumberText.h"
+#include "store/uXMLControl.h"
 
 #include <QByteArray>
 #include <QDir>

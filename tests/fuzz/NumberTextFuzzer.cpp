@@ -4,11 +4,11 @@
 // integers and dates with the general ones, and FloatToStr's text with the value it was written
 // from.
 
-#include "ConvertError.h"
-#include "DateText.h"
+#include "common/ConvertError.h"
+#include "common/DateText.h"
 #include "FuzzCheck.h"
-#include "ListValueText.h"
-#include "NumberText.h"
+#include "store/ListValueText.h"
+#include "common/NumberText.h"
 
 #include <QString>
 

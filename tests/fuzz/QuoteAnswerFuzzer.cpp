@@ -3,7 +3,7 @@
 // never throws, and any first line that is not a number gives the price 0 with a short detail.
 
 #include "FuzzCheck.h"
-#include "QuoteAnswer.h"
+#include "quotes/QuoteAnswer.h"
 
 #include <cmath>
 #include <cstddef>

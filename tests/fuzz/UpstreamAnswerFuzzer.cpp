@@ -6,7 +6,7 @@
 // positive finite number.
 
 #include "FuzzCheck.h"
-#include "UpstreamSource.h"
+#include "quoted/upstream/UpstreamSource.h"
 
 #include <cmath>
 #include <cstddef>

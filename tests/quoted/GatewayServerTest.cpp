@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeUpstreams.h"
-#include "GatewayServer.h"
+#include "quoted/server/GatewayServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GatewaySettings.h"
+#include "quoted/server/GatewaySettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // closes around a 10-for-10 bonus issue (ex-date 2026-12-02), backward-adjusted and unadjusted.
 
 #include "FakeUpstreams.h"
-#include "HistoricalVolatility.h"
-#include "HistorySource.h"
+#include "calc/HistoricalVolatility.h"
+#include "quoted/history/HistorySource.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the next close (a clock the test moves), the request form on the listening side.
 
 #include "FakeUpstreams.h"
-#include "GatewayServer.h"
-#include "HistoryLookup.h"
+#include "quoted/server/GatewayServer.h"
+#include "quoted/history/HistoryLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The exchange's full derivative-warrant list, read from recorded made-up files in
 // tests/quoted/answers (UTF-16 with a byte-order mark, tab-separated).
 
-#include "HkexWarrantFile.h"
+#include "quoted/hongkong/HkexWarrantFile.h"
 
 #include <gtest/gtest.h>
 

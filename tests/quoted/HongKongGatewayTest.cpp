@@ -4,8 +4,8 @@
 // header; a warrant's terms from a fake exchange serving a recorded warrant list.
 
 #include "FakeOptionUpstreams.h"
-#include "GatewayServer.h"
-#include "HkexWarrantList.h"
+#include "quoted/server/GatewayServer.h"
+#include "quoted/hongkong/HkexWarrantList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // recorded answers.
 
 #include "FakeOptionUpstreams.h"
-#include "QuoteGateway.h"
+#include "quoted/server/QuoteGateway.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // HTTP, with fake Sina and Eastmoney services answering from recorded answers.
 
 #include "FakeOptionUpstreams.h"
-#include "GatewayServer.h"
+#include "quoted/server/GatewayServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The services' answers about exchange-traded fund options and their funds, pinned with
 // recorded answer bodies (made up, internally consistent) in tests/quoted/answers.
 
-#include "GatewaySymbol.h"
-#include "SinaOptionChain.h"
-#include "UpstreamSource.h"
+#include "quoted/upstream/GatewaySymbol.h"
+#include "quoted/upstream/SinaOptionChain.h"
+#include "quoted/upstream/UpstreamSource.h"
 
 #include <gtest/gtest.h>
 

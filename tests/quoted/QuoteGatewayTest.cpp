@@ -2,7 +2,7 @@
 #include "FakeUpstreams.h"
 #include "HostileQuoteServers.h"
 #include "PeakMemory.h"
-#include "QuoteGateway.h"
+#include "quoted/server/QuoteGateway.h"
 
 #include <gtest/gtest.h>
 

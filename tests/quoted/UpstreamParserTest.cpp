@@ -2,7 +2,7 @@
 // Each service's answer format, pinned with recorded answer bodies (GBK bytes for Tencent and
 // Sina, UTF-8 JSON for Eastmoney) in tests/quoted/answers.
 
-#include "UpstreamSource.h"
+#include "quoted/upstream/UpstreamSource.h"
 
 #include <gtest/gtest.h>
 

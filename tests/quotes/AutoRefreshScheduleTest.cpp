@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AutoRefreshSchedule.h"
+#include "quotes/AutoRefreshSchedule.h"
 #include "ScopedZone.h"
 
 #include <gtest/gtest.h>

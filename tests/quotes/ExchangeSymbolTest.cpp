@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExchangeSymbol.h"
+#include "quotes/ExchangeSymbol.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

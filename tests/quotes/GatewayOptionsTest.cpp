@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeOptionGateway.h"
-#include "GatewayOptions.h"
+#include "quotes/GatewayOptions.h"
 #include "QtPrinters.h"
 
-#include "DateText.h"
+#include "common/DateText.h"
 
 #include <QCoreApplication>
 #include <QDate>

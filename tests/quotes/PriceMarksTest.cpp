@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridModel.h"
-#include "PriceMarks.h"
+#include "common/GridModel.h"
+#include "quotes/PriceMarks.h"
 #include "ScopedZone.h"
-#include "TradingSessions.h"
+#include "common/TradingSessions.h"
 
 #include <gtest/gtest.h>
 

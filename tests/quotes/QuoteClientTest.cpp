@@ -4,7 +4,7 @@
 #include "LoopbackQuoteServer.h"
 #include "PeakMemory.h"
 #include "QtPrinters.h"
-#include "QuoteClient.h"
+#include "quotes/QuoteClient.h"
 
 #include <gtest/gtest.h>
 

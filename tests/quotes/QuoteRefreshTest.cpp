@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridModel.h"
+#include "common/GridModel.h"
 #include "HostileQuoteServers.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
-#include "NumberText.h"
+#include "common/NumberText.h"
 #include "QtPrinters.h"
-#include "QuoteRefresh.h"
-#include "uXMLControl.h"
+#include "quotes/QuoteRefresh.h"
+#include "store/uXMLControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtPrinters.h"
-#include "QuoteSettings.h"
+#include "quotes/QuoteSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 // The store operations the crash-safety test interrupts: a fixed sequence of adds, saves of one
 // warrant, group-committed price saves of three warrants, saves of the whole list after a removal and rate changes. It starts

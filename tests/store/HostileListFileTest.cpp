@@ -5,11 +5,11 @@
 // store's read message, changing nothing, or loads within the 60-warrant table; never a crash, a
 // hang, a file or address opened, or more than a few MiB of memory.
 
-#include "ListDocument.h"
+#include "store/ListDocument.h"
 #include "LoopbackListen.h"
 #include "PeakMemory.h"
 #include "StoreTestSupport.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QFile>
 #include <QStringEncoder>

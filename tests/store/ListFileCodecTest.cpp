@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListFileCodec.h"
+#include "store/ListFileCodec.h"
 
 #include <QStringDecoder>
 

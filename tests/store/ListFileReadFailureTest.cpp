@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreTestSupport.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DateText.h"
-#include "ListValueText.h"
-#include "NumberText.h"
+#include "common/DateText.h"
+#include "store/ListValueText.h"
+#include "common/NumberText.h"
 
 #include <QString>
 

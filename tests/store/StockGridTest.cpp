@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StockGrid.h"
+#include "store/StockGrid.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // it did not do its work and leaves what is on disk as it was.
 
 #include "StoreTestSupport.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 // mixture, and the next start must clear what the interrupted save left beside it.
 
 #include "CrashSequence.h"
-#include "ListDocument.h"
-#include "ListFileWriter.h"
+#include "store/ListDocument.h"
+#include "store/ListFileWriter.h"
 #include "StoreTestSupport.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConvertError.h"
+#include "common/ConvertError.h"
 #include "StoreTestSupport.h"
-#include "uXMLControl.h"
+#include "store/uXMLControl.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The option model's module: QuantLib's Black formula for a stock without dividends, as the two
 // C functions that OptionModel.cpp loads. QuantLib's errors end here as not-a-number.
-#include "OptionModelModule.h"
+#include "calc/OptionModelModule.h"
 
 #include <ql/errors.hpp>
 #include <ql/pricingengines/blackformula.hpp>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChartAxes.h"
+#include "charts/module/ChartAxes.h"
 
 #include <QFont>
 #include <QValueAxis>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart module: Qt Charts' views of the value chart and the smile, as the two C functions
 // that ChartView.cpp loads.
-#include "ChartModuleApi.h"
-#include "SmileChartView.h"
-#include "ValueChartView.h"
+#include "charts/ChartModuleApi.h"
+#include "charts/module/SmileChartView.h"
+#include "charts/module/ValueChartView.h"
 
 #include <type_traits>
 

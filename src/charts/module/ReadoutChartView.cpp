@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReadoutChartView.h"
+#include "charts/module/ReadoutChartView.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ValueChartView.h"
+#include "charts/module/ValueChartView.h"
 
-#include "ChartAxes.h"
-#include "ChartColors.h"
-#include "ReadoutChartView.h"
+#include "charts/module/ChartAxes.h"
+#include "charts/ChartColors.h"
+#include "charts/module/ReadoutChartView.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quoted/hongkong/HkexWarrantList.h"
+
+#include "quoted/upstream/UpstreamSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <cstdio>
+
+namespace {
+
+const QTimeZone HongKongTime(8 * 3600);
+
+const auto ListFileName = QStringLiteral("dwFullList.csv");
+
+QString Unavailable(const QString &why) {
+    return QStringLiteral("港交所权证列表无法获取：%1").arg(why);
+}
+
+THkexWarrantFile ReadListFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("%1：%2").arg(path, file.errorString()), {}};
+    THkexWarrantFile list = ReadHkexWarrantFile(file.readAll());
+    if (list.Failure)
+        list.Failure = QStringLiteral("%1：%2").arg(path, *list.Failure);
+    return list;
+}
+
+} // namespace
+
+QString THkexWarrantList::DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/velmora");
+}
+
+THkexWarrantList::THkexWarrantList(TOptions Options, QObject *parent)
+    : QObject(parent), m_options(std::move(Options)) {
+    while (m_options.BaseUrl.endsWith(u'/'))
+        m_options.BaseUrl.chop(1);
+    if (m_options.Folder.isEmpty())
+        m_options.Folder = DefaultFolder();
+    if (!m_options.Now)
+        m_options.Now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_options.Log)
+        m_options.Log = [](const QString &line) {
+            std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(line)), stderr);
+        };
+}
+
+THkexWarrantList::~THkexWarrantList() = default;
+
+QString THkexWarrantList::FilePath() const {
+    return m_options.Folder + u'/' + ListFileName;
+}
+
+QDate THkexWarrantList::Today() const {
+    return m_options.Now().toTimeZone(HongKongTime).date();
+}
+
+void THkexWarrantList::LoadKeptCopy() {
+    m_keptCopyLoaded = true;
+    const QFileInfo info(FilePath());
+    if (!info.exists())
+        return;
+    THkexWarrantFile list = ReadListFile(FilePath());
+    if (list.Failure) {
+        m_options.Log(QStringLiteral("hkex: %1").arg(*list.Failure));
+        return;
+    }
+    m_list = std::move(list);
+    m_listDay = info.lastModified().toTimeZone(HongKongTime).date();
+}
+
+void THkexWarrantList::Find(const QString &Code, TDone Done) {
+    if (!m_keptCopyLoaded)
+        LoadKeptCopy();
+    const bool fresh = m_list && m_listDay == Today();
+    const bool retryDue = !m_lastFailureAt.isValid() ||
+                          m_lastFailureAt.msecsTo(m_options.Now()) >= m_options.RetryAfter.count();
+    if (fresh || (!m_fetch && !retryDue)) {
+        QMetaObject::invokeMethod(this, [this, Code, Done] { Answer(Code, Done); }, Qt::QueuedConnection);
+        return;
+    }
+    m_waiting.emplace_back(Code, std::move(Done));
+    if (!m_fetch)
+        StartFetch();
+}
+
+void THkexWarrantList::StartFetch() {
+    const auto fail = [this](const QString &why) {
+        QMetaObject::invokeMethod(
+            this, [this, why] { Fetched({std::nullopt, why, false}); }, Qt::QueuedConnection);
+    };
+    if (!QDir().mkpath(m_options.Folder)) {
+        fail(QStringLiteral("无法创建目录 %1").arg(m_options.Folder));
+        return;
+    }
+    QFile::setPermissions(m_options.Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_part = std::make_unique<QFile>(FilePath() + QStringLiteral(".part"));
+    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString why = QStringLiteral("%1：%2").arg(m_part->fileName(), m_part->errorString());
+        m_part.reset();
+        fail(why);
+        return;
+    }
+    QNetworkRequest request = UpstreamRequest(m_options.BaseUrl, QString::fromLatin1(ListPath));
+    m_fetch = std::make_unique<TUpstreamFetch>(
+        m_network, request, m_options.Limits, [this](TUpstreamResult result) { Fetched(result); }, m_part.get());
+}
+
+void THkexWarrantList::Fetched(const TUpstreamResult &Result) {
+    // The fetch is still the one calling: it is freed once the event loop is back.
+    if (m_fetch)
+        QMetaObject::invokeMethod(this, [fetch = std::shared_ptr<TUpstreamFetch>(std::move(m_fetch))] {},
+                                  Qt::QueuedConnection);
+    std::optional<QString> failure;
+    if (!Result.Body) {
+        failure = Result.Failure;
+    } else if (!m_part->flush()) {
+        failure = QStringLiteral("%1：%2").arg(m_part->fileName(), m_part->errorString());
+    } else {
+        m_part->close();
+        THkexWarrantFile list = ReadListFile(m_part->fileName());
+        if (list.Failure) {
+            failure = *list.Failure;
+        } else if (std::rename(QFile::encodeName(m_part->fileName()).constData(),
+                               QFile::encodeName(FilePath()).constData()) != 0) {
+            failure = QStringLiteral("无法替换 %1").arg(FilePath());
+        } else { // in one step: the last good copy stays whole until then
+            m_list = std::move(list);
+            m_listDay = Today();
+            m_lastFailureAt = {};
+        }
+    }
+    if (m_part) {
+        m_part->close();
+        if (failure)
+            m_part->remove();
+        m_part.reset();
+    }
+    if (failure) {
+        m_lastFailureAt = m_options.Now();
+        m_lastFailure = *failure;
+        m_options.Log(QStringLiteral("hkex: %1%2").arg(*failure, m_list ? QStringLiteral("（沿用上次的列表）") : QString()));
+    }
+    for (const auto &[code, done] : std::exchange(m_waiting, {}))
+        Answer(code, done);
+}
+
+void THkexWarrantList::Answer(const QString &Code, const TDone &Done) const {
+    TFound found;
+    if (!m_list) {
+        found.Status = 502;
+        found.Reason = Unavailable(m_lastFailure);
+    } else if (const auto warrant = m_list->Warrants.constFind(Code); warrant != m_list->Warrants.cend()) {
+        found.Warrant = *warrant;
+    } else {
+        found.Status = 404;
+        found.Reason = QStringLiteral("%1：港交所权证列表（%2）中没有这支权证")
+                           .arg(Code, m_listDay.toString(Qt::ISODate));
+    }
+    Done(found);
+}

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quoted/terms/OptionLookup.h"
+
+#include "quoted/hongkong/HkexWarrantList.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+TGatewayAnswer Json(int status, const QJsonObject &object) {
+    return {status, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+TGatewayAnswer Refusal(int status, const QString &reason) {
+    return Json(status, {{QStringLiteral("reason"), reason}});
+}
+
+// Why Outcome cannot be part of an answer (the option's terms or the fund's prices missing),
+// as the error to answer; nothing when it can. A part that is unknown everywhere is a 404 only
+// when it is what was asked for (Asked); otherwise the services failed the answer.
+std::optional<TGatewayAnswer> PartFailure(const TQuoteOutcome &Outcome, bool Asked) {
+    if (Outcome.Status != 200)
+        return Refusal(Outcome.Status == 404 && !Asked ? 502 : Outcome.Status, Outcome.Reason);
+    const bool option = Outcome.Symbol.IsOption();
+    if (option && !Outcome.Quote.Terms)
+        return Refusal(502, QStringLiteral("%1：%2 的应答中没有合约条款").arg(Outcome.Symbol.Symbol, Outcome.Source));
+    if (!Outcome.Quote.Previous)
+        return Refusal(502, QStringLiteral("%1：%2 的应答中没有%3")
+                                .arg(Outcome.Symbol.Symbol, Outcome.Source,
+                                     option ? QStringLiteral("前结算价") : QStringLiteral("前收盘价")));
+    return std::nullopt;
+}
+
+// REQUIRES: PartFailure(Outcome) is nothing.
+QJsonObject ContractObject(const TQuoteOutcome &Outcome) {
+    const TOptionTerms &terms = *Outcome.Quote.Terms;
+    QJsonObject object{{QStringLiteral("code"), Outcome.Symbol.Code},
+                       {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
+                       {QStringLiteral("name"), Outcome.Quote.Name},
+                       {QStringLiteral("type"), terms.Call ? QStringLiteral("call") : QStringLiteral("put")},
+                       {QStringLiteral("strike"), terms.Strike},
+                       {QStringLiteral("expiry"), terms.Expiry},
+                       {QStringLiteral("previousSettlement"), *Outcome.Quote.Previous},
+                       {QStringLiteral("last"), Outcome.Quote.Price},
+                       {QStringLiteral("source"), Outcome.Source}};
+    if (terms.ContractUnit)
+        object.insert(QStringLiteral("contractUnit"), *terms.ContractUnit);
+    return object;
+}
+
+// REQUIRES: PartFailure(Outcome) is nothing.
+QJsonObject FundObject(const TQuoteOutcome &Outcome) {
+    return {{QStringLiteral("code"), Outcome.Symbol.Code},
+            {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
+            {QStringLiteral("name"), Outcome.Quote.Name},
+            {QStringLiteral("last"), Outcome.Quote.Price},
+            {QStringLiteral("previousClose"), *Outcome.Quote.Previous}};
+}
+
+// A Hong Kong security's quote as part of a warrant's terms: its name and last price, and its
+// previous close when the service gave one.
+QJsonObject HongKongQuoteObject(const TQuoteOutcome &Outcome) {
+    QJsonObject object{{QStringLiteral("code"), Outcome.Symbol.Code},
+                       {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
+                       {QStringLiteral("name"), Outcome.Quote.Name},
+                       {QStringLiteral("last"), Outcome.Quote.Price}};
+    if (Outcome.Quote.Previous)
+        object.insert(QStringLiteral("previousClose"), *Outcome.Quote.Previous);
+    if (Outcome.DelayMinutes > 0)
+        object.insert(QStringLiteral("delayMinutes"), Outcome.DelayMinutes);
+    return object;
+}
+
+void Later(QObject *context, std::function<void()> call) {
+    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+} // namespace
+
+struct TOptionLookup::TChainWork {
+    TGatewaySymbol Fund;
+    QString Month;
+    TDone Done;
+    QStringList Calls, Puts;
+    QHash<QString, TQuoteOutcome> Outcomes; // by symbol, the fund's too
+    qsizetype Left = 0;                     // lookups not yet answered
+};
+
+TOptionLookup::TOptionLookup(TQuoteGateway &Gateway, TOptions Options, QObject *parent)
+    : QObject(parent), m_gateway(Gateway), m_options(std::move(Options)) {
+    if (!m_options.Log)
+        m_options.Log = [](const QString &line) {
+            std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(line)), stderr);
+        };
+}
+
+TOptionLookup::~TOptionLookup() = default;
+
+void TOptionLookup::Terms(const QString &Code, TDone Done) {
+    const std::optional<TGatewaySymbol> option = OptionSymbol(Code);
+    const std::optional<TGatewaySymbol> hongKong = HongKongSymbol(Code);
+    if (hongKong && !hongKong->IsHongKongIndex()) {
+        HongKongTerms(Code, std::move(Done));
+        return;
+    }
+    if (!option) {
+        Later(this, [Code, Done] {
+            Done(Refusal(400, QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头；"
+                                             "港交所权证代码为 5 位数字")
+                                  .arg(Code)));
+        });
+        return;
+    }
+    m_gateway.LookupQuote(*option, [this, Done](const TQuoteOutcome &contract) {
+        if (const std::optional<TGatewayAnswer> failure = PartFailure(contract, true)) {
+            Done(*failure);
+            return;
+        }
+        // The readers accept only a fund of the option's own exchange.
+        const TGatewaySymbol fund = *FundSymbol(contract.Quote.Terms->UnderlyingCode);
+        m_gateway.LookupQuote(fund, [contract, Done](const TQuoteOutcome &fundOutcome) {
+            if (const std::optional<TGatewayAnswer> failure = PartFailure(fundOutcome, false)) {
+                Done(*failure);
+                return;
+            }
+            QJsonObject terms = ContractObject(contract);
+            terms.insert(QStringLiteral("underlying"), FundObject(fundOutcome));
+            Done(Json(200, terms));
+        });
+    });
+}
+
+void TOptionLookup::HongKongTerms(const QString &Code, TDone Done) {
+    if (!m_options.Hkex) {
+        Later(this, [Code, Done] { Done(Refusal(502, QStringLiteral("%1：网关没有配置港交所权证列表").arg(Code))); });
+        return;
+    }
+    m_options.Hkex->Find(Code, [this, Code, Done](const THkexWarrantList::TFound &found) {
+        if (!found.Warrant) {
+            Done(Refusal(found.Status, found.Reason));
+            return;
+        }
+        const THkexWarrant warrant = *found.Warrant;
+        m_gateway.LookupQuote(*HongKongSymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
+            if (quote.Status != 200) {
+                Done(Refusal(quote.Status, quote.Reason));
+                return;
+            }
+            m_gateway.LookupQuote(*HongKongSymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
+                if (underlying.Status != 200) {
+                    Done(Refusal(underlying.Status == 404 ? 502 : underlying.Status, underlying.Reason));
+                    return;
+                }
+                QJsonObject terms = HongKongQuoteObject(quote);
+                terms.insert(QStringLiteral("type"), warrant.Call ? QStringLiteral("call") : QStringLiteral("put"));
+                terms.insert(QStringLiteral("strike"), warrant.Strike);
+                // Cash settled at maturity; the last trading day is four trading days earlier.
+                terms.insert(QStringLiteral("expiry"), warrant.Maturity.toString(Qt::ISODate));
+                terms.insert(QStringLiteral("entitlementRatio"), warrant.EntitlementRatio);
+                terms.insert(QStringLiteral("source"), QStringLiteral("hkex"));
+                terms.insert(QStringLiteral("priceSource"), quote.Source);
+                terms.insert(QStringLiteral("underlying"), HongKongQuoteObject(underlying));
+                Done(Json(200, terms));
+            });
+        });
+    });
+}
+
+void TOptionLookup::Chain(const QString &Fund, const QString &Month, TDone Done) {
+    static const QRegularExpression month(QStringLiteral(R"(\A\d\d(0[1-9]|1[0-2])\z)"));
+    const std::optional<TGatewaySymbol> fund = FundSymbol(Fund);
+    if (!fund || !month.match(Month).hasMatch()) {
+        Later(this, [Fund, Month, Done] {
+            Done(
+                Refusal(400, QStringLiteral("%1 %2：基金代码应为 6 位数字（上交所 5 开头，深交所 1 开头），月份为 YYMM")
+                                 .arg(Fund, Month)));
+        });
+        return;
+    }
+    if (!m_options.Chain) {
+        Later(this, [Done] {
+            Done(Refusal(502, QStringLiteral("期权合约列表只有 sina 提供，行情来源中没有 sina")));
+        });
+        return;
+    }
+    auto work = std::make_shared<TChainWork>();
+    work->Fund = *fund;
+    work->Month = Month;
+    work->Done = std::move(Done);
+    const quint64 serial = m_nextFetch++;
+    m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(
+                                 m_network, m_options.Chain->Request(*fund, Month), m_options.Limits,
+                                 [this, work, serial](TUpstreamResult result) {
+                                     // Freed when this call ends, which the fetch allows.
+                                     const std::shared_ptr<TUpstreamFetch> fetch = m_fetches.take(serial);
+                                     ChainListed(work, result);
+                                 }));
+}
+
+void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work, const TUpstreamResult &Result) {
+    const QString what = QStringLiteral("%1 %2 的期权合约列表").arg(Work->Fund.Code, Work->Month);
+    std::optional<QString> failure = Result.Body ? std::nullopt : std::optional(Result.Failure);
+    if (Result.Body) {
+        const TOptionChainCodes codes = m_options.Chain->Read(*Result.Body, Work->Fund, Work->Month);
+        failure = codes.Failure;
+        Work->Calls = codes.Calls;
+        Work->Puts = codes.Puts;
+    }
+    if (failure) {
+        m_options.Log(QStringLiteral("sina: %1 (%2)").arg(*failure, what));
+        Work->Done(Refusal(Result.TimedOut ? 504 : 502, QStringLiteral("%1：sina %2").arg(what, *failure)));
+        return;
+    }
+    if (Work->Calls.isEmpty() && Work->Puts.isEmpty()) {
+        Work->Done(Refusal(404, QStringLiteral("%1：sina 没有这个基金这个月份的合约").arg(what)));
+        return;
+    }
+    QList<TGatewaySymbol> symbols{Work->Fund};
+    for (const QString &code : Work->Calls + Work->Puts)
+        symbols << *OptionSymbol(code);
+    Work->Left = symbols.size();
+    // Asked at once: the gateway fetches them in one request per service.
+    for (const TGatewaySymbol &symbol : symbols)
+        m_gateway.LookupQuote(symbol, [Work](const TQuoteOutcome &outcome) {
+            Work->Outcomes.insert(outcome.Symbol.Symbol, outcome);
+            if (--Work->Left > 0)
+                return;
+            const TQuoteOutcome &fund = Work->Outcomes[Work->Fund.Symbol];
+            if (const std::optional<TGatewayAnswer> failure = PartFailure(fund, false)) {
+                Work->Done(*failure);
+                return;
+            }
+            QJsonObject chain{{QStringLiteral("underlying"), FundObject(fund)},
+                              {QStringLiteral("month"), Work->Month}};
+            for (const auto &[key, codes] : {std::pair{"calls", &Work->Calls}, std::pair{"puts", &Work->Puts}}) {
+                std::vector<TQuoteOutcome> contracts;
+                for (const QString &code : *codes) {
+                    const TQuoteOutcome &contract = Work->Outcomes[OptionSymbol(code)->Symbol];
+                    if (const std::optional<TGatewayAnswer> failure = PartFailure(contract, false)) {
+                        Work->Done(*failure);
+                        return;
+                    }
+                    contracts.push_back(contract);
+                }
+                std::sort(contracts.begin(), contracts.end(), [](const TQuoteOutcome &a, const TQuoteOutcome &b) {
+                    return std::pair(a.Quote.Terms->Strike, a.Symbol.Code) <
+                           std::pair(b.Quote.Terms->Strike, b.Symbol.Code);
+                });
+                QJsonArray array;
+                for (const TQuoteOutcome &contract : contracts)
+                    array.append(ContractObject(contract));
+                chain.insert(QString::fromLatin1(key), array);
+            }
+            Work->Done(Json(200, chain));
+        });
+}

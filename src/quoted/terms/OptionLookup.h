@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "quoted/server/QuoteGateway.h"
+#include "quoted/upstream/SinaOptionChain.h"
+#include "quoted/upstream/UpstreamFetch.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class THkexWarrantList;
+
+// The gateway's two answers about exchange-traded fund options beside prices, as JSON:
+// - a contract's terms from its number: the option's quote (with its terms) and then its fund's,
+//   both through the gateway, so with its sources' order, failover, coalescing and memory;
+// - a chain: every contract of one fund and month from Sina's lists, each with its terms.
+// Both are all or nothing: any part missing answers an error {"reason": "..."} naming it.
+// The terms form answers a Hong Kong derivative warrant's 5-digit code too: its terms from the
+// exchange's warrant list, its and its underlying's names and prices through the gateway.
+// REQUIRES: a QCoreApplication exists; used from the gateway's thread only.
+class TOptionLookup final : public QObject {
+    Q_OBJECT
+
+public:
+    struct TOptions {
+        std::shared_ptr<const TSinaOptionChain> Chain; // null when Sina is not among the sources
+        THkexWarrantList *Hkex = nullptr; // the Hong Kong warrants' terms; null: none answered
+        TUpstreamLimits Limits;
+        std::function<void(const QString &)> Log; // one line per upstream failure; default stderr
+    };
+    // The answer's Body is JSON: the terms or the chain for 200, {"reason": "..."} otherwise.
+    using TDone = std::function<void(const TGatewayAnswer &)>;
+
+    // REQUIRES: Gateway outlives this object.
+    TOptionLookup(TQuoteGateway &Gateway, TOptions Options, QObject *parent = nullptr);
+    ~TOptionLookup() override;
+
+    // The terms of the option with contract number Code: 400 for a code of no option, else as
+    // the option's lookup ends (404 unknown everywhere, 502, 504), 502 when the answer held no
+    // terms or the fund's prices could not be had. Done is called from the event loop.
+    // A 5-digit code is a Hong Kong warrant's (HongKongTerms).
+    void Terms(const QString &Code, TDone Done);
+    // Every option of the fund Fund (6 digits) expiring in Month (YYMM), calls and puts each by
+    // rising strike: 400 for a fund or month not of that form, 404 when both lists are empty,
+    // 502 when Sina is not among the sources or any part could not be had, 504 when the lists'
+    // request timed out. Done is called from the event loop.
+    void Chain(const QString &Fund, const QString &Month, TDone Done);
+
+private:
+    struct TChainWork;
+    // The terms of the Hong Kong warrant Code: 404 when the exchange's list does not have it,
+    // 502 when there is no list or a price could not be had, else as the price lookups end.
+    void HongKongTerms(const QString &Code, TDone Done);
+    void ChainListed(const std::shared_ptr<TChainWork> &Work, const TUpstreamResult &Result);
+
+    TQuoteGateway &m_gateway;
+    TOptions m_options;
+    QNetworkAccessManager m_network;
+    // Declared after the network manager, whose replies they hold: freed before it.
+    QHash<quint64, std::shared_ptr<TUpstreamFetch>> m_fetches; // chain lists under way
+    quint64 m_nextFetch = 0;
+};

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Eastmoney's JSON quote service, its list form.
+//
+// Request: GET <base>/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=1.600019,0.000898
+// (secid: market 1 for Shanghai, 0 for Shenzhen, a dot, the code). Answer, UTF-8 JSON:
+//
+//     {"rc":0,...,"data":{"total":2,"diff":[{"f2":6.52,"f12":"600019","f13":1,"f14":"name",
+//      "f18":6.48}, ...]}}
+//
+// f2 last price, f12 code, f13 market, f14 name, f18 previous close. With fltt=2 prices are
+// real numbers (without it, integers scaled by the security's decimals: never relied on here);
+// a price with no value (no trade yet, suspended) is the string "-". Rows are matched by f12
+// and f13, never by position. Unknown securities: "data" is null, or their rows are missing.
+//
+// Read here: the row of the symbol asked gives f2, or f18 when f2 is no positive number. A null
+// data or a missing row is an unknown symbol; a body that is no JSON object with "data" a
+// failure of the whole answer.
+//
+// Hong Kong: market 116 for warrants and stocks (116.12345, 116.00700), 100 for indices by name
+// (100.HSI); the same fields, their prices 15 minutes late as the service says.
+//
+// Options: market 10 for Shanghai's, 12 for Shenzhen's (secid 10.10008123, 12.90005043); a
+// request holding one also asks f28 previous settlement, f161 strike, f301 expiry date
+// (YYYYMMDD) and f331 the fund's code. An option's row gives f2, or f28 when f2 is no positive
+// number (never f18, its previous close), its name f14 (购 or 沽 in it tells call from put) and,
+// when all are there, its terms. The meaning of f331 in this form comes from public readers of
+// the market-wide list only; without it the row gives a price and no terms.
+
+#include "quoted/upstream/UpstreamSource.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+QString NumberText(const QJsonValue &value) {
+    return value.isDouble() ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+}
+
+// The terms in an option's row, when every one is there.
+std::optional<TOptionTerms> OptionTerms(const TGatewaySymbol &symbol, const QJsonObject &row) {
+    static const QRegularExpression date(QStringLiteral(R"(\A(\d{4})(\d{2})(\d{2})\z)"));
+    const std::optional<double> strike = PositivePrice(NumberText(row.value(QStringLiteral("f161"))));
+    const QRegularExpressionMatch expiry = date.match(NumberText(row.value(QStringLiteral("f301"))));
+    const std::optional<TGatewaySymbol> fund = FundSymbol(NumberText(row.value(QStringLiteral("f331"))));
+    const QString name = row.value(QStringLiteral("f14")).toString();
+    const bool call = name.contains(u'购'), put = name.contains(u'沽');
+    if (!strike || !expiry.hasMatch() || !fund || fund->Market != symbol.Market || call == put)
+        return std::nullopt;
+    return TOptionTerms{call, *strike,
+                        QStringLiteral("%1-%2-%3").arg(expiry.captured(1), expiry.captured(2), expiry.captured(3)),
+                        fund->Code, std::nullopt};
+}
+
+class TEastmoneySource final : public TUpstreamSource {
+public:
+    explicit TEastmoneySource(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
+
+    QString Name() const override { return QStringLiteral("eastmoney"); }
+
+    QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
+        QStringList secids;
+        bool options = false;
+        for (const TGatewaySymbol &symbol : Symbols) {
+            secids << EastmoneySecid(symbol);
+            options = options || symbol.IsOption();
+        }
+        return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
+                                           (options ? QStringLiteral(",f28,f161,f301,f331") : QString()) +
+                                           QStringLiteral("&secids=") + secids.join(u','));
+    }
+
+    TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
+        TUpstreamAnswer answer;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(Body, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject() ||
+            !document.object().contains(QStringLiteral("data"))) {
+            answer.Failure = QStringLiteral("应答不是行情 JSON");
+            return answer;
+        }
+        QHash<QString, QJsonObject> rows; // by secid
+        for (const QJsonValue &row : document.object().value(QStringLiteral("data"))
+                                         .toObject()
+                                         .value(QStringLiteral("diff"))
+                                         .toArray()) {
+            const QJsonObject fields = row.toObject();
+            rows.insert(NumberText(fields.value(QStringLiteral("f13"))) + u'.' +
+                            fields.value(QStringLiteral("f12")).toString(),
+                        fields);
+        }
+        for (const TGatewaySymbol &symbol : Symbols) {
+            const auto found = rows.constFind(EastmoneySecid(symbol));
+            if (found == rows.cend()) {
+                answer.Quotes.insert(symbol.Symbol, UnknownSymbolQuote());
+                continue;
+            }
+            const QString previous = symbol.IsOption() ? QStringLiteral("f28") : QStringLiteral("f18");
+            TSymbolQuote quote = PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
+                                            NumberText(found->value(previous)));
+            if (quote.Kind == TSymbolQuote::TKind::Price) {
+                quote.Name = found->value(QStringLiteral("f14")).toString();
+                if (symbol.IsOption())
+                    quote.Terms = OptionTerms(symbol, *found);
+            }
+            answer.Quotes.insert(symbol.Symbol, quote);
+        }
+        return answer;
+    }
+
+private:
+    QString m_base;
+};
+
+} // namespace
+
+QString EastmoneySecid(const TGatewaySymbol &Symbol) {
+    QString market;
+    if (Symbol.IsHongKong())
+        market = Symbol.IsHongKongIndex() ? QStringLiteral("100") : QStringLiteral("116");
+    else if (Symbol.IsOption())
+        market = Symbol.Market == u"sh" ? QStringLiteral("10") : QStringLiteral("12");
+    else
+        market = Symbol.Market == u"sh" ? QStringLiteral("1") : QStringLiteral("0");
+    return market + u'.' + Symbol.Code;
+}
+
+std::unique_ptr<TUpstreamSource> MakeEastmoneySource(const QString &BaseUrl) {
+    return std::make_unique<TEastmoneySource>(BaseUrl);
+}

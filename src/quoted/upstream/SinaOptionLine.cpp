@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sina's quote line of an exchange-traded fund option, key CON_OP_<contract number>:
+//
+//     var hq_str_CON_OP_10010555="3,0.1632,0.1640,0.1645,12,18234,7.89,4.0000,0.1505,0.1550,
+//         0.5532,0.0001,<5 ask pairs>,<5 bid pairs>,2026-02-10 10:41:07,0,T 01,EBS,510300,
+//         300ETF购3月4000,7.24,0.1700,0.1590,2311,3790012.00,M,0.1520,C,2026-03-25,43,2,0.0500,0.1140";
+//
+// 51 fields in today's answers, 0-based: 2 last price (0 before the first trade of the day),
+// 7 strike (adjusted after a distribution; the digits of the trading code keep the strike at
+// listing), 8 previous close, 10/11 limit prices, 32 quote time, 36 the fund's code, 37 the
+// contract's short name (合约简称), 43 adjustment flag, 44 previous settlement (the limits'
+// base), 45 C or P, 46 expiry date, 47 days to expiry. Fields 43 and later come from public
+// readers and agree with the limit prices' arithmetic; older answers end after field 42.
+// The contract unit is not in the line.
+//
+// Read here: the last price, or the previous settlement when there was no trade, never 0 and
+// never the previous close; the name; and the terms when fields 7, 36, 45 (or 购/沽 in the name)
+// and 46 are all there. Field 32 must be a time and field 36 a fund of the option's exchange,
+// so that a line whose fields are shifted is refused rather than read.
+
+#include "quoted/upstream/SinaOptionLine.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int LastField = 2;
+constexpr int StrikeField = 7;
+constexpr int TimeField = 32;
+constexpr int UnderlyingField = 36;
+constexpr int NameField = 37;
+constexpr int SettlementField = 44;
+constexpr int TypeField = 45;
+constexpr int ExpiryField = 46;
+
+std::optional<bool> IsCall(const QString &typeField, const QString &name) {
+    if (typeField == u"C")
+        return true;
+    if (typeField == u"P")
+        return false;
+    const bool call = name.contains(u'购'), put = name.contains(u'沽');
+    if (call != put)
+        return call;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString SinaKey(const TGatewaySymbol &Symbol) {
+    if (Symbol.IsOption())
+        return QStringLiteral("CON_OP_") + Symbol.Code;
+    return Symbol.IsHongKong() ? QStringLiteral("rt_") + Symbol.Prefixed() : Symbol.Prefixed();
+}
+
+TSymbolQuote ReadSinaOptionLine(const TGatewaySymbol &Symbol, const QStringList &Fields) {
+    static const QRegularExpression time(QStringLiteral(R"(\A\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\z)"));
+    static const QRegularExpression date(QStringLiteral(R"(\A\d{4}-\d{2}-\d{2}\z)"));
+    TSymbolQuote quote;
+    const std::optional<TGatewaySymbol> fund =
+        Fields.size() > NameField ? FundSymbol(Fields[UnderlyingField]) : std::nullopt;
+    if (!fund || fund->Market != Symbol.Market || !time.match(Fields[TimeField]).hasMatch()) {
+        quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(Symbol.Symbol);
+        return quote;
+    }
+    const QString settlement = Fields.value(SettlementField);
+    quote = PriceQuote(Symbol.Symbol, Fields[LastField], settlement);
+    if (quote.Kind != TSymbolQuote::TKind::Price)
+        return quote;
+    quote.Name = Fields[NameField];
+    const std::optional<double> strike = PositivePrice(Fields[StrikeField]);
+    const std::optional<bool> call = IsCall(Fields.value(TypeField), quote.Name);
+    const QString expiry = Fields.value(ExpiryField);
+    if (strike && call && date.match(expiry).hasMatch())
+        quote.Terms = TOptionTerms{*call, *strike, expiry, fund->Code, std::nullopt};
+    return quote;
+}

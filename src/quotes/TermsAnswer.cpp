@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quotes/TermsAnswer.h"
+
+#include "common/DateText.h"
+#include "common/LimitRule.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A field that is a JSON number above 0.
+std::optional<double> Positive(const QJsonObject &object, const char *field) {
+    const QJsonValue value = object.value(QLatin1String(field));
+    if (!value.isDouble() || !(value.toDouble() > 0))
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QString Text(const QJsonObject &object, const char *field) {
+    return object.value(QLatin1String(field)).toString().trimmed();
+}
+
+bool Digits(const QString &text, int length) {
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    return text.size() == length && digits.match(text).hasMatch();
+}
+
+} // namespace
+
+namespace {
+
+std::optional<TStockInfo> Missing(QString &why, const char *field) {
+    why = QStringLiteral("缺少 %1").arg(QLatin1String(field));
+    return std::nullopt;
+}
+
+// The terms every contract's answer gives, checked in this order: its code of CodeDigits digits,
+// name, type, strike, expiry and last price, and its underlying's code (matching UnderlyingCode),
+// name and last price. The kind's own terms are checked after them.
+std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObject &underlying,
+                                      int CodeDigits, const QRegularExpression &UnderlyingCode,
+                                      QString &why) {
+    TStockInfo row;
+    row.QZCode = Text(terms, "code");
+    row.QZName = Text(terms, "name");
+    row.GPCode = Text(underlying, "code");
+    row.GPName = Text(underlying, "name");
+    const QString type = Text(terms, "type");
+    const QDate expiry = QDate::fromString(Text(terms, "expiry"), Qt::ISODate);
+    const auto strike = Positive(terms, "strike");
+    const auto last = Positive(terms, "last");
+    const auto underlyingLast = Positive(underlying, "last");
+    if (!Digits(row.QZCode, CodeDigits))
+        return Missing(why, "code");
+    if (row.QZName.isEmpty())
+        return Missing(why, "name");
+    if (type != u"call" && type != u"put")
+        return Missing(why, "type");
+    if (!strike)
+        return Missing(why, "strike");
+    if (!expiry.isValid())
+        return Missing(why, "expiry");
+    if (!last)
+        return Missing(why, "last");
+    if (!UnderlyingCode.match(row.GPCode).hasMatch())
+        return Missing(why, "underlying.code");
+    if (row.GPName.isEmpty())
+        return Missing(why, "underlying.name");
+    if (!underlyingLast)
+        return Missing(why, "underlying.last");
+    row.QZLX = type == u"call" ? 0 : 1;
+    row.XQJG = *strike;
+    row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
+    row.ZXQZJG = *last;
+    row.ZXGPJG = *underlyingLast;
+    row.PriceValid = true;
+    return row;
+}
+
+// A Hong Kong warrant's terms answer (it carries "entitlementRatio"): the Hong Kong rule, ratio
+// A = 1 / entitlement ratio (shares per warrant), no limit bases; the underlying a 5-digit code
+// or an index's name.
+std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                              QString &why) {
+    static const QRegularExpression underlyingCode(QStringLiteral("^(\\d{5}|[A-Za-z]{1,12})$"));
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 5, underlyingCode, why);
+    if (!row)
+        return row;
+    const auto ratio = Positive(terms, "entitlementRatio");
+    if (!ratio)
+        return Missing(why, "entitlementRatio");
+    row->XQBL = 1 / *ratio;
+    row->SFLX = HongKongRule;
+    return row;
+}
+
+} // namespace
+
+std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                            QString &why) {
+    if (terms.contains(QStringLiteral("entitlementRatio")))
+        return HongKongRowFromJson(terms, underlying, why);
+    static const QRegularExpression fundCode(QStringLiteral("^\\d{6}$"));
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 8, fundCode, why);
+    if (!row)
+        return row;
+    const auto settlement = Positive(terms, "previousSettlement");
+    const auto fundClose = Positive(underlying, "previousClose");
+    if (!settlement)
+        return Missing(why, "previousSettlement");
+    if (!fundClose)
+        return Missing(why, "underlying.previousClose");
+    row->XQBL = 1;
+    row->SFLX = EtfOptionRule;
+    row->HYQJSJ = *settlement;
+    row->BDQSPJ = *fundClose;
+    return row;
+}
+
+std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QString &why) {
+    const QJsonObject underlying = chain.value(QStringLiteral("underlying")).toObject();
+    TOptionChain result;
+    const auto fundLast = Positive(underlying, "last");
+    if (!fundLast) {
+        why = QStringLiteral("缺少 underlying.last");
+        return std::nullopt;
+    }
+    result.UnderlyingLast = *fundLast;
+    for (const auto &[field, rows] : {std::pair{"calls", &result.Calls}, std::pair{"puts", &result.Puts}}) {
+        for (const QJsonValue &contract : chain.value(QLatin1String(field)).toArray()) {
+            QString fieldWhy;
+            const auto row = OptionRowFromJson(contract.toObject(), underlying, fieldWhy);
+            if (!row) {
+                why = QStringLiteral("%1 中的合约%2").arg(QLatin1String(field), fieldWhy);
+                return std::nullopt;
+            }
+            rows->append(*row);
+        }
+    }
+    return result;
+}
+
+QList<TStockInfo> NearestStrikes(const QList<TStockInfo> &rows, double price, int n) {
+    std::set<double> below, above;
+    for (const TStockInfo &row : rows)
+        (row.XQJG <= price ? below : above).insert(row.XQJG);
+    std::set<double> kept;
+    auto high = below.rbegin();
+    for (int i = 0; i < n && high != below.rend(); ++i, ++high)
+        kept.insert(*high);
+    auto low = above.begin();
+    for (int i = 0; i < n && low != above.end(); ++i, ++low)
+        kept.insert(*low);
+    QList<TStockInfo> nearest;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(nearest),
+                 [&kept](const TStockInfo &row) { return kept.count(row.XQJG) > 0; });
+    return nearest;
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/StockInfo.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The gateway's answers about ETF options (its terms and chain forms, JSON) read into rows of
+// the list.
+
+// One contract of a terms answer (`terms`, with the fund's figures in `underlying`) as a row:
+// code, name (合约简称), fund code and name, call or put, strike, expiry date, the option rule,
+// ratio 1, the last prices of the contract and the fund, and the limit bases (the contract's
+// previous settlement HYQJSJ, the fund's previous close BDQSPJ); volatility and cost 0.
+// A Hong Kong warrant's answer (with "entitlementRatio": warrants per share) gives a row of the
+// Hong Kong rule: ratio A = 1 / entitlement ratio, its expiry the maturity date, no limit bases.
+// Nothing, with `why` naming the field, when a field is missing or unusable.
+std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                            QString &why);
+
+// A chain answer: every contract of one fund and month.
+struct TOptionChain {
+    double UnderlyingLast = 0; // the fund's last price
+    QList<TStockInfo> Calls;   // by rising strike
+    QList<TStockInfo> Puts;    // by rising strike
+};
+std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QString &why);
+
+// The rows whose strike is one of the `n` strikes nearest `price` on each side: the n highest
+// strikes at or below it and the n lowest above it. Order kept.
+QList<TStockInfo> NearestStrikes(const QList<TStockInfo> &rows, double price, int n);
