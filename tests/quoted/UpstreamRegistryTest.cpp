@@ -39,7 +39,8 @@ std::map<QString, QString> AddressesByKey(const TGatewaySettings &settings) {
 TGatewayValues CommandLine(const QStringList &arguments, const TUpstreamRegistry &registry = {}) {
     QCommandLineParser parser;
     AddGatewayOptions(parser, registry);
-    EXPECT_TRUE(parser.parse(QStringList{QStringLiteral("velmora-quoted")} + arguments)) << parser.errorText().toStdString();
+    EXPECT_TRUE(parser.parse(QStringList{QStringLiteral("velmora-quoted")} + arguments))
+        << parser.errorText().toStdString();
     return GatewayCommandLineValues(parser, registry);
 }
 
@@ -111,7 +112,8 @@ TEST(GatewayOptionsTest, shouldGiveEachSettingItsOwnKeyAndOption) {
 // A service known only here: it asks <base>/price and reads the body as every symbol's price.
 class TFixedPriceSource final : public TUpstreamSource {
 public:
-    TFixedPriceSource(const TQuoteService &Service, QString BaseUrl) : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
+    TFixedPriceSource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &) const override {
         return UpstreamRequest(m_base, QStringLiteral("/price"));

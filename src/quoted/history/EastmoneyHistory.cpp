@@ -28,7 +28,8 @@ namespace {
 
 class TEastmoneyHistory final : public THistorySource {
 public:
-    TEastmoneyHistory(const THistoryService &Service, QString BaseUrl) : THistorySource(Service), m_base(std::move(BaseUrl)) {}
+    TEastmoneyHistory(const THistoryService &Service, QString BaseUrl)
+        : THistorySource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
         const QString secid = EastmoneySecid(Symbol);

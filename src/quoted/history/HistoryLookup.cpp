@@ -66,7 +66,8 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
         return;
     }
     if (m_options.Sources.empty()) {
-        later(Refusal(502, symbol->Symbol + QStringLiteral("：行情来源中没有提供日线的来源（%1）").arg(HistorySourceNames().join(u'、'))));
+        later(Refusal(502, symbol->Symbol + QStringLiteral("：行情来源中没有提供日线的来源（%1）")
+                                                .arg(HistorySourceNames().join(u'、'))));
         return;
     }
     // A request asked again while its fetch is under way joins it: one upstream request.

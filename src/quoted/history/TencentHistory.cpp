@@ -30,7 +30,8 @@ namespace {
 
 class TTencentHistory final : public THistorySource {
 public:
-    TTencentHistory(const THistoryService &Service, QString BaseUrl) : THistorySource(Service), m_base(std::move(BaseUrl)) {}
+    TTencentHistory(const THistoryService &Service, QString BaseUrl)
+        : THistorySource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
         return UpstreamRequest(m_base, QStringLiteral("/appstock/app/fqkline/get?param=%1,day,,,%2,hfq")

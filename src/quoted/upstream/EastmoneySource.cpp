@@ -56,7 +56,8 @@ std::optional<TOptionTerms> OptionTerms(const TGatewaySymbol &symbol, const QJso
 
 class TEastmoneySource final : public TUpstreamSource {
 public:
-    TEastmoneySource(const TQuoteService &Service, QString BaseUrl) : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
+    TEastmoneySource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList secids;

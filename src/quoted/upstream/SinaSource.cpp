@@ -41,7 +41,8 @@ constexpr int HongKongDateField = 17;
 
 class TSinaSource final : public TUpstreamSource {
 public:
-    TSinaSource(const TQuoteService &Service, QString BaseUrl) : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
+    TSinaSource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList keys;

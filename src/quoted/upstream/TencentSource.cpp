@@ -36,7 +36,8 @@ QString TencentKey(const TGatewaySymbol &symbol) {
 
 class TTencentSource final : public TUpstreamSource {
 public:
-    TTencentSource(const TQuoteService &Service, QString BaseUrl) : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
+    TTencentSource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList keys;

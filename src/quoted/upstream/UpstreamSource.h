@@ -15,8 +15,9 @@
 
 class TUpstreamSource;
 
-// A row of the registry of quote services: everything the gateway's settings, its --help, its
-// failover and its manual page know of a service. A new service is one row and its reader.
+// A row of the registry of quote services: everything the gateway's settings, its --help and its
+// failover know of a service (a test holds the manual page to the rows). A new service is one
+// row and its reader.
 struct TQuoteService {
     QString Name;           // "tencent": the name in --sources, the log and the client's reasons
     TGatewayOption Address; // the setting of its base address
