@@ -8,7 +8,6 @@
 #include "quoted/history/HistoryLookup.h"
 #include "quoted/hongkong/HkexWarrantList.h"
 #include "quoted/server/QuoteGateway.h"
-#include "quoted/upstream/UpstreamSource.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -66,71 +65,23 @@ int main(int argc, char *argv[]) {
             .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder(), THkexWarrantList::DefaultFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port to listen on (default 8765)."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption listen(QStringLiteral("listen"),
-                                    QStringLiteral("The address to listen on (default 127.0.0.1)."),
-                                    QStringLiteral("ADDRESS"));
-    const QCommandLineOption sources(QStringLiteral("sources"),
-                                     QStringLiteral("The services asked, in order (default %1).")
-                                         .arg(UpstreamSourceNames().join(u',')),
-                                     QStringLiteral("LIST"));
-    const QCommandLineOption tencentUrl(QStringLiteral("tencent-url"),
-                                        QStringLiteral("Tencent's base address (default %1).")
-                                            .arg(DefaultUpstreamUrl(QStringLiteral("tencent"))),
-                                        QStringLiteral("URL"));
-    const QCommandLineOption sinaUrl(QStringLiteral("sina-url"),
-                                     QStringLiteral("Sina's base address (default %1).")
-                                         .arg(DefaultUpstreamUrl(QStringLiteral("sina"))),
-                                     QStringLiteral("URL"));
-    const QCommandLineOption eastmoneyUrl(QStringLiteral("eastmoney-url"),
-                                          QStringLiteral("Eastmoney's base address (default %1).")
-                                              .arg(DefaultUpstreamUrl(QStringLiteral("eastmoney"))),
-                                          QStringLiteral("URL"));
-    const QCommandLineOption eastmoneyHistoryUrl(QStringLiteral("eastmoney-history-url"),
-                                                 QStringLiteral("Eastmoney's daily history base address (default %1).")
-                                                     .arg(DefaultHistoryUrl(QStringLiteral("eastmoney"))),
-                                                 QStringLiteral("URL"));
-    const QCommandLineOption tencentHistoryUrl(QStringLiteral("tencent-history-url"),
-                                               QStringLiteral("Tencent's daily history base address (default %1).")
-                                                   .arg(DefaultHistoryUrl(QStringLiteral("tencent"))),
-                                               QStringLiteral("URL"));
-    const QCommandLineOption sourceTimeout(
-        QStringLiteral("source-timeout"),
-        QStringLiteral("How long each service may take to answer before the next one is asked (default 3)."),
-        QStringLiteral("SECONDS"));
-    const QCommandLineOption hkexUrl(QStringLiteral("hkex-url"),
-                                     QStringLiteral("The Hong Kong exchange's base address, to which %1 is appended "
-                                                    "for the derivative-warrant list (default %2).")
-                                         .arg(QString::fromLatin1(THkexWarrantList::ListPath),
-                                              THkexWarrantList::TOptions().BaseUrl),
-                                     QStringLiteral("URL"));
-    parser.addOptions({port, listen, sources, tencentUrl, sinaUrl, eastmoneyUrl, eastmoneyHistoryUrl, tencentHistoryUrl,
-                       sourceTimeout, hkexUrl});
+    AddGatewayOptions(parser);
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument: %1; see --help").arg(parser.positionalArguments().first()));
         return 1;
     }
 
-    const TGatewayValues commandLine{parser.value(port).trimmed(),       parser.value(listen).trimmed(),
-                                     parser.value(sources).trimmed(),    parser.value(tencentUrl).trimmed(),
-                                     parser.value(sinaUrl).trimmed(),    parser.value(eastmoneyUrl).trimmed(),
-                                     parser.value(eastmoneyHistoryUrl).trimmed(),
-                                     parser.value(tencentHistoryUrl).trimmed(),
-                                     parser.value(sourceTimeout).trimmed(),
-                                     parser.value(hkexUrl).trimmed()};
     QString error;
     const std::optional<TGatewaySettings> settings =
-        ResolveGatewaySettings(commandLine, ReadGatewayGroup(GatewaySettingsFilePath()), error);
+        ResolveGatewaySettings(GatewayCommandLineValues(parser), ReadGatewayGroup(GatewaySettingsFilePath()), error);
     if (!settings) {
         Fail(error);
         return 1;
     }
 
     TQuoteGateway::TOptions options;
-    for (const QString &name : settings->Sources)
-        options.Sources.push_back(MakeUpstreamSource(name, settings->Urls.value(name)));
+    options.Sources = MakeQuoteSources(*settings);
     options.Limits.Timeout = settings->SourceTimeout;
     TQuoteGateway gateway(std::move(options));
     TOptionLookup::TOptions optionOptions;
@@ -145,8 +96,7 @@ int main(int argc, char *argv[]) {
     // services are among them.
     const auto maxWait = settings->SourceTimeout * qsizetype(settings->Sources.size()) + std::chrono::seconds(1);
     THistoryLookup::TOptions historyOptions;
-    for (const QString &name : settings->HistorySources)
-        historyOptions.Sources.push_back(MakeHistorySource(name, settings->HistoryUrls.value(name)));
+    historyOptions.Sources = MakeHistorySources(*settings);
     historyOptions.Limits.Timeout = settings->SourceTimeout;
     THistoryLookup historyLookup(std::move(historyOptions));
     RaiseDescriptorLimit();

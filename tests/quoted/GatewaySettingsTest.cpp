@@ -21,7 +21,7 @@ TEST(GatewaySettingsTest, shouldTakeTheCommandLineOverTheFileAndTheFileOverTheDe
                "EastmoneyHistoryUrl=http://127.0.0.1:7004\nSourceTimeout=0.2\nHkexUrl=http://127.0.0.1:7005/hkex\n");
     file.close();
     TGatewayValues commandLine;
-    commandLine.Port = QStringLiteral("9002");
+    commandLine[QStringLiteral("Port")] = QStringLiteral("9002");
     QString error;
 
     const std::optional<TGatewaySettings> settings =
@@ -61,8 +61,8 @@ class GatewayHistorySourcesTest : public ::testing::TestWithParam<HistoryRow> {}
 // Only Eastmoney and Tencent keep daily histories; without an order given, Eastmoney's comes first.
 TEST_P(GatewayHistorySourcesTest, shouldOrderAndFilterTheHistoriesAsTheSources) {
     TGatewayValues file;
-    file.Sources = QString::fromLatin1(GetParam().sources);
-    file.TencentHistoryUrl = QStringLiteral("http://127.0.0.1:7003");
+    file[QStringLiteral("Sources")] = QString::fromLatin1(GetParam().sources);
+    file[QStringLiteral("TencentHistoryUrl")] = QStringLiteral("http://127.0.0.1:7003");
     QString error;
     const std::optional<TGatewaySettings> settings = ResolveGatewaySettings({}, file, error);
     ASSERT_TRUE(settings) << error.toStdString();
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct InvalidRow {
     const char *name;
-    QString TGatewayValues::*field;
+    const char *key; // in the [Gateway] group
     const char *value;
 };
 
@@ -89,7 +89,7 @@ class GatewaySettingsInvalidTest : public ::testing::TestWithParam<InvalidRow> {
 
 TEST_P(GatewaySettingsInvalidTest, shouldRefuseWithAReason) {
     TGatewayValues values;
-    values.*GetParam().field = QString::fromLatin1(GetParam().value);
+    values[QString::fromLatin1(GetParam().key)] = QString::fromLatin1(GetParam().value);
     QString error;
     EXPECT_FALSE(ResolveGatewaySettings(values, {}, error));
     EXPECT_FALSE(error.isEmpty());
@@ -97,20 +97,20 @@ TEST_P(GatewaySettingsInvalidTest, shouldRefuseWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GatewaySettingsInvalidTest,
-    ::testing::Values(InvalidRow{"PortZero", &TGatewayValues::Port, "0"},
-                      InvalidRow{"PortWord", &TGatewayValues::Port, "http"},
-                      InvalidRow{"HostName", &TGatewayValues::Listen, "example.com"},
-                      InvalidRow{"UnknownSource", &TGatewayValues::Sources, "tencent,yahoo"},
-                      InvalidRow{"RepeatedSource", &TGatewayValues::Sources, "sina,sina"},
-                      InvalidRow{"FileUrl", &TGatewayValues::TencentUrl, "file:///etc/passwd"},
-                      InvalidRow{"UrlWithQuery", &TGatewayValues::SinaUrl, "http://127.0.0.1:1/?x=1"},
-                      InvalidRow{"HistoryUrlWithoutHost", &TGatewayValues::EastmoneyHistoryUrl, "http:///kline"},
-                      InvalidRow{"HistoryFileUrl", &TGatewayValues::TencentHistoryUrl, "file:///tmp/x"},
-                      InvalidRow{"TimeoutWord", &TGatewayValues::SourceTimeout, "soon"},
-                      InvalidRow{"TimeoutZero", &TGatewayValues::SourceTimeout, "0"},
-                      InvalidRow{"HkexFileUrl", &TGatewayValues::HkexUrl, "file:///tmp/dwFullList.csv"},
-                      InvalidRow{"HkexUrlWithQuery", &TGatewayValues::HkexUrl, "https://www.hkex.com.hk/?x=1"},
-                      InvalidRow{"TimeoutBeyondAMinute", &TGatewayValues::SourceTimeout, "61"}),
+    ::testing::Values(InvalidRow{"PortZero", "Port", "0"},
+                      InvalidRow{"PortWord", "Port", "http"},
+                      InvalidRow{"HostName", "Listen", "example.com"},
+                      InvalidRow{"UnknownSource", "Sources", "tencent,yahoo"},
+                      InvalidRow{"RepeatedSource", "Sources", "sina,sina"},
+                      InvalidRow{"FileUrl", "TencentUrl", "file:///etc/passwd"},
+                      InvalidRow{"UrlWithQuery", "SinaUrl", "http://127.0.0.1:1/?x=1"},
+                      InvalidRow{"HistoryUrlWithoutHost", "EastmoneyHistoryUrl", "http:///kline"},
+                      InvalidRow{"HistoryFileUrl", "TencentHistoryUrl", "file:///tmp/x"},
+                      InvalidRow{"TimeoutWord", "SourceTimeout", "soon"},
+                      InvalidRow{"TimeoutZero", "SourceTimeout", "0"},
+                      InvalidRow{"HkexFileUrl", "HkexUrl", "file:///tmp/dwFullList.csv"},
+                      InvalidRow{"HkexUrlWithQuery", "HkexUrl", "https://www.hkex.com.hk/?x=1"},
+                      InvalidRow{"TimeoutBeyondAMinute", "SourceTimeout", "61"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

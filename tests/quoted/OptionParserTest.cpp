@@ -150,7 +150,7 @@ TEST(OptionSymbolTest, shouldTellOptionsAndFundsByTheirExchangesCodes) {
                           Row{"91999999.sz", true}, Row{"10008123.sz", false}, Row{"90005043.ss", false},
                           Row{"92000001.sz", false}, Row{"1000812.ss", false}, Row{"100081230.ss", false},
                           Row{"510050.ss", false}, Row{"159915.sz", false}, Row{"580000.ss", false}})
-        EXPECT_EQ(ParseGatewaySymbol(QString::fromLatin1(row.symbol))->IsOption(), row.option) << row.symbol;
+        EXPECT_EQ(ParseGatewaySymbol(QString::fromLatin1(row.symbol))->Kind == TSymbolKind::Option, row.option) << row.symbol;
 
     EXPECT_EQ(OptionSymbol(QStringLiteral("10008123"))->Symbol, "10008123.ss");
     EXPECT_EQ(OptionSymbol(QStringLiteral("91000001"))->Symbol, "91000001.sz");

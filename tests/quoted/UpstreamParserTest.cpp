@@ -169,8 +169,8 @@ TEST(GatewaySymbolTest, shouldAcceptOnlyTheRequestFormsSymbols) {
     const TGatewaySymbol symbol = *ParseGatewaySymbol(QStringLiteral("000002.sz"));
     EXPECT_EQ(symbol.Prefixed(), "sz000002");
     const TGatewaySymbol warrant = *ParseGatewaySymbol(QStringLiteral("10000123.hk"));
-    EXPECT_TRUE(warrant.IsHongKong());
-    EXPECT_FALSE(warrant.IsOption()) << "an option's code on the Hong Kong market is no ETF option";
+    EXPECT_EQ(warrant.Kind, TSymbolKind::HongKong);
+    EXPECT_NE(warrant.Kind, TSymbolKind::Option) << "an option's code on the Hong Kong market is no ETF option";
     EXPECT_TRUE(ParseGatewaySymbol(QStringLiteral("HSI.hk"))->IsHongKongIndex());
     EXPECT_FALSE(ParseGatewaySymbol(QStringLiteral("00700.hk"))->IsHongKongIndex());
 }

@@ -28,9 +28,8 @@ namespace {
 
 class TEastmoneyHistory final : public THistorySource {
 public:
-    explicit TEastmoneyHistory(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
-
-    QString Name() const override { return QStringLiteral("eastmoney"); }
+    TEastmoneyHistory(const THistoryService &Service, QString BaseUrl)
+        : THistorySource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
         const QString secid = EastmoneySecid(Symbol);
@@ -70,6 +69,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<THistorySource> MakeEastmoneyHistory(const QString &BaseUrl) {
-    return std::make_unique<TEastmoneyHistory>(BaseUrl);
+std::unique_ptr<THistorySource> MakeEastmoneyHistory(const THistoryService &Service, const QString &BaseUrl) {
+    return std::make_unique<TEastmoneyHistory>(Service, BaseUrl);
 }

@@ -55,7 +55,7 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
     const auto later = [this, done = std::move(Done)](const TGatewayAnswer &answer) {
         QMetaObject::invokeMethod(this, [done, answer] { done(answer); }, Qt::QueuedConnection);
     };
-    if (!symbol || symbol->IsOption() || !numeric || days < 1 || days > MaxHistoryDays) {
+    if (!symbol || symbol->Kind == TSymbolKind::Option || !numeric || days < 1 || days > MaxHistoryDays) {
         later(Refusal(400, QStringLiteral("%1 %2：应为股票或基金的代码（如 510050.ss）和 1 到 %3 个交易日")
                                .arg(Symbol, Days)
                                .arg(MaxHistoryDays)));
@@ -66,7 +66,8 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
         return;
     }
     if (m_options.Sources.empty()) {
-        later(Refusal(502, symbol->Symbol + QStringLiteral("：行情来源中没有提供日线的来源（eastmoney、tencent）")));
+        later(Refusal(502, symbol->Symbol + QStringLiteral("：行情来源中没有提供日线的来源（%1）")
+                                                .arg(HistorySourceNames().join(u'、'))));
         return;
     }
     // A request asked again while its fetch is under way joins it: one upstream request.

@@ -5,26 +5,36 @@
 
 #include <QJsonDocument>
 
-QStringList HistorySourceNames() {
-    return {QStringLiteral("eastmoney"), QStringLiteral("tencent")};
+const QList<THistoryService> &HistoryServices() {
+    // Eastmoney first: the fuller history.
+    static const QList<THistoryService> services{
+        {QStringLiteral("eastmoney"),
+         {QStringLiteral("EastmoneyHistoryUrl"), QStringLiteral("eastmoney-history-url"), QStringLiteral("URL"),
+          QStringLiteral("Eastmoney's daily history base address"), QStringLiteral("https://push2his.eastmoney.com")},
+         &MakeEastmoneyHistory},
+        {QStringLiteral("tencent"),
+         {QStringLiteral("TencentHistoryUrl"), QStringLiteral("tencent-history-url"), QStringLiteral("URL"),
+          QStringLiteral("Tencent's daily history base address"), QStringLiteral("https://web.ifzq.gtimg.cn")},
+         &MakeTencentHistory},
+    };
+    return services;
 }
 
-QString DefaultHistoryUrl(const QString &Name) {
-    if (Name == u"eastmoney")
-        return QStringLiteral("https://push2his.eastmoney.com");
-    if (Name == u"tencent")
-        return QStringLiteral("https://web.ifzq.gtimg.cn");
-    return {};
+QStringList HistorySourceNames(const QList<THistoryService> &Services) {
+    QStringList names;
+    for (const THistoryService &service : Services)
+        names << service.Name;
+    return names;
 }
 
-std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QString &BaseUrl) {
+std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QString &BaseUrl,
+                                                  const QList<THistoryService> &Services) {
     QString base = BaseUrl;
     while (base.endsWith(u'/'))
         base.chop(1);
-    if (Name == u"eastmoney")
-        return MakeEastmoneyHistory(base);
-    if (Name == u"tencent")
-        return MakeTencentHistory(base);
+    for (const THistoryService &service : Services)
+        if (service.Name == Name)
+            return service.Make(service, base);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/DailyClose.h"
+#include "quoted/upstream/GatewayOption.h"
 #include "quoted/upstream/GatewaySymbol.h"
 
 #include <QByteArray>
@@ -27,28 +28,44 @@ struct THistoryAnswer {
     QString Reason; // for Unknown and Failed: why, for the log and the client
 };
 
+class THistorySource;
+
+// A row of the registry of daily-history services; a new one is one row and its reader.
+struct THistoryService {
+    QString Name;           // "eastmoney": the service's name in --sources, the log and the client's reasons
+    TGatewayOption Address; // the setting of its daily history's base address
+    // Its reader, asking BaseUrl (without a trailing "/").
+    std::unique_ptr<THistorySource> (*Make)(const THistoryService &Service, const QString &BaseUrl);
+};
+
+// The services with a daily history, in the default order tried.
+const QList<THistoryService> &HistoryServices();
+
 // One public service's daily history: how to ask it for the last days of one security,
 // backward-adjusted (后复权: old bars never change when a dividend or split comes), and how to
 // read its answer. Each format is described where it is read.
 class THistorySource {
 public:
+    explicit THistorySource(const THistoryService &Service) : m_name(Service.Name) {}
     virtual ~THistorySource() = default;
 
-    // "eastmoney" or "tencent": the name in --sources, the log and the client's reasons.
-    virtual QString Name() const = 0;
+    // The service's name in the registry.
+    QString Name() const { return m_name; }
     // The GET asking for the last Days daily bars of Symbol.
     virtual QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const = 0;
     // Reads a 2xx answer body. Never throws.
     virtual THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol) const = 0;
+
+private:
+    QString m_name;
 };
 
-// The services with a daily history, in the default order tried.
-QStringList HistorySourceNames();
-// The default base address of a service's daily history ("https://push2his.eastmoney.com").
-QString DefaultHistoryUrl(const QString &Name);
-// The service named Name with its history's base address BaseUrl (a trailing "/" dropped); null
-// for a service without a daily history.
-std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QString &BaseUrl);
+// The names of Services, in their order.
+QStringList HistorySourceNames(const QList<THistoryService> &Services = HistoryServices());
+// The service of Services named Name with its history's base address BaseUrl (a trailing "/"
+// dropped); null for a service without a daily history.
+std::unique_ptr<THistorySource> MakeHistorySource(const QString &Name, const QString &BaseUrl,
+                                                  const QList<THistoryService> &Services = HistoryServices());
 
 // Helpers for the readers.
 // The bar's date from "YYYY-MM-DD" and its close from a positive number's text, appended to
@@ -69,5 +86,5 @@ THistoryAnswer NoClosesAnswer(THistoryAnswer::TKind Kind, const QString &Reason)
 // The JSON object of an answer body; nothing for a body that is none.
 std::optional<QJsonObject> HistoryJson(const QByteArray &Body);
 
-std::unique_ptr<THistorySource> MakeEastmoneyHistory(const QString &BaseUrl);
-std::unique_ptr<THistorySource> MakeTencentHistory(const QString &BaseUrl);
+std::unique_ptr<THistorySource> MakeEastmoneyHistory(const THistoryService &Service, const QString &BaseUrl);
+std::unique_ptr<THistorySource> MakeTencentHistory(const THistoryService &Service, const QString &BaseUrl);

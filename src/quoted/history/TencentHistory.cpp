@@ -30,9 +30,8 @@ namespace {
 
 class TTencentHistory final : public THistorySource {
 public:
-    explicit TTencentHistory(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
-
-    QString Name() const override { return QStringLiteral("tencent"); }
+    TTencentHistory(const THistoryService &Service, QString BaseUrl)
+        : THistorySource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
         return UpstreamRequest(m_base, QStringLiteral("/appstock/app/fqkline/get?param=%1,day,,,%2,hfq")
@@ -70,6 +69,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<THistorySource> MakeTencentHistory(const QString &BaseUrl) {
-    return std::make_unique<TTencentHistory>(BaseUrl);
+std::unique_ptr<THistorySource> MakeTencentHistory(const THistoryService &Service, const QString &BaseUrl) {
+    return std::make_unique<TTencentHistory>(Service, BaseUrl);
 }

@@ -133,7 +133,8 @@ void TGatewayServer::ServeTerms(const httplib::Request &Request, httplib::Respon
         return;
     }
     // A Hong Kong warrant's may first wait for the exchange's warrant list.
-    const bool hongKong = code->size() == 5;
+    const std::optional<TGatewaySymbol> asked = TermsSymbol(*code);
+    const bool hongKong = asked && asked->Kind == TSymbolKind::HongKong;
     Await(
         Response, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); },
         3 * m_maxWait + (hongKong ? THkexWarrantList::TOptions().Limits.Timeout : std::chrono::milliseconds(0)), *code,

@@ -42,9 +42,7 @@ TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format) {
         answer = NumberAnswer(*Outcome.Quote.Previous);
     else
         return ReasonAnswer(502, QStringLiteral("%1：%2 的应答中没有%3")
-                                     .arg(Outcome.Symbol.Symbol, Outcome.Source,
-                                          Outcome.Symbol.IsOption() ? QStringLiteral("前结算价")
-                                                                    : QStringLiteral("前收盘价")));
+                                     .arg(Outcome.Symbol.Symbol, Outcome.Source, PreviousPriceName(Outcome.Symbol.Kind)));
     answer.DelayMinutes = Outcome.DelayMinutes;
     return answer;
 }
@@ -122,7 +120,7 @@ void TQuoteGateway::Fetch(int Source, const QList<TGatewaySymbol> &Symbols) {
     const TUpstreamSource &source = *m_options.Sources[size_t(Source)];
     QList<TGatewaySymbol> asked, next;
     for (const TGatewaySymbol &symbol : Symbols) {
-        if (symbol.IsOption() && !source.CarriesOptions())
+        if (!source.Serves(symbol.Kind))
             Miss(Source, symbol, TMiss::NotAsked, {}, next);
         else
             asked << symbol;

@@ -27,13 +27,11 @@ TGatewayAnswer Refusal(int status, const QString &reason) {
 std::optional<TGatewayAnswer> PartFailure(const TQuoteOutcome &Outcome, bool Asked) {
     if (Outcome.Status != 200)
         return Refusal(Outcome.Status == 404 && !Asked ? 502 : Outcome.Status, Outcome.Reason);
-    const bool option = Outcome.Symbol.IsOption();
-    if (option && !Outcome.Quote.Terms)
+    if (Outcome.Symbol.Kind == TSymbolKind::Option && !Outcome.Quote.Terms)
         return Refusal(502, QStringLiteral("%1：%2 的应答中没有合约条款").arg(Outcome.Symbol.Symbol, Outcome.Source));
     if (!Outcome.Quote.Previous)
         return Refusal(502, QStringLiteral("%1：%2 的应答中没有%3")
-                                .arg(Outcome.Symbol.Symbol, Outcome.Source,
-                                     option ? QStringLiteral("前结算价") : QStringLiteral("前收盘价")));
+                                .arg(Outcome.Symbol.Symbol, Outcome.Source, PreviousPriceName(Outcome.Symbol.Kind)));
     return std::nullopt;
 }
 
@@ -103,13 +101,12 @@ TOptionLookup::TOptionLookup(TQuoteGateway &Gateway, TOptions Options, QObject *
 TOptionLookup::~TOptionLookup() = default;
 
 void TOptionLookup::Terms(const QString &Code, TDone Done) {
-    const std::optional<TGatewaySymbol> option = OptionSymbol(Code);
-    const std::optional<TGatewaySymbol> hongKong = HongKongSymbol(Code);
-    if (hongKong && !hongKong->IsHongKongIndex()) {
+    const std::optional<TGatewaySymbol> asked = TermsSymbol(Code);
+    if (asked && asked->Kind == TSymbolKind::HongKong) {
         HongKongTerms(Code, std::move(Done));
         return;
     }
-    if (!option) {
+    if (!asked) {
         Later(this, [Code, Done] {
             Done(Refusal(400, QStringLiteral("%1：合约编码应为 8 位数字，上交所 10 开头，深交所 90 或 91 开头；"
                                              "港交所权证代码为 5 位数字")
@@ -117,7 +114,7 @@ void TOptionLookup::Terms(const QString &Code, TDone Done) {
         });
         return;
     }
-    m_gateway.LookupQuote(*option, [this, Done](const TQuoteOutcome &contract) {
+    m_gateway.LookupQuote(*asked, [this, Done](const TQuoteOutcome &contract) {
         if (const std::optional<TGatewayAnswer> failure = PartFailure(contract, true)) {
             Done(*failure);
             return;

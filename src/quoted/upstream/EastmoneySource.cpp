@@ -56,16 +56,15 @@ std::optional<TOptionTerms> OptionTerms(const TGatewaySymbol &symbol, const QJso
 
 class TEastmoneySource final : public TUpstreamSource {
 public:
-    explicit TEastmoneySource(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
-
-    QString Name() const override { return QStringLiteral("eastmoney"); }
+    TEastmoneySource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList secids;
         bool options = false;
         for (const TGatewaySymbol &symbol : Symbols) {
             secids << EastmoneySecid(symbol);
-            options = options || symbol.IsOption();
+            options = options || symbol.Kind == TSymbolKind::Option;
         }
         return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
                                            (options ? QStringLiteral(",f28,f161,f301,f331") : QString()) +
@@ -97,12 +96,12 @@ public:
                 answer.Quotes.insert(symbol.Symbol, UnknownSymbolQuote());
                 continue;
             }
-            const QString previous = symbol.IsOption() ? QStringLiteral("f28") : QStringLiteral("f18");
+            const QString previous = symbol.Kind == TSymbolKind::Option ? QStringLiteral("f28") : QStringLiteral("f18");
             TSymbolQuote quote = PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
                                             NumberText(found->value(previous)));
             if (quote.Kind == TSymbolQuote::TKind::Price) {
                 quote.Name = found->value(QStringLiteral("f14")).toString();
-                if (symbol.IsOption())
+                if (symbol.Kind == TSymbolKind::Option)
                     quote.Terms = OptionTerms(symbol, *found);
             }
             answer.Quotes.insert(symbol.Symbol, quote);
@@ -117,16 +116,22 @@ private:
 } // namespace
 
 QString EastmoneySecid(const TGatewaySymbol &Symbol) {
+    const bool shanghai = Symbol.Market == u"sh";
     QString market;
-    if (Symbol.IsHongKong())
+    switch (Symbol.Kind) {
+    case TSymbolKind::HongKong:
         market = Symbol.IsHongKongIndex() ? QStringLiteral("100") : QStringLiteral("116");
-    else if (Symbol.IsOption())
-        market = Symbol.Market == u"sh" ? QStringLiteral("10") : QStringLiteral("12");
-    else
-        market = Symbol.Market == u"sh" ? QStringLiteral("1") : QStringLiteral("0");
+        break;
+    case TSymbolKind::Option:
+        market = shanghai ? QStringLiteral("10") : QStringLiteral("12");
+        break;
+    case TSymbolKind::StockOrFund:
+        market = shanghai ? QStringLiteral("1") : QStringLiteral("0");
+        break;
+    }
     return market + u'.' + Symbol.Code;
 }
 
-std::unique_ptr<TUpstreamSource> MakeEastmoneySource(const QString &BaseUrl) {
-    return std::make_unique<TEastmoneySource>(BaseUrl);
+std::unique_ptr<TUpstreamSource> MakeEastmoneySource(const TQuoteService &Service, const QString &BaseUrl) {
+    return std::make_unique<TEastmoneySource>(Service, BaseUrl);
 }

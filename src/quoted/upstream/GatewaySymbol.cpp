@@ -5,27 +5,31 @@
 
 namespace {
 
-bool IsShanghaiOptionCode(const QString &code) {
-    static const QRegularExpression form(QStringLiteral(R"(\A10\d{6}\z)"));
-    return form.match(code).hasMatch();
+bool IsOptionCode(const QString &market, const QString &code) {
+    static const QRegularExpression shanghai(QStringLiteral(R"(\A10\d{6}\z)"));
+    static const QRegularExpression shenzhen(QStringLiteral(R"(\A9[01]\d{6}\z)"));
+    if (market == u"sh")
+        return shanghai.match(code).hasMatch();
+    return market == u"sz" && shenzhen.match(code).hasMatch();
 }
 
-bool IsShenzhenOptionCode(const QString &code) {
-    static const QRegularExpression form(QStringLiteral(R"(\A9[01]\d{6}\z)"));
-    return form.match(code).hasMatch();
+// The one place a symbol's kind is decided.
+TGatewaySymbol MakeSymbol(const QString &suffix, const QString &market, const QString &code) {
+    const TSymbolKind kind = market == u"hk"                ? TSymbolKind::HongKong
+                             : IsOptionCode(market, code) ? TSymbolKind::Option
+                                                          : TSymbolKind::StockOrFund;
+    return TGatewaySymbol{code + u'.' + suffix, market, code, kind};
 }
 
 } // namespace
 
-bool TGatewaySymbol::IsOption() const {
-    if (IsHongKong())
-        return false;
-    return Market == u"sh" ? IsShanghaiOptionCode(Code) : IsShenzhenOptionCode(Code);
-}
-
 bool TGatewaySymbol::IsHongKongIndex() const {
     static const QRegularExpression letters(QStringLiteral(R"(\A[A-Za-z]+\z)"));
-    return IsHongKong() && letters.match(Code).hasMatch();
+    return Kind == TSymbolKind::HongKong && letters.match(Code).hasMatch();
+}
+
+QString PreviousPriceName(TSymbolKind Kind) {
+    return Kind == TSymbolKind::Option ? QStringLiteral("前结算价") : QStringLiteral("前收盘价");
 }
 
 std::optional<TGatewaySymbol> ParseGatewaySymbol(const QString &Symbol) {
@@ -35,18 +39,18 @@ std::optional<TGatewaySymbol> ParseGatewaySymbol(const QString &Symbol) {
     if (!match.hasMatch())
         return std::nullopt;
     const QString suffix = match.captured(2);
-    return TGatewaySymbol{Symbol,
-                          suffix == u"ss"   ? QStringLiteral("sh")
-                          : suffix == u"sz" ? QStringLiteral("sz")
-                                            : QStringLiteral("hk"),
-                          match.captured(1)};
+    return MakeSymbol(suffix,
+                      suffix == u"ss"   ? QStringLiteral("sh")
+                      : suffix == u"sz" ? QStringLiteral("sz")
+                                        : QStringLiteral("hk"),
+                      match.captured(1));
 }
 
 std::optional<TGatewaySymbol> OptionSymbol(const QString &Code) {
-    if (IsShanghaiOptionCode(Code))
-        return TGatewaySymbol{Code + QStringLiteral(".ss"), QStringLiteral("sh"), Code};
-    if (IsShenzhenOptionCode(Code))
-        return TGatewaySymbol{Code + QStringLiteral(".sz"), QStringLiteral("sz"), Code};
+    if (IsOptionCode(QStringLiteral("sh"), Code))
+        return MakeSymbol(QStringLiteral("ss"), QStringLiteral("sh"), Code);
+    if (IsOptionCode(QStringLiteral("sz"), Code))
+        return MakeSymbol(QStringLiteral("sz"), QStringLiteral("sz"), Code);
     return std::nullopt;
 }
 
@@ -54,13 +58,19 @@ std::optional<TGatewaySymbol> FundSymbol(const QString &Code) {
     static const QRegularExpression form(QStringLiteral(R"(\A[15]\d{5}\z)"));
     if (!form.match(Code).hasMatch())
         return std::nullopt;
-    return Code.startsWith(u'5') ? TGatewaySymbol{Code + QStringLiteral(".ss"), QStringLiteral("sh"), Code}
-                                 : TGatewaySymbol{Code + QStringLiteral(".sz"), QStringLiteral("sz"), Code};
+    return Code.startsWith(u'5') ? MakeSymbol(QStringLiteral("ss"), QStringLiteral("sh"), Code)
+                                 : MakeSymbol(QStringLiteral("sz"), QStringLiteral("sz"), Code);
 }
 
 std::optional<TGatewaySymbol> HongKongSymbol(const QString &Code) {
     static const QRegularExpression form(QStringLiteral(R"(\A(\d{5}|[A-Za-z]{1,12})\z)"));
     if (!form.match(Code).hasMatch())
         return std::nullopt;
-    return TGatewaySymbol{Code + QStringLiteral(".hk"), QStringLiteral("hk"), Code};
+    return MakeSymbol(QStringLiteral("hk"), QStringLiteral("hk"), Code);
+}
+
+std::optional<TGatewaySymbol> TermsSymbol(const QString &Code) {
+    if (const std::optional<TGatewaySymbol> hongKong = HongKongSymbol(Code); hongKong && !hongKong->IsHongKongIndex())
+        return hongKong;
+    return OptionSymbol(Code);
 }

@@ -5,31 +5,38 @@
 
 #include <optional>
 
+// What a symbol is, decided once where it is parsed: every reader asks this, never the code's form.
+enum class TSymbolKind {
+    StockOrFund, // a Shanghai or Shenzhen stock, fund, covered warrant or index
+    Option,      // an exchange-traded fund option: 8 digits, 10xxxxxx Shanghai, 90/91xxxxxx Shenzhen
+    HongKong,    // a Hong Kong security: a warrant or stock by its 5-digit code, an index by its name
+};
+
 // A symbol of the window's request form ("580000.ss", "000002.sz", "10008123.ss", "12345.hk") as
-// the upstream services name it: the market ("sh" for ".ss", "sz" for ".sz", "hk" for ".hk") and
-// the code.
+// the upstream services name it: the market ("sh" for ".ss", "sz" for ".sz", "hk" for ".hk"), the
+// code and the kind.
 struct TGatewaySymbol {
     QString Symbol; // as asked, e.g. "580000.ss"
     QString Market; // "sh", "sz" or "hk"
     QString Code;   // e.g. "580000"
+    TSymbolKind Kind = TSymbolKind::StockOrFund;
 
     // The Tencent and Sina form of a stock or fund: "sh580000", "hk00700".
     QString Prefixed() const { return Market + Code; }
-    // An exchange-traded fund option: an 8-digit contract number, 10xxxxxx in Shanghai,
-    // 90xxxxxx or 91xxxxxx in Shenzhen. Every other symbol is read as a stock or fund.
-    bool IsOption() const;
-    // A security of the Hong Kong market: a warrant or stock by its 5-digit code, an index by
-    // its name (HSI, HSCEI).
-    bool IsHongKong() const { return Market == u"hk"; }
-    // A Hong Kong index: its code is letters.
+    // A Hong Kong index (HSI, HSCEI): its code is letters.
     bool IsHongKongIndex() const;
     // Whether one service's "unknown" passes the symbol on to the next: no service is known to
     // carry every exchange's options, nor every Hong Kong warrant.
-    bool PassesUnknownOn() const { return IsOption() || IsHongKong(); }
+    bool PassesUnknownOn() const { return Kind != TSymbolKind::StockOrFund; }
 };
 
+// The name of the previous price a service gives for a symbol of Kind, for the reasons: an
+// option's previous settlement (the limits' base), every other's previous close.
+QString PreviousPriceName(TSymbolKind Kind);
+
 // The symbol when it matches [0-9A-Za-z]{1,12}\.(ss|sz|hk); nothing else is ever sent upstream,
-// so the gateway cannot be made to fetch anything but a quote.
+// so the gateway cannot be made to fetch anything but a quote. Its kind: Hong Kong for ".hk", an
+// option for an option's contract number of the market, a stock or fund for anything else.
 std::optional<TGatewaySymbol> ParseGatewaySymbol(const QString &Symbol);
 
 // The option with contract number Code ("10008123" gives 10008123.ss, "90005043" 90005043.sz);
@@ -43,3 +50,7 @@ std::optional<TGatewaySymbol> FundSymbol(const QString &Code);
 // The Hong Kong warrant or stock with the 5-digit Code ("12345" gives 12345.hk), or the index
 // named by 1 to 12 letters ("HSI" gives HSI.hk); nothing for any other code.
 std::optional<TGatewaySymbol> HongKongSymbol(const QString &Code);
+
+// The security whose terms Code asks for: an option by its contract number, a Hong Kong warrant
+// by its 5-digit code; nothing for any other code (a Hong Kong index has no terms).
+std::optional<TGatewaySymbol> TermsSymbol(const QString &Code);

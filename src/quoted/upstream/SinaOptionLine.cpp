@@ -47,9 +47,15 @@ std::optional<bool> IsCall(const QString &typeField, const QString &name) {
 } // namespace
 
 QString SinaKey(const TGatewaySymbol &Symbol) {
-    if (Symbol.IsOption())
+    switch (Symbol.Kind) {
+    case TSymbolKind::Option:
         return QStringLiteral("CON_OP_") + Symbol.Code;
-    return Symbol.IsHongKong() ? QStringLiteral("rt_") + Symbol.Prefixed() : Symbol.Prefixed();
+    case TSymbolKind::HongKong:
+        return QStringLiteral("rt_") + Symbol.Prefixed();
+    case TSymbolKind::StockOrFund:
+        break;
+    }
+    return Symbol.Prefixed();
 }
 
 TSymbolQuote ReadSinaOptionLine(const TGatewaySymbol &Symbol, const QStringList &Fields) {

@@ -41,16 +41,15 @@ constexpr int HongKongDateField = 17;
 
 class TSinaSource final : public TUpstreamSource {
 public:
-    explicit TSinaSource(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
-
-    QString Name() const override { return QStringLiteral("sina"); }
+    TSinaSource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList keys;
         bool options = false;
         for (const TGatewaySymbol &symbol : Symbols) {
             keys << SinaKey(symbol);
-            options = options || symbol.IsOption();
+            options = options || symbol.Kind == TSymbolKind::Option;
         }
         QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + keys.join(u','));
         request.setRawHeader("Referer",
@@ -75,9 +74,9 @@ public:
                 quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
             } else if (found->isEmpty()) {
                 quote = UnknownSymbolQuote();
-            } else if (symbol.IsOption()) {
+            } else if (symbol.Kind == TSymbolKind::Option) {
                 quote = ReadSinaOptionLine(symbol, fields);
-            } else if (symbol.IsHongKong()) {
+            } else if (symbol.Kind == TSymbolKind::HongKong) {
                 static const QRegularExpression hongKongDate(QStringLiteral(R"(\A\d{4}/\d{2}/\d{2}\z)"));
                 if (fields.size() <= HongKongDateField || !hongKongDate.match(fields[HongKongDateField]).hasMatch()) {
                     quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
@@ -104,6 +103,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<TUpstreamSource> MakeSinaSource(const QString &BaseUrl) {
-    return std::make_unique<TSinaSource>(BaseUrl);
+std::unique_ptr<TUpstreamSource> MakeSinaSource(const TQuoteService &Service, const QString &BaseUrl) {
+    return std::make_unique<TSinaSource>(Service, BaseUrl);
 }

@@ -17,7 +17,7 @@
 // failure of the whole answer.
 //
 // Options: no public reader or recorded answer shows the service answering an option's
-// contract number, so it is never asked for one.
+// contract number, so it is never asked for one (its row in QuoteServices leaves options out).
 //
 // Hong Kong: asked as r_hk<code> (r_hk00700, r_hk12345, r_hkHSI), answered as
 // v_r_hk00700="100~name~00700~last~previous close~...";, the same fields 1 to 4. Public readers
@@ -31,14 +31,13 @@
 namespace {
 
 QString TencentKey(const TGatewaySymbol &symbol) {
-    return symbol.IsHongKong() ? QStringLiteral("r_") + symbol.Prefixed() : symbol.Prefixed();
+    return symbol.Kind == TSymbolKind::HongKong ? QStringLiteral("r_") + symbol.Prefixed() : symbol.Prefixed();
 }
 
 class TTencentSource final : public TUpstreamSource {
 public:
-    explicit TTencentSource(QString BaseUrl) : m_base(std::move(BaseUrl)) {}
-
-    QString Name() const override { return QStringLiteral("tencent"); }
+    TTencentSource(const TQuoteService &Service, QString BaseUrl)
+        : TUpstreamSource(Service), m_base(std::move(BaseUrl)) {}
 
     QNetworkRequest Request(const QList<TGatewaySymbol> &Symbols) const override {
         QStringList keys;
@@ -86,14 +85,12 @@ public:
         return answer;
     }
 
-    bool CarriesOptions() const override { return false; }
-
 private:
     QString m_base;
 };
 
 } // namespace
 
-std::unique_ptr<TUpstreamSource> MakeTencentSource(const QString &BaseUrl) {
-    return std::make_unique<TTencentSource>(BaseUrl);
+std::unique_ptr<TUpstreamSource> MakeTencentSource(const TQuoteService &Service, const QString &BaseUrl) {
+    return std::make_unique<TTencentSource>(Service, BaseUrl);
 }

@@ -4,18 +4,33 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-QStringList UpstreamSourceNames() {
-    return {QStringLiteral("tencent"), QStringLiteral("sina"), QStringLiteral("eastmoney")};
+const QList<TQuoteService> &QuoteServices() {
+    using enum TSymbolKind;
+    static const QList<TQuoteService> services{
+        {QStringLiteral("tencent"),
+         {QStringLiteral("TencentUrl"), QStringLiteral("tencent-url"), QStringLiteral("URL"),
+          QStringLiteral("Tencent's base address"), QStringLiteral("https://qt.gtimg.cn")},
+         {StockOrFund, HongKong},
+         &MakeTencentSource},
+        {QStringLiteral("sina"),
+         {QStringLiteral("SinaUrl"), QStringLiteral("sina-url"), QStringLiteral("URL"),
+          QStringLiteral("Sina's base address"), QStringLiteral("https://hq.sinajs.cn")},
+         {StockOrFund, Option, HongKong},
+         &MakeSinaSource},
+        {QStringLiteral("eastmoney"),
+         {QStringLiteral("EastmoneyUrl"), QStringLiteral("eastmoney-url"), QStringLiteral("URL"),
+          QStringLiteral("Eastmoney's base address"), QStringLiteral("https://push2.eastmoney.com")},
+         {StockOrFund, Option, HongKong},
+         &MakeEastmoneySource},
+    };
+    return services;
 }
 
-QString DefaultUpstreamUrl(const QString &Name) {
-    if (Name == u"tencent")
-        return QStringLiteral("https://qt.gtimg.cn");
-    if (Name == u"sina")
-        return QStringLiteral("https://hq.sinajs.cn");
-    if (Name == u"eastmoney")
-        return QStringLiteral("https://push2.eastmoney.com");
-    return {};
+QStringList UpstreamSourceNames(const QList<TQuoteService> &Services) {
+    QStringList names;
+    for (const TQuoteService &service : Services)
+        names << service.Name;
+    return names;
 }
 
 bool IsUpstreamBaseUrl(const QString &Value) {
@@ -25,16 +40,14 @@ bool IsUpstreamBaseUrl(const QString &Value) {
            url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
 }
 
-std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const QString &BaseUrl) {
+std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const QString &BaseUrl,
+                                                    const QList<TQuoteService> &Services) {
     QString base = BaseUrl;
     while (base.endsWith(u'/'))
         base.chop(1);
-    if (Name == u"tencent")
-        return MakeTencentSource(base);
-    if (Name == u"sina")
-        return MakeSinaSource(base);
-    if (Name == u"eastmoney")
-        return MakeEastmoneySource(base);
+    for (const TQuoteService &service : Services)
+        if (service.Name == Name)
+            return service.Make(service, base);
     return nullptr;
 }
 
