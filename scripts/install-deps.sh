@@ -19,8 +19,9 @@ packages=(
 # maintainer scripts set up, "half-installed" and "config-files" its files, and apt-get install
 # completes them. A package installed for two architectures has two lines.
 present() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null |
-    grep -qE '^[a-z]+ ok (installed|triggers-pending|triggers-awaited)$'
+  local statuses
+  statuses="$(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null)" || return 1
+  grep -qE '^[a-z]+ ok (installed|triggers-pending|triggers-awaited)$' <<<"$statuses"
 }
 missing=()
 for p in "${packages[@]}"; do
