@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the build with cpack, checks its dependencies (found by
-# dpkg-shlibdeps, plus the Chinese font) against this machine and it with lintian (no error;
-# warnings are printed), then installs it with dpkg into a throw-away root, runs the installed
+# Builds the Debian package as scripts/package.sh does (a hardened build of its own in the folder
+# given, stripped by cpack), checks its dependencies (found by dpkg-shlibdeps, plus the Chinese
+# font) against this machine and it with lintian (no error, no hardening or stripping tag; the
+# rest is printed), then installs it with dpkg into a throw-away root, runs the installed
 # velmora-cli and removes the package again.
+# Usage: deb_package_test.sh BUILD-FOLDER
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || {
-  cat "$work/cpack.log" >&2
+bash "$source_dir/scripts/package.sh" "$1" >"$work/package.log" 2>&1 || {
+  cat "$work/package.log" >&2
   exit 1
 }
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single .deb" >&2; exit 1; }
-deb="${debs[0]}"
+deb="$(tail -n 1 "$work/package.log")"
+[ -f "$deb" ] || { cat "$work/package.log" >&2; echo "FAIL: package.sh made no .deb" >&2; exit 1; }
 echo "package: $(basename "$deb")"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
@@ -30,11 +31,17 @@ done
 printf 'Source: velmora\n\nPackage: velmora\nArchitecture: any\n' >"$work/control"
 dpkg-checkbuilddeps -I -d "$depends" "$work/control"
 
-# lintian: errors fail, warnings and the rest are shown.
+# lintian: errors fail, and so do the tags of a build without Debian's hardening flags or of
+# binaries left unstripped; warnings and the rest are shown.
 lintian --fail-on error --display-info "$deb" | tee "$work/lintian.log" || {
   echo "FAIL: lintian reports errors" >&2
   exit 1
 }
+if grep -E ' (hardening-[a-z-]+|unstripped-binary-or-object|binary-has-unneeded-section) ' \
+    "$work/lintian.log"; then
+  echo "FAIL: lintian finds the package's binaries unhardened or unstripped" >&2
+  exit 1
+fi
 
 # A root of its own with an empty package database: the libraries are this machine's, so the
 # dependencies were checked above and are not looked for in it.

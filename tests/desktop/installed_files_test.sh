@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed prefix: every file a desktop and a manual reader look for is there, each
 # program named after the prefix is installed, the PNG icons have the size their folder names,
-# and the installed velmora-cli runs.
+# the release is dated alike everywhere, and the installed velmora-cli runs.
 # Usage: installed_files_test.sh PREFIX PROGRAM...
 set -euo pipefail
 prefix="$1"
@@ -42,6 +42,18 @@ done
 page="$(gzip -dc "$prefix/share/man/man1/velmora-cli.1.gz")"
 for word in '.SH NAME' 'velmora-cli' 'format'; do
   grep -qF -- "$word" <<<"$page" || fail "velmora-cli.1 lacks \"$word\""
+done
+
+# One release date: the metainfo's <release>, the changelog's trailer line and each manual page's
+# header name the same day.
+metainfo="$prefix/share/metainfo/org.velmora.Velmora.metainfo.xml"
+release="$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo")"
+trailer="$(gzip -dc "$prefix/share/doc/velmora/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)"
+[ -n "$release" ] && [ "$(date -u -d "$trailer" +%F 2>/dev/null)" = "$release" ] ||
+  fail "the metainfo dates the release \"$release\", the changelog \"$trailer\""
+for page in velmora velmora-cli velmora-quoted; do
+  header="$(gzip -dc "$prefix/share/man/man1/$page.1.gz" | head -n 1)"
+  [[ "$header" == ".TH "*" 1 \"$release\" "* ]] || fail "$page.1 is dated otherwise: $header"
 done
 
 version="$(env -i PATH=/usr/bin:/bin "$prefix/bin/velmora-cli" --version)" ||
