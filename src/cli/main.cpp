@@ -4,6 +4,7 @@
 #include "cli/ListCommands.h"
 #include "quotes/QuoteSettings.h"
 #include "cli/VolatilityCommand.h"
+#include "common/InstrumentKind.h"
 #include "store/uXMLControl.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ int main(int argc, char *argv[]) {
                 return fail(QStringLiteral("add takes the 8-digit codes of ETF options or the 5-digit codes of Hong Kong "
                                            "warrants, or --chain FUND --month YYMM"));
             for (const QString &code : add.Codes)
-                if (!QRegularExpression(QStringLiteral("^(\\d{8}|\\d{5})$")).match(code.trimmed()).hasMatch())
+                if (!KindLookedUpByCode(code.trimmed()))
                     return fail(QStringLiteral("not the 8-digit code of an ETF option nor the 5-digit code of a Hong Kong "
                                                "warrant: %1")
                                     .arg(code));
