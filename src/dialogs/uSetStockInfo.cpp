@@ -209,6 +209,7 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     cbSFLX->addItems(KindItems());
+    connect(cbSFLX, &QComboBox::activated, this, [this] { m_ruleChosen = true; });
     neXQBL->setToolTip(QStringLiteral("行权比例 A：每份权证（期权）对应的正股股数。\n"
                                       "港交所权证报的是换股比率（每股所需权证份数），A = 1 / 换股比率：\n"
                                       "换股比率 10 即 A = 0.1。按代码填写港交所权证时自动换算。"));
@@ -325,6 +326,7 @@ void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answ
         if (row.field != neJGBDL && row.field != neCBJ)
             row.Show(*Answer.Row);
     m_lookedUp = Answer.Row;
+    m_ruleChosen = true; // the look-up filled the kind's rule
     lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
 }
 
@@ -345,7 +347,9 @@ void TfrmSetStockInfo::btnHistoricalVolatilityClick() {
     m_fetchingVolatility = true;
     lblMsg->setText(QStringLiteral("正在取 %1 的历史波动率 ...").arg(code));
     // The look-up may answer after the dialog is gone.
-    m_volatilityLookup->LookUp(code, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TVolatilityResult &result) {
+    // The row's kind decides the market of its codes; before a rule was chosen, the code alone.
+    const TInstrumentKind &kind = m_ruleChosen ? KindOf(cbSFLX->currentIndex()) : KindOfBareCode(code);
+    m_volatilityLookup->LookUp(code, kind, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TVolatilityResult &result) {
         if (dialog)
             dialog->HistoricalVolatilityFetched(code, result);
     });
@@ -387,6 +391,7 @@ void TfrmSetStockInfo::ShowStock(int Row) {
     }
     for (const TFieldRow &row : m_fieldRows)
         row.Show(shown);
+    m_ruleChosen = m_stockIndex >= 0;
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {

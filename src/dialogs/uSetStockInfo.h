@@ -72,7 +72,10 @@ public:
     bool CheckInput(QString &Message);
 
     // Shows "取历史波动率" beside the volatility, backed by Lookup (null hides it): it fetches the
-    // underlying's history and fills the volatility with the 60-day figure.
+    // underlying's history and fills the volatility with the 60-day figure. The code is asked on
+    // the market of the rule chosen (a warrant's own rule, one picked in the list, or the one a
+    // look-up by code filled); on the add form before a rule is chosen, on that of the code alone
+    // (KindOfBareCode).
     // REQUIRES: Lookup outlives the dialog.
     void SetVolatilityLookup(TVolatilityLookup *Lookup);
 
@@ -137,6 +140,8 @@ private:
     bool m_lookingUp = false;
     TVolatilityLookup *m_volatilityLookup = nullptr;
     bool m_fetchingVolatility = false;
+    // Whether cbSFLX shows a rule chosen for the warrant rather than the add form's first item.
+    bool m_ruleChosen = false;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;
