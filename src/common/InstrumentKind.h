@@ -111,7 +111,8 @@ const TInstrumentKind *KindLookedUpByCode(const QString &code);
 QString FormatRowPrice(double value, qint32 SFLX);
 
 // While it lives, `rows` is the table in use instead of the built-in one (see above): a test
-// lays a made-up kind beside the built-in rows. Scopes nest; they end in reverse order.
+// lays a made-up kind beside the built-in rows. `rows` keeps the built-in order rule (rising
+// SFLX from 0) and the Shenzhen rule's row, the fallback. Scopes nest; they end in reverse order.
 class TKindTableScope {
 public:
     explicit TKindTableScope(std::vector<TInstrumentKind> rows);
