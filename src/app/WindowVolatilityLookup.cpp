@@ -5,8 +5,8 @@
 
 TWindowVolatilityLookup::TWindowVolatilityLookup(const QString &QuoteServer) : m_client(QuoteServer) {}
 
-void TWindowVolatilityLookup::LookUp(const QString &code, TDone done) {
-    m_client.LookUp(code, [this, code, done = std::move(done)](const TVolatilityResult &result) {
+void TWindowVolatilityLookup::LookUp(const QString &code, const TInstrumentKind &kind, TDone done) {
+    m_client.LookUp(kind.Symbol(code), [this, code, done = std::move(done)](const TVolatilityResult &result) {
         if (result.Figures)
             m_fetched.insert(code, *result.Figures);
         done(result);

@@ -12,15 +12,16 @@
 #include <optional>
 
 // The window's look-up of historical volatility for the editing dialog: the quote server's daily
-// history through TVolatilityClient (the bundled gateway started when needed). It remembers the
-// figures fetched since the program started, by code, for the grid's tooltips.
+// history through TVolatilityClient (the bundled gateway started when needed), asked by the
+// code's symbol on the kind's market. It remembers the figures fetched since the program
+// started, by code, for the grid's tooltips.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TWindowVolatilityLookup final : public TVolatilityLookup {
 public:
     // QuoteServer: as TVolatilityClient's.
     explicit TWindowVolatilityLookup(const QString &QuoteServer);
 
-    void LookUp(const QString &code, TDone done) override;
+    void LookUp(const QString &code, const TInstrumentKind &kind, TDone done) override;
 
     // The figures last fetched for Code (trimmed), if any were since the program started.
     std::optional<THistoricalVolatility> Fetched(const QString &Code) const;

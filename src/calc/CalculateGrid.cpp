@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/CalculateGrid.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "common/NumberText.h"
-#include "calc/OptionLimits.h"
-#include "calc/PriceLimits.h"
+#include "calc/RowLimits.h"
 #include "calc/Valuation.h"
 
 #include <algorithm>
@@ -16,26 +15,6 @@ const QString NoValue = QStringLiteral("***");
 
 QString PercentOrNoValue(const std::optional<double> &value) {
     return value ? FormatPercent(*value) : NoValue;
-}
-
-// An option row's base: the attribute when it holds a price, else the price column.
-double BaseOr(const std::optional<double> &base, double price) {
-    return base && *base > 0 ? *base : price;
-}
-
-// The row's limits under its rule. REQUIRES: PricesValid(S, W, A).
-TPriceLimits RowLimits(const TStockInfo &stock, const TOptionLimitOverrides &optionLimits) {
-    if (!HasDailyLimits(stock.SFLX))
-        return {};
-    if (!IsOptionRule(stock.SFLX))
-        return CalcPriceLimits(stock.ZXGPJG, stock.ZXQZJG, stock.XQBL, stock.SFLX);
-    TOptionLimitInputs inputs;
-    inputs.call = stock.QZLX == 0;
-    inputs.S = BaseOr(stock.HYQJSJ, stock.ZXQZJG);
-    inputs.U = BaseOr(stock.BDQSPJ, stock.ZXGPJG);
-    inputs.K = stock.XQJG;
-    inputs.p = OptionLimitParameter(stock.GPCode, optionLimits);
-    return CalcOptionLimits(inputs);
 }
 
 } // namespace
@@ -52,6 +31,7 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
         const double S = stock.ZXGPJG;
         const double K = stock.XQJG;
         const double A = stock.XQBL;
+        const TInstrumentKind &kind = KindOf(stock.SFLX);
 
         grid.SetCell(0, r, QString::number(r));
         const auto price = [&stock](double value) { return FormatRowPrice(value, stock.SFLX); };
@@ -66,7 +46,7 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
             stock.PriceValid = false;
             warning = true;
         }
-        if (HasDailyLimits(stock.SFLX)) {
+        if (kind.HasDailyLimits()) {
             grid.SetCell(4, r, FormatPercent(limits.rise * 100));
             grid.SetCell(5, r, price(limits.upper));
             const double lower = limits.lower >= 0 ? limits.lower : 0; // also not-a-number
@@ -76,7 +56,7 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
                 grid.SetCell(col, r, QString::fromUtf8(NoLimitText));
         }
 
-        const TWarrantMeasures measures = WarrantMeasures(stock.QZLX, S, K, W, A, MeasuresPerWarrant(stock.SFLX));
+        const TWarrantMeasures measures = WarrantMeasures(stock.QZLX, S, K, W, A, kind.PerWarrant);
         grid.SetCell(8, r, price(measures.Intrinsic));
         // Off, both cells show "***" and have no tooltip, as before the model existed.
         TWarrantValuation valuation;

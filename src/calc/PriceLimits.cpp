@@ -35,7 +35,3 @@ TStockLimits CalcStockLimits(double S, double scale) {
 TPriceLimits CalcLimitsShanghai(double S, double B, double A) { return CalcLimits(S, B, A, 100); }
 
 TPriceLimits CalcLimitsShenzhen(double S, double B, double A) { return CalcLimits(S, B, A, 1000); }
-
-TPriceLimits CalcPriceLimits(double S, double B, double A, int rule) {
-    return rule == 0 ? CalcLimitsShanghai(S, B, A) : CalcLimitsShenzhen(S, B, A);
-}

@@ -21,9 +21,8 @@ struct TStockLimits {
 };
 TStockLimits CalcStockLimits(double S, double scale);
 
+// Which kind follows which rule is its row's (InstrumentKind.h, RowLimits.h).
+// REQUIRES: S, B and A greater than 0 (PricesValid), so that B never divides by zero.
 TPriceLimits CalcLimitsShanghai(double S, double B, double A);
 TPriceLimits CalcLimitsShenzhen(double S, double B, double A);
 
-// rule (the warrant's SFLX) 0 selects the Shanghai rule, any other value the Shenzhen rule.
-// REQUIRES: S, B and A greater than 0 (PricesValid), so that B never divides by zero.
-TPriceLimits CalcPriceLimits(double S, double B, double A, int rule);

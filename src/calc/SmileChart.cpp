@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/SmileChart.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "calc/OptionModel.h"
 
 #include <QDate>
@@ -41,7 +41,7 @@ TSmileChart SmileChart(const TStockTable &stocks, int count, int selected,
     chart.Title = QStringLiteral("%1 %2  行权日 %3  估值日期 %4")
                       .arg(own.GPCode.trimmed(), own.GPName.trimmed(),
                            exercise.toString(Qt::ISODate), model->ValuationDate.toString(Qt::ISODate));
-    chart.PriceDecimals = PriceDecimals(own.SFLX);
+    chart.PriceDecimals = KindOf(own.SFLX).PriceDecimals;
     chart.Historical = historical;
 
     for (int i = 0; i < count; ++i) {

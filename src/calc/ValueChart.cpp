@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/ValueChart.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 #include "calc/OptionModel.h"
 
@@ -42,7 +42,7 @@ TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationIn
     const double A = stock.XQBL;
     const double T = valuation.Days / DaysPerYear;
     chart.Call = stock.QZLX == 0;
-    chart.PriceDecimals = PriceDecimals(stock.SFLX);
+    chart.PriceDecimals = KindOf(stock.SFLX).PriceDecimals;
     chart.Title = QStringLiteral("%1 %2  估值日期 %3")
                       .arg(stock.QZCode.trimmed(), stock.QZName.trimmed(),
                            model->ValuationDate.toString(Qt::ISODate));

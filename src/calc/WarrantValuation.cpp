@@ -2,7 +2,7 @@
 #include "calc/WarrantValuation.h"
 
 #include "calc/ImpliedVolatility.h"
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 #include "calc/OptionModel.h"
 #include "calc/Valuation.h"
@@ -40,7 +40,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
     result.Inputs = inputs;
     result.Sigma = sigma;
     result.W = W;
-    result.PriceDecimals = PriceDecimals(stock.SFLX);
+    result.PriceDecimals = KindOf(stock.SFLX).PriceDecimals;
     if (!PricesValid(S, W, A))
         return result;
     // The exercise date's day: the whole part of the date-time value, as the list file's dates

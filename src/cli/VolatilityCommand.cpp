@@ -2,6 +2,7 @@
 #include "cli/VolatilityCommand.h"
 
 #include "cli/GridCommand.h"
+#include "quotes/ExchangeSymbol.h"
 #include "quotes/QuoteSettings.h"
 #include "quotes/VolatilityClient.h"
 
@@ -14,7 +15,7 @@ int RunVolatilityCommand(const QStringList &Codes, const QString &QuoteServer, s
     std::fputs(qUtf8Printable(header.join(u'\t') + u'\n'), out);
     int status = 0;
     for (const QString &code : Codes) {
-        const TVolatilityResult result = client.Fetch(code);
+        const TVolatilityResult result = client.Fetch(ExchangeSymbol(code));
         QStringList line{code};
         if (result.Figures) {
             for (const std::optional<double> &figure : result.Figures->Figures)

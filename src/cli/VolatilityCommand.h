@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-// `velmora-cli volatility CODE…`: prints to `out` the header line "代码", "20日", "60日", "250日",
+// `velmora-cli volatility CODE…`: each code given alone, asked on the market of its code alone
+// (ExchangeSymbol, KindOfBareCode); prints to `out` the header line "代码", "20日", "60日", "250日",
 // "截至" and one line per code, tab-separated UTF-8: the code, each window's historical
 // volatility as "0.00%" (or "数据不足" when the history is too short) and the date of the last
 // close as YYYY-MM-DD. A code whose history could not be fetched gets its code and empty fields,

@@ -4,6 +4,7 @@
 #include "cli/ListCommands.h"
 #include "quotes/QuoteSettings.h"
 #include "cli/VolatilityCommand.h"
+#include "common/InstrumentKind.h"
 #include "store/uXMLControl.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ int main(int argc, char *argv[]) {
                        "adds ETF options and Hong Kong warrants by their codes, removes expired rows, prints the historical volatility "
                        "of stocks and funds, or draws a row's value chart or volatility smile as PNG.\n\n"
                        "velmora-cli volatility [--quote-server URL] CODE...: for each code as stored in the list "
-                       "(its exchange chosen as for the quote refresh; 5 digits or letters only: Hong Kong) a line of "
+                       "(its exchange chosen by the code alone; 5 digits or letters only: Hong Kong) a line of "
                        "the code, the 20-, 60- and 250-day historical volatility (\"0.00%\", or \"数据不足\" when "
                        "the history is too short) and the date of the last close, tab-separated under the header "
                        "\"代码 20日 60日 250日 截至\"; the closes are the quote server's backward-adjusted daily "
@@ -237,7 +238,7 @@ int main(int argc, char *argv[]) {
                 return fail(QStringLiteral("add takes the 8-digit codes of ETF options or the 5-digit codes of Hong Kong "
                                            "warrants, or --chain FUND --month YYMM"));
             for (const QString &code : add.Codes)
-                if (!QRegularExpression(QStringLiteral("^(\\d{8}|\\d{5})$")).match(code.trimmed()).hasMatch())
+                if (!KindLookedUpByCode(code.trimmed()))
                     return fail(QStringLiteral("not the 8-digit code of an ETF option nor the 5-digit code of a Hong Kong "
                                                "warrant: %1")
                                     .arg(code));

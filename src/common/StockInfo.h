@@ -23,10 +23,12 @@ struct TStockInfo {
     double ZXQZJG = 0;   // the warrant's last price
     double ZXGPJG = 0;   // the stock's last price
     double CBJ = 0;      // average holding cost
-    qint32 SFLX = 0;     // price-limit rule (LimitRule.h): 0 Shanghai, 2 ETF option, else Shenzhen
-    // The option rule's bases, kept only on option rows (the list file's HYQJSJ and BDQSPJ):
-    // the contract's previous settlement and its fund's previous close. Absent on rows typed by
-    // hand, whose rule then reads the two price columns.
+    // The row's kind (InstrumentKind.h): 0 Shanghai, 1 Shenzhen, 2 ETF option, 3 Hong Kong;
+    // any other value reads as Shenzhen.
+    qint32 SFLX = 0;
+    // The option rule's bases, kept only on rows of a kind with limit bases (the list file's
+    // HYQJSJ and BDQSPJ): the contract's previous settlement and its fund's previous close.
+    // Absent on rows typed by hand, whose rule then reads the two price columns.
     std::optional<double> HYQJSJ;
     std::optional<double> BDQSPJ;
     bool PriceValid = false; // false paints the row's index cell red

@@ -8,16 +8,18 @@
 #include <functional>
 #include <optional>
 
-// The answer to a look-up of an ETF option by its contract code: the contract as a row of the
-// list (its terms, the option rule, ratio 1, its last prices and its limit bases; volatility and
-// cost 0), or why there is none.
+// The answer to a look-up of a contract by its code alone (the kinds whose TermsByCode is set,
+// today ETF options and Hong Kong's derivative warrants): the contract as a row of the list of its kind
+// (its terms, the kind's rule, its ratio, its last prices and, for an option, its limit bases;
+// volatility and cost 0), or why there is none.
 struct TTermsAnswer {
     std::optional<TStockInfo> Row;
     QString Failure; // one line for the user; empty when Row holds the contract
 };
 
-// Looks up an ETF option's terms by its code. The editing dialog gets one from the window, so
-// that it stays free of networking; tests hand in a fake.
+// Looks up a contract's terms by its code (an ETF option's or a Hong Kong warrant's). The
+// editing dialog gets one from the window, so that it stays free of networking; tests hand in a
+// fake.
 class TTermsLookup {
 public:
     virtual ~TTermsLookup() = default;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/TradingSessions.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 
 #include <QTimeZone>
 
@@ -36,7 +36,7 @@ QList<TMarket> AllMarkets() {
 }
 
 TMarket MarketOfRule(qint32 SFLX) {
-    return IsHongKongRule(SFLX) ? TMarket::HongKong : TMarket::ShanghaiShenzhen;
+    return KindOf(SFLX).Market;
 }
 
 QList<TSession> SessionsOf(TMarket Market) {

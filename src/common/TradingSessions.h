@@ -22,8 +22,7 @@ enum class TMarket {
 // Every market of the table, in table order.
 QList<TMarket> AllMarkets();
 
-// The market of a row of rule SFLX: the Hong Kong rule's (IsHongKongRule) is Hong Kong, any
-// other Shanghai or Shenzhen.
+// The market of a row of rule SFLX: its kind's (InstrumentKind.h).
 TMarket MarketOfRule(qint32 SFLX);
 
 struct TSession {

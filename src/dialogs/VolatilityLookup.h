@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/HistoricalVolatility.h"
+#include "common/InstrumentKind.h"
 
 #include <QString>
 
@@ -14,7 +15,8 @@ public:
     virtual ~TVolatilityLookup() = default;
 
     using TDone = std::function<void(const TVolatilityResult &)>;
-    // Starts the look-up of `code` (trimmed, as stored in the list) and calls `done` once with
-    // the figures or why there are none, from the event loop.
-    virtual void LookUp(const QString &code, TDone done) = 0;
+    // Starts the look-up of `code` (trimmed, as stored in the list) on the market of `kind`
+    // (its quote symbol, kind.Symbol) and calls `done` once with the figures or why there are
+    // none, from the event loop.
+    virtual void LookUp(const QString &code, const TInstrumentKind &kind, TDone done) = 0;
 };

@@ -4,7 +4,7 @@
 #include "common/DateText.h"
 #include "common/FormatSettings.h"
 #include "common/Gb2312Text.h"
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "controls/PressOnEnter.h"
 #include "common/TermsLookup.h"
 #include "dialogs/VolatilityLookup.h"
@@ -23,7 +23,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -43,47 +42,6 @@ QString TrimControls(const QString &text) {
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
     return text.mid(first, last - first);
-}
-
-// Whether `text` is exactly `length` ASCII digits.
-bool AllDigits(const QString &text, qsizetype length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// 1 to 12 ASCII letters: a Hong Kong index's name (HSI, HSCEI).
-bool IndexName(const QString &text) {
-    return !text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    });
-}
-
-// The code checks of the dialog by rule: the warrant rules take codes of 6 bytes whatever they
-// hold; an option is an 8-digit contract code on a 6-digit fund; a Hong Kong warrant a 5-digit
-// code on a 5-digit stock or an index's name.
-struct TCodeCheck {
-    bool (*code)(const QString &);
-    const char *codeMessage;
-    bool (*underlying)(const QString &);
-    const char *underlyingMessage;
-};
-
-const TCodeCheck &CodeCheckOf(qint32 SFLX) {
-    static const TCodeCheck warrant{[](const QString &code) { return Gb2312ByteLength(code) == 6; },
-                                    "请正确填写权证代码...",
-                                    [](const QString &code) { return Gb2312ByteLength(code) == 6; },
-                                    "请正确填写股票代码..."};
-    static const TCodeCheck option{[](const QString &code) { return AllDigits(code, 8); },
-                                   "请正确填写期权代码（8位数字）...",
-                                   [](const QString &code) { return AllDigits(code, 6); },
-                                   "请正确填写基金代码（6位数字）..."};
-    static const TCodeCheck hongKong{[](const QString &code) { return AllDigits(code, 5); },
-                                     "请正确填写港交所权证代码（5位数字）...",
-                                     [](const QString &code) { return AllDigits(code, 5) || IndexName(code); },
-                                     "请正确填写正股代码（5位数字，或指数名称如 HSI）..."};
-    if (IsOptionRule(SFLX))
-        return option;
-    return IsHongKongRule(SFLX) ? hongKong : warrant;
 }
 
 void AddLabel(QWidget *parent, const QString &caption, int left, int top, int width = 96) {
@@ -250,7 +208,8 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     dtpkXQRQ->setDisplayFormat(QString::fromUtf8(FormatSettings::LongDateFormat));
     dtpkXQRQ->setCalendarPopup(true);
     dtpkXQRQ->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    cbSFLX->addItems(LimitRuleItems());
+    cbSFLX->addItems(KindItems());
+    connect(cbSFLX, &QComboBox::activated, this, [this] { m_ruleChosen = true; });
     neXQBL->setToolTip(QStringLiteral("行权比例 A：每份权证（期权）对应的正股股数。\n"
                                       "港交所权证报的是换股比率（每股所需权证份数），A = 1 / 换股比率：\n"
                                       "换股比率 10 即 A = 0.1。按代码填写港交所权证时自动换算。"));
@@ -340,7 +299,7 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
 
 void TfrmSetStockInfo::btnLookUpClick() {
     const QString code = TrimControls(edtQZCode->text());
-    if (!AllDigits(code, 8) && !AllDigits(code, 5)) {
+    if (!KindLookedUpByCode(code)) {
         lblMsg->setText(QStringLiteral("请先填写8位期权代码或5位港交所权证代码，再按代码填写..."));
         return;
     }
@@ -367,6 +326,7 @@ void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answ
         if (row.field != neJGBDL && row.field != neCBJ)
             row.Show(*Answer.Row);
     m_lookedUp = Answer.Row;
+    m_ruleChosen = true; // the look-up filled the kind's rule
     lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
 }
 
@@ -387,7 +347,9 @@ void TfrmSetStockInfo::btnHistoricalVolatilityClick() {
     m_fetchingVolatility = true;
     lblMsg->setText(QStringLiteral("正在取 %1 的历史波动率 ...").arg(code));
     // The look-up may answer after the dialog is gone.
-    m_volatilityLookup->LookUp(code, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TVolatilityResult &result) {
+    // The row's kind decides the market of its codes; before a rule was chosen, the code alone.
+    const TInstrumentKind &kind = m_ruleChosen ? KindOf(cbSFLX->currentIndex()) : KindOfBareCode(code);
+    m_volatilityLookup->LookUp(code, kind, [dialog = QPointer<TfrmSetStockInfo>(this), code](const TVolatilityResult &result) {
         if (dialog)
             dialog->HistoricalVolatilityFetched(code, result);
     });
@@ -429,16 +391,17 @@ void TfrmSetStockInfo::ShowStock(int Row) {
     }
     for (const TFieldRow &row : m_fieldRows)
         row.Show(shown);
+    m_ruleChosen = m_stockIndex >= 0;
 }
 
 bool TfrmSetStockInfo::CheckInput(QString &Message) {
-    const TCodeCheck &check = CodeCheckOf(cbSFLX->currentIndex());
+    const TInstrumentKind &kind = KindOf(cbSFLX->currentIndex());
     if (TrimControls(edtQZName->text()).isEmpty())
         Message = QStringLiteral("请正确填写权证名称...");
-    else if (!check.code(TrimControls(edtQZCode->text())))
-        Message = QString::fromUtf8(check.codeMessage);
-    else if (!check.underlying(TrimControls(edtGPCode->text())))
-        Message = QString::fromUtf8(check.underlyingMessage);
+    else if (!kind.Code.Accepts(TrimControls(edtQZCode->text())))
+        Message = QString::fromUtf8(kind.Code.Message);
+    else if (!kind.Underlying.Accepts(TrimControls(edtGPCode->text())))
+        Message = QString::fromUtf8(kind.Underlying.Message);
     else if (Gb2312ByteLength(TrimControls(edtGPName->text())) < 4)
         Message = QStringLiteral("请正确填写股票名称...");
     else if (!(neXQBL->GetValue() > 0))
@@ -456,12 +419,12 @@ void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
         if (row.field->isEnabled())
             row.Read(Stock);
     // The bases of the contract looked up go with its code; a row keeps its own while its code
-    // stays; only option rows keep bases.
-    if (m_lookedUp && IsOptionRule(Stock.SFLX) &&
-        TrimControls(Stock.QZCode) == m_lookedUp->QZCode) {
+    // stays; only rows of a kind with limit bases keep them.
+    const bool keepsBases = KindOf(Stock.SFLX).LimitBases;
+    if (m_lookedUp && keepsBases && TrimControls(Stock.QZCode) == m_lookedUp->QZCode) {
         Stock.HYQJSJ = m_lookedUp->HYQJSJ;
         Stock.BDQSPJ = m_lookedUp->BDQSPJ;
-    } else if (!IsOptionRule(Stock.SFLX) || Stock.QZCode != codeBefore) {
+    } else if (!keepsBases || Stock.QZCode != codeBefore) {
         Stock.HYQJSJ.reset();
         Stock.BDQSPJ.reset();
     }

@@ -37,11 +37,13 @@ enum TEditMode : quint8 {
 // way of closing (the window manager's close command, Escape) is refused.
 //
 // With a look-up of options' terms (handed in by the window), the add and change forms show the
-// button "按代码填写" (btnLookUp) beside the code, next in the tab order: it looks the typed
-// 8-digit code up and fills the name, the fund's code and name, the type, ratio 1, the strike,
-// the exercise date, the rule "ETF期权算法" and the two prices, and keeps the option's limit
-// bases for the save; volatility and cost stay. A failed look-up says why in lblMsg and changes
-// no field.
+// button "按代码填写" (btnLookUp) beside the code, next in the tab order: it looks the typed code
+// up when its form is that of a kind looked up by code (KindLookedUpByCode: an ETF option's 8
+// digits, a Hong Kong warrant's 5) and fills the name, the underlying's code and name, the type,
+// the ratio, the strike, the exercise date, the kind's rule and the two prices, and keeps an
+// option's limit bases for the save; volatility and cost stay. A failed look-up says why in
+// lblMsg and changes no field. The rule chosen in cbSFLX decides the code checks of the save
+// (its kind's code forms and messages, InstrumentKind.h).
 //
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
@@ -61,8 +63,8 @@ public:
     // alone (delete and manual price). Call once, before the dialog is shown.
     void SetEditMode(TEditMode Mode);
     // Fills the fields from the warrant in grid row Row (1-based), or with a new warrant's
-    // defaults when Row <= 0. A rule or warrant type other than 0 shows as the second item. A
-    // row beyond the store's Count leaves the fields as they are. StockIndex becomes Row - 1 in
+    // defaults when Row <= 0. A rule or warrant type the list has no item for shows as the
+    // second item (the Shenzhen rule, a put), as the calculation reads it. A row beyond the store's Count leaves the fields as they are. StockIndex becomes Row - 1 in
     // every case.
     void ShowStock(int Row);
     // The input checks of "保存变动", in order; the first that fails sets `Message` and makes the
@@ -70,7 +72,10 @@ public:
     bool CheckInput(QString &Message);
 
     // Shows "取历史波动率" beside the volatility, backed by Lookup (null hides it): it fetches the
-    // underlying's history and fills the volatility with the 60-day figure.
+    // underlying's history and fills the volatility with the 60-day figure. The code is asked on
+    // the market of the rule chosen (a warrant's own rule, one picked in the list, or the one a
+    // look-up by code filled); on the add form before a rule is chosen, on that of the code alone
+    // (KindOfBareCode).
     // REQUIRES: Lookup outlives the dialog.
     void SetVolatilityLookup(TVolatilityLookup *Lookup);
 
@@ -135,6 +140,8 @@ private:
     bool m_lookingUp = false;
     TVolatilityLookup *m_volatilityLookup = nullptr;
     bool m_fetchingVolatility = false;
+    // Whether cbSFLX shows a rule chosen for the warrant rather than the add form's first item.
+    bool m_ruleChosen = false;
     TEditMode m_editMode = emAdd;
     int m_stockIndex = -1;
     bool m_allowClose = false;

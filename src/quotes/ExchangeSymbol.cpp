@@ -1,68 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/ExchangeSymbol.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 
-#include <algorithm>
-#include <iterator>
+QString RowSymbol(const QString &Code, int SFLX) { return KindOf(SFLX).Symbol(Code); }
 
-namespace {
-
-const auto Shenzhen = QStringLiteral(".sz");
-const auto Shanghai = QStringLiteral(".ss");
-const auto HongKong = QStringLiteral(".hk");
-constexpr int HongKongCodeLength = 5;
-constexpr int MaxIndexNameLength = 12;
-
-struct TCodeRange {
-    int length;          // digits of the code
-    const char *prefix;  // its first digits
-    bool shenzhen;
-};
-
-// The longer prefix first where two share a first digit (12 before a 1 that has no range).
-constexpr TCodeRange CodeRanges[] = {
-    {6, "0", true},   {6, "12", true}, {6, "15", true}, {6, "16", true},
-    {6, "2", true},   {6, "3", true},  {6, "11", false}, {6, "5", false},
-    {6, "6", false},  {6, "9", false}, {8, "90", true}, {8, "91", true},
-    {8, "10", false},
-};
-
-bool AllDigits(const QString &code) {
-    return std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool IndexName(const QString &code) {
-    return !code.isEmpty() && code.size() <= MaxIndexNameLength &&
-           std::all_of(code.begin(), code.end(), [](QChar c) {
-               return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-           });
-}
-
-} // namespace
-
-QString ExchangeSymbol(const QString &Code) {
-    if ((AllDigits(Code) && Code.size() == HongKongCodeLength) || IndexName(Code))
-        return Code + HongKong;
-    if (AllDigits(Code)) {
-        const auto *range = std::find_if(std::begin(CodeRanges), std::end(CodeRanges),
-                                         [&Code](const TCodeRange &r) {
-                                             return Code.size() == r.length &&
-                                                    Code.startsWith(QLatin1String(r.prefix));
-                                         });
-        if (range != std::end(CodeRanges))
-            return Code + (range->shenzhen ? Shenzhen : Shanghai);
-    }
-    return Code + (Code.startsWith(u'0') ? Shenzhen : Shanghai);
-}
-
-QString HongKongSymbol(const QString &Code) {
-    const QString code = Code.trimmed();
-    if (!code.isEmpty() && code.size() < HongKongCodeLength && AllDigits(code))
-        return code.rightJustified(HongKongCodeLength, u'0') + HongKong;
-    return code + HongKong;
-}
-
-QString RowSymbol(const QString &Code, int SFLX) {
-    return IsHongKongRule(SFLX) ? HongKongSymbol(Code) : ExchangeSymbol(Code);
-}
+QString ExchangeSymbol(const QString &Code) { return KindOfBareCode(Code).Symbol(Code); }

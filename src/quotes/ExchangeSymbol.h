@@ -3,21 +3,17 @@
 
 #include <QString>
 
-// The quote symbol of a warrant's, option's, fund's or stock's code: the code as stored followed
-// by the suffix of its exchange, ".sz" (Shenzhen), ".ss" (Shanghai) or ".hk" (Hong Kong), chosen
-// by one table of code ranges:
-//   Shenzhen: 6 digits starting 0, 12, 15, 16, 2 or 3; the 8-digit options 90xxxxxx-91xxxxxx
-//   Shanghai: 6 digits starting 11, 5, 6 or 9; the 8-digit options 10xxxxxx
-//   Hong Kong: 5 digits (warrants, stocks); 1 to 12 letters (index names: HSI, HSCEI)
-// A code in no range (other lengths, letters mixed with digits, blanks around it, an empty
-// code) gets ".sz" when its first character is '0' and ".ss" otherwise, as every code always
-// did. Nothing is trimmed.
-QString ExchangeSymbol(const QString &Code);
+// The quote symbols the quote requests ask: a code followed by the suffix of its exchange
+// (".sz", ".ss", ".hk"; common/QuoteSymbol.h), the market chosen by the kind of instrument
+// (common/InstrumentKind.h).
 
-// The symbol of a Hong Kong code: digits zero-padded to 5 ("700" gives "00700.hk"), an index
-// name as it is ("HSI.hk"); blanks around the code are dropped.
-QString HongKongSymbol(const QString &Code);
-
-// The symbol of a code of a row of rule SFLX: both codes of a Hong Kong row are Hong Kong's
-// (HongKongSymbol), every other row's go by ExchangeSymbol.
+// The symbol of a code of a row of rule SFLX: the row's kind's. Only rows of the Hong Kong kind
+// are asked on the Hong Kong market (HongKongSymbol); the mainland kinds' codes go by the
+// mainland's code ranges (MainlandSymbol), whatever their form.
 QString RowSymbol(const QString &Code, int SFLX);
+
+// The symbol of a code given alone, where no row exists (velmora-cli volatility, the dialog's
+// "取历史波动率" before a rule is chosen): the symbol of KindOfBareCode's kind. Today 5 digits or
+// letters only (1 to 12) are Hong Kong's, as given ("12345.hk", "HSI.hk"), any other code the
+// mainland's. Nothing is trimmed.
+QString ExchangeSymbol(const QString &Code);

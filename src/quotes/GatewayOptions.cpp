@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/GatewayOptions.h"
 
+#include "common/InstrumentKind.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QJsonDocument>
@@ -15,13 +16,6 @@ namespace {
 
 constexpr auto TermsPath = "/option/terms";
 constexpr auto ChainPath = "/option/chain";
-// A Hong Kong warrant's terms may wait for the gateway's first fetch of the day of the exchange's
-// warrant list (up to a minute), then for two prices.
-constexpr auto HongKongTermsTimeout = std::chrono::seconds(90);
-
-bool HongKongWarrantCode(const QString &code) {
-    return code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 } // namespace
 
@@ -48,8 +42,9 @@ std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const 
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
     TQuoteLimits limits = m_limits;
-    if (path == QLatin1String(TermsPath) && HongKongWarrantCode(query.queryItemValue(QStringLiteral("code"))))
-        limits.Timeout = std::max<std::chrono::milliseconds>(limits.Timeout, HongKongTermsTimeout);
+    if (const TInstrumentKind *kind = KindLookedUpByCode(query.queryItemValue(QStringLiteral("code")));
+        path == QLatin1String(TermsPath) && kind)
+        limits.Timeout = std::max<std::chrono::milliseconds>(limits.Timeout, kind->TermsTimeout);
     return std::make_unique<TPendingQuote>(m_network, request, limits);
 }
 

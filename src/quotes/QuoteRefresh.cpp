@@ -3,7 +3,7 @@
 
 #include "quotes/ExchangeSymbol.h"
 #include "common/GridModel.h"
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 #include "quotes/QuoteFailureText.h"
 #include "store/uXMLControl.h"
@@ -26,7 +26,7 @@ constexpr int WarrantPriceColumn = 2;
 constexpr int StockPriceColumn = 3;
 
 bool AsksBases(const TStockInfo &record) {
-    return IsOptionRule(record.SFLX);
+    return KindOf(record.SFLX).LimitBases;
 }
 
 } // namespace

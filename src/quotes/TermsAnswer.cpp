@@ -2,12 +2,11 @@
 #include "quotes/TermsAnswer.h"
 
 #include "common/DateText.h"
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonValue>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>
@@ -26,11 +25,6 @@ QString Text(const QJsonObject &object, const char *field) {
     return object.value(QLatin1String(field)).toString().trimmed();
 }
 
-bool Digits(const QString &text, int length) {
-    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    return text.size() == length && digits.match(text).hasMatch();
-}
-
 } // namespace
 
 namespace {
@@ -40,13 +34,13 @@ std::optional<TStockInfo> Missing(QString &why, const char *field) {
     return std::nullopt;
 }
 
-// The terms every contract's answer gives, checked in this order: its code of CodeDigits digits,
-// name, type, strike, expiry and last price, and its underlying's code (matching UnderlyingCode),
-// name and last price. The kind's own terms are checked after them.
+// The terms every contract's answer gives, checked in this order: its code in the form of the
+// kind's, name, type, strike, expiry and last price, and its underlying's code in the form of
+// the kind's, name and last price. The row is of that kind; its own terms are checked after them.
 std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObject &underlying,
-                                      int CodeDigits, const QRegularExpression &UnderlyingCode,
-                                      QString &why) {
+                                      const TInstrumentKind &kind, QString &why) {
     TStockInfo row;
+    row.SFLX = kind.SFLX;
     row.QZCode = Text(terms, "code");
     row.QZName = Text(terms, "name");
     row.GPCode = Text(underlying, "code");
@@ -56,7 +50,7 @@ std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObjec
     const auto strike = Positive(terms, "strike");
     const auto last = Positive(terms, "last");
     const auto underlyingLast = Positive(underlying, "last");
-    if (!Digits(row.QZCode, CodeDigits))
+    if (!kind.Code.Accepts(row.QZCode))
         return Missing(why, "code");
     if (row.QZName.isEmpty())
         return Missing(why, "name");
@@ -68,7 +62,7 @@ std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObjec
         return Missing(why, "expiry");
     if (!last)
         return Missing(why, "last");
-    if (!UnderlyingCode.match(row.GPCode).hasMatch())
+    if (!kind.Underlying.Accepts(row.GPCode))
         return Missing(why, "underlying.code");
     if (row.GPName.isEmpty())
         return Missing(why, "underlying.name");
@@ -84,19 +78,16 @@ std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObjec
 }
 
 // A Hong Kong warrant's terms answer (it carries "entitlementRatio"): the Hong Kong rule, ratio
-// A = 1 / entitlement ratio (shares per warrant), no limit bases; the underlying a 5-digit code
-// or an index's name.
+// A = 1 / entitlement ratio (shares per warrant), no limit bases.
 std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                               QString &why) {
-    static const QRegularExpression underlyingCode(QStringLiteral("^(\\d{5}|[A-Za-z]{1,12})$"));
-    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 5, underlyingCode, why);
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, KindOf(HongKongRule), why);
     if (!row)
         return row;
     const auto ratio = Positive(terms, "entitlementRatio");
     if (!ratio)
         return Missing(why, "entitlementRatio");
     row->XQBL = 1 / *ratio;
-    row->SFLX = HongKongRule;
     return row;
 }
 
@@ -106,8 +97,7 @@ std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJso
                                             QString &why) {
     if (terms.contains(QStringLiteral("entitlementRatio")))
         return HongKongRowFromJson(terms, underlying, why);
-    static const QRegularExpression fundCode(QStringLiteral("^\\d{6}$"));
-    std::optional<TStockInfo> row = CommonTerms(terms, underlying, 8, fundCode, why);
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, KindOf(EtfOptionRule), why);
     if (!row)
         return row;
     const auto settlement = Positive(terms, "previousSettlement");
@@ -117,7 +107,6 @@ std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJso
     if (!fundClose)
         return Missing(why, "underlying.previousClose");
     row->XQBL = 1;
-    row->SFLX = EtfOptionRule;
     row->HYQJSJ = *settlement;
     row->BDQSPJ = *fundClose;
     return row;

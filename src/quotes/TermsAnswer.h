@@ -9,13 +9,14 @@
 
 #include <optional>
 
-// The gateway's answers about ETF options (its terms and chain forms, JSON) read into rows of
-// the list.
+// The gateway's answers about contracts looked up by code, ETF options and Hong Kong warrants
+// (its terms and chain forms, JSON), read into rows of the list of their kind.
 
 // One contract of a terms answer (`terms`, with the fund's figures in `underlying`) as a row:
-// code, name (合约简称), fund code and name, call or put, strike, expiry date, the option rule,
-// ratio 1, the last prices of the contract and the fund, and the limit bases (the contract's
-// previous settlement HYQJSJ, the fund's previous close BDQSPJ); volatility and cost 0.
+// code, name (合约简称), fund code and name (each code in the form of its kind's row,
+// InstrumentKind.h), call or put, strike, expiry date, the option rule, ratio 1, the last prices
+// of the contract and the fund, and the limit bases (the contract's previous settlement HYQJSJ,
+// the fund's previous close BDQSPJ); volatility and cost 0.
 // A Hong Kong warrant's answer (with "entitlementRatio": warrants per share) gives a row of the
 // Hong Kong rule: ratio A = 1 / entitlement ratio, its expiry the maturity date, no limit bases.
 // Nothing, with `why` naming the field, when a field is missing or unusable.

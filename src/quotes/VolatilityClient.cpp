@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/VolatilityClient.h"
 
-#include "quotes/ExchangeSymbol.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QEventLoop>
@@ -79,8 +78,8 @@ QUrl TVolatilityClient::HistoryUrl(const QString &Symbol, int Days) const {
                 QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) + QStringLiteral("&days=%1").arg(Days));
 }
 
-void TVolatilityClient::LookUp(const QString &Code, TDone Done) {
-    const QUrl url = HistoryUrl(ExchangeSymbol(Code), VolatilityClosesNeeded);
+void TVolatilityClient::LookUp(const QString &Symbol, TDone Done) {
+    const QUrl url = HistoryUrl(Symbol, VolatilityClosesNeeded);
     if (url.isEmpty()) {
         QMetaObject::invokeMethod(
             &m_network, [Done, server = m_server] { Done(Failed(QStringLiteral("行情服务器地址无效：%1").arg(server))); },
@@ -103,10 +102,10 @@ void TVolatilityClient::LookUp(const QString &Code, TDone Done) {
     });
 }
 
-TVolatilityResult TVolatilityClient::Fetch(const QString &Code) {
+TVolatilityResult TVolatilityClient::Fetch(const QString &Symbol) {
     std::optional<TVolatilityResult> result;
     QEventLoop loop;
-    LookUp(Code, [&](const TVolatilityResult &answer) {
+    LookUp(Symbol, [&](const TVolatilityResult &answer) {
         result = answer;
         loop.quit();
     });

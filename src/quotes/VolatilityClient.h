@@ -34,12 +34,12 @@ public:
     // IsQuoteServerAddress refuses.
     QUrl HistoryUrl(const QString &Symbol, int Days) const;
 
-    // Starts the look-up of the figures of Code as stored in the list (the exchange chosen as
-    // for quotes) and calls Done once from the event loop: the figures, or why there are none
-    // (the server's reason, a transport failure, an answer that is no daily history).
-    void LookUp(const QString &Code, TDone Done);
+    // Starts the look-up of the figures of the quote symbol Symbol (ExchangeSymbol.h) and calls
+    // Done once from the event loop: the figures, or why there are none (the server's reason, a
+    // transport failure, an answer that is no daily history).
+    void LookUp(const QString &Symbol, TDone Done);
     // The same, waiting with a local event loop.
-    TVolatilityResult Fetch(const QString &Code);
+    TVolatilityResult Fetch(const QString &Symbol);
 
 private:
     QString m_server;

@@ -2,7 +2,7 @@
 #include "store/StockElement.h"
 
 #include "common/ConvertError.h"
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 #include "store/ListValueText.h"
 #include "common/NumberText.h"
 
@@ -174,7 +174,7 @@ void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TSt
     const std::pair<const char *, const std::optional<double> &> bases[] = {
         {"HYQJSJ", stock.HYQJSJ}, {"BDQSPJ", stock.BDQSPJ}};
     for (const auto &[name, value] : bases) {
-        if (IsOptionRule(stock.SFLX) && value)
+        if (KindOf(stock.SFLX).LimitBases && value)
             document.SetAttribute(element, name, FloatToStr(*value));
         else
             document.RemoveAttribute(element, name);

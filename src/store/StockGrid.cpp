@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/StockGrid.h"
 
-#include "common/LimitRule.h"
+#include "common/InstrumentKind.h"
 
 namespace {
 
@@ -26,6 +26,6 @@ void FillStockGrid(TGridModel &grid, const TLocalSetInfo &store, int count) {
         grid.SetCell(3, row, FormatRowPrice(stock.ZXGPJG, stock.SFLX));
         grid.SetCell(7, row, FormatRowPrice(stock.XQJG, stock.SFLX));
         grid.SetCell(14, row, stock.GPCode + QStringLiteral("---") + stock.GPName);
-        grid.SetCell(15, row, LimitRuleName(stock.SFLX));
+        grid.SetCell(15, row, QString::fromUtf8(KindOf(stock.SFLX).Name));
     }
 }

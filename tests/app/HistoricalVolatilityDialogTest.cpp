@@ -129,7 +129,7 @@ TEST(HistoricalVolatilityToolTipTest, shouldAddTheFetchedFigureToTheImpliedVolat
     });
     TWindowVolatilityLookup lookup(gateway.Address());
     bool fetched = false;
-    lookup.LookUp(QStringLiteral("600019"), [&](const TVolatilityResult &) { fetched = true; });
+    lookup.LookUp(QStringLiteral("600019"), KindOfBareCode(QStringLiteral("600019")), [&](const TVolatilityResult &) { fetched = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 15000));
     TGridModel grid;
     grid.SetColCount(16);

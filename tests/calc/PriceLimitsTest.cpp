@@ -27,7 +27,7 @@ TEST_P(PriceLimitsTest, followTheExchangeRule) {
     const TStockLimits stock = CalcStockLimits(c.S, c.rule == Shanghai ? 100 : 1000);
     EXPECT_EQ(stock.upper, c.su);
     EXPECT_EQ(stock.lower, c.sd);
-    const TPriceLimits limits = CalcPriceLimits(c.S, c.B, c.A, c.rule);
+    const TPriceLimits limits = c.rule == Shanghai ? CalcLimitsShanghai(c.S, c.B, c.A) : CalcLimitsShenzhen(c.S, c.B, c.A);
     EXPECT_EQ(limits.upper, c.upper);
     EXPECT_EQ(limits.lower, c.lower);
     EXPECT_FALSE(limits.lower == 0 && std::signbit(limits.lower));

@@ -91,3 +91,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The row's kind decides the market of its codes: a code of 5 digits or of letters only on a
+// mainland row is asked on its mainland exchange (by the code ranges, else its first character),
+// never as ".hk"; only the Hong Kong kind's rows are.
+struct MainlandRowRow {
+    const char *name;
+    const char *code;
+    int SFLX;
+    const char *symbol;
+};
+
+class MainlandRowSymbolTest : public ::testing::TestWithParam<MainlandRowRow> {};
+
+TEST_P(MainlandRowSymbolTest, shouldNeverAskAMainlandRowsCodeInHongKong) {
+    const QString symbol = RowSymbol(QString::fromUtf8(GetParam().code), GetParam().SFLX);
+    EXPECT_EQ(symbol, QString::fromUtf8(GetParam().symbol));
+    EXPECT_FALSE(symbol.endsWith(QStringLiteral(".hk")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainlandRowSymbolTest,
+    ::testing::Values(MainlandRowRow{"FiveDigitsOnAShanghaiRow", "12345", 0, "12345.ss"},
+                      MainlandRowRow{"FiveDigitsLeadingZeroOnAShenzhenRow", "00700", 1, "00700.sz"},
+                      MainlandRowRow{"FiveDigitsOnAnOptionRow", "58000", 2, "58000.ss"},
+                      MainlandRowRow{"SixLettersOnAShanghaiRow", "ABCDEF", 0, "ABCDEF.ss"},
+                      MainlandRowRow{"IndexNameOnAShenzhenRow", "HSI", 1, "HSI.ss"},
+                      MainlandRowRow{"LowerCaseLettersOnAnOptionRow", "hscei", 2, "hscei.ss"},
+                      MainlandRowRow{"FiveDigitsOnAnOtherRuleValue", "01234", 9, "01234.sz"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
