@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/OptionModel.h"
 #include "calc/OptionModelModule.h"
-#include "common/PrivateModule.h"
+#include "calc/PrivateModule.h"
 
 #include <QDir>
 #include <QFileInfo>
