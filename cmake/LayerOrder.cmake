@@ -18,7 +18,12 @@ function(_velmora_link_items target out_items)
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
     get_target_property(linked ${target} ${property})
     if(linked)
-      string(REGEX MATCHALL "[A-Za-z0-9_.+:/-]+" names "${linked}")
+      # "::" belongs to a name (Qt6::Core), a single ":" ends a generator expression's head
+      # ($<LINK_ONLY:name>).
+      string(REPLACE "::" "__velmora_scope__" linked "${linked}")
+      string(REPLACE ":" ";" linked "${linked}")
+      string(REGEX MATCHALL "[A-Za-z0-9_.+/-]+" names "${linked}")
+      list(TRANSFORM names REPLACE "__velmora_scope__" "::")
       list(APPEND items ${names})
     endif()
   endforeach()
