@@ -30,7 +30,7 @@ mkdir -p "$json"
 
 bash scripts/install-deps.sh
 echo "building ${programs[*]} in $build ..." >&2
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" -DBUILD_TESTING=ON >/dev/null
 # Ninja prints the compiler's errors on standard output: shown only when the build fails.
 cmake --build "$build" --target "${programs[@]}" >"$json/build.log" 2>&1 || {
   cat "$json/build.log" >&2

@@ -2,7 +2,7 @@
 #include "calc/OptionModel.h"
 
 #include "calc/OptionModelModule.h"
-#include "common/PrivateModule.h"
+#include "calc/PrivateModule.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 #include "charts/ChartView.h"
 
 #include "charts/ChartModuleApi.h"
-#include "common/PrivateModule.h"
+#include "calc/PrivateModule.h"
 
 #include <QLabel>
 #include <QWidget>

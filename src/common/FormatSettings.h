@@ -8,8 +8,6 @@
 // the list file and the screen read the same on every machine.
 namespace FormatSettings {
 inline constexpr QChar DecimalSeparator = u'.';
-inline constexpr QChar ThousandSeparator = u',';
 inline constexpr auto ShortDateFormat = "yyyy-M-d";
-inline constexpr auto LongTimeFormat = "H:mm:ss";
 inline constexpr auto LongDateFormat = "yyyy年M月d日";
 } // namespace FormatSettings

@@ -4,12 +4,10 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-PadKey::PadKey(int tag, QWidget *parent) : QToolButton(parent), m_tag(tag) {
+PadKey::PadKey(int tag, QWidget *parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("padKey%1").arg(tag));
     setFocusPolicy(Qt::NoFocus);
 }
-
-int PadKey::Tag() const { return m_tag; }
 
 void PadKey::SetBackground(const QPixmap &background) {
     m_background = background;

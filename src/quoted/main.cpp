@@ -2,7 +2,7 @@
 // velmora-quoted: the quote gateway. Answers the window's request form from public quote
 // services of the Shanghai, Shenzhen and Hong Kong markets.
 
-#include "common/GatewayReadyLine.h"
+#include "net/GatewayReadyLine.h"
 #include "quoted/server/GatewayServer.h"
 #include "quoted/server/GatewaySettings.h"
 #include "quoted/history/HistoryLookup.h"

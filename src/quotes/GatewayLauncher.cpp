@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/GatewayLauncher.h"
 
-#include "common/GatewayReadyLine.h"
+#include "net/GatewayReadyLine.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/QuoteClient.h"
 
-#include "common/QuoteDelayHeader.h"
+#include "net/QuoteDelayHeader.h"
 
 #include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteSettings.h"

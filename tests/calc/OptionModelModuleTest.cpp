@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/OptionModel.h"
 #include "calc/OptionModelModule.h"
-#include "common/PrivateModule.h"
+#include "calc/PrivateModule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,17 +20,17 @@ TEST(OptionModelModuleTest, isFoundBesideTheProgramsBinFolder) {
 
 TEST(OptionModelModuleTest, namesTheFileAndTheFunctionItCannotLoad) {
     TPrivateModule absent(QStringLiteral("/nonexistent/velmora-option-model.so"));
-    EXPECT_FALSE(absent.IsLoaded());
+    EXPECT_FALSE(absent.Error().isEmpty());
     EXPECT_EQ(absent.Error(), QStringLiteral("找不到模块文件 /nonexistent/velmora-option-model.so"));
     EXPECT_EQ(absent.Resolve<TOptionModelFunction>(OptionModelPriceSymbol), nullptr);
 
     TPrivateModule module(ModulePath);
-    ASSERT_TRUE(module.IsLoaded()) << module.Error().toStdString();
+    ASSERT_TRUE(module.Error().isEmpty()) << module.Error().toStdString();
     EXPECT_NE(module.Resolve<TOptionModelFunction>(OptionModelPriceSymbol), nullptr);
     EXPECT_NE(module.Resolve<TOptionModelFunction>(OptionModelDeltaSymbol), nullptr);
-    EXPECT_TRUE(module.IsLoaded());
+    EXPECT_TRUE(module.Error().isEmpty());
     EXPECT_EQ(module.Resolve<TOptionModelFunction>("velmora_no_such_function"), nullptr);
-    EXPECT_FALSE(module.IsLoaded());
+    EXPECT_FALSE(module.Error().isEmpty());
     EXPECT_TRUE(module.Error().contains(QStringLiteral("velmora_no_such_function")));
     EXPECT_TRUE(module.Error().contains(QFileInfo(ModulePath).fileName()));
 }

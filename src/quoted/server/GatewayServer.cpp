@@ -3,7 +3,7 @@
 
 #include "quoted/history/HistoryLookup.h"
 #include "quoted/hongkong/HkexWarrantList.h"
-#include "common/QuoteDelayHeader.h"
+#include "net/QuoteDelayHeader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -20,7 +20,6 @@ class TPrivateModule {
 public:
     explicit TPrivateModule(const QString &path);
 
-    bool IsLoaded() const { return m_error.isEmpty(); }
     // Why the module or one of its functions could not be loaded; empty when all could.
     const QString &Error() const { return m_error; }
 

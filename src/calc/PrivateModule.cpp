@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/PrivateModule.h"
+#include "calc/PrivateModule.h"
 
 #include <QDir>
 #include <QFileInfo>
