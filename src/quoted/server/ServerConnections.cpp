@@ -140,7 +140,7 @@ void TServerConnections::Stop() {
 void TServerConnections::Run() {
     std::vector<epoll_event> events(256);
     auto lastTick = TClock::now();
-    for (;;) {
+    for (bool stopping = false; !stopping;) {
         const int count = ::epoll_wait(m_epoll, events.data(), int(events.size()), int(Tick.count()));
         for (int i = 0; i < count; ++i) {
             const uint64_t id = events[i].data.u64;
@@ -151,14 +151,12 @@ void TServerConnections::Run() {
             if (id == InboxId) {
                 uint64_t wakes = 0;
                 [[maybe_unused]] const ssize_t read = ::read(m_inbox->Wake, &wakes, sizeof wakes);
-                bool stopping = false;
                 {
                     const std::lock_guard lock(m_inbox->Mutex);
                     stopping = m_inbox->Stopping;
                 }
-                if (stopping)
-                    goto stopped;
-                Answered();
+                if (!stopping)
+                    Answered();
                 continue;
             }
             // Closed by an earlier event of this round.
@@ -179,7 +177,6 @@ void TServerConnections::Run() {
             Expire(now);
         }
     }
-stopped:
     {
         const std::lock_guard lock(m_inbox->Mutex);
         m_inbox->Closed = true;
