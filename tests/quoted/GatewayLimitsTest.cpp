@@ -28,7 +28,7 @@ TGatewayLimits ShortLimits() {
     TGatewayLimits limits;
     limits.MaxHeaderBytes = 2048;
     limits.MaxHeaderLines = 10;
-    limits.RequestTimeout = 200ms;
+    limits.RequestTimeout = 2s; // a slow request waits this long; the others end well within it
     limits.KeepAlive = 60s;
     limits.MaxConnections = 3;
     return limits;
