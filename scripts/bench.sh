@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 repetitions="${REPETITIONS:-5}"
-programs=(bench_store bench_calc bench_quotes bench_gateway bench_gateway_load bench_cli_gateway bench_app)
+programs=(bench_store bench_calc bench_quotes bench_gateway bench_gateway_load bench_gateway_hostile bench_cli_gateway bench_app)
 
 json="${BENCH_JSON:-}"
 if [ -z "$json" ]; then
@@ -53,6 +53,7 @@ run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
 run bench_gateway_load '^ManyKeptAliveClients/' 1
+run bench_gateway_hostile '^SlowClientsBesideANormalOne/' 1
 run bench_cli_gateway '^CliRefreshStartingTheGateway/' 1
 run bench_app '^(MainWindowFirstPaint|ValueChartFirstPaint|ColdStartFirstPaint)/' 0.3
 
@@ -121,6 +122,14 @@ if "ManyKeptAliveClients" in repetitions:
     print(f"200 kept-alive clients asking continuously for 15 s: slowest answer {duration(load['slowest_s'])} "
           f"(goal under 1 s: {'met' if load['slowest_s'] < 1 else 'MISSED'}), "
           f"{load['answers']:.0f} answers, {load['failures']:.0f} failed")
+# Hostile load: one run of 15 s.
+if "SlowClientsBesideANormalOne" in repetitions:
+    hostile = repetitions["SlowClientsBesideANormalOne"][0]
+    print(f"2,000 slow clients beside a normal client asking every 100 ms for 15 s: its slowest answer "
+          f"{duration(hostile['slowest_s'])} (goal under 1 s: {'met' if hostile['slowest_s'] < 1 else 'MISSED'}), "
+          f"{hostile['failures']:.0f} of {hostile['answers'] + hostile['failures']:.0f} failed; the gateway's peak "
+          f"memory {hostile['peak_mib']:.0f} MiB (goal under 200 MB: "
+          f"{'met' if hostile['peak_mib'] * 1.048576 < 200 else 'MISSED'})")
 # The gateway refresh's counterpart: one request at a time against a server answering after 50 ms.
 if "OneAtATimeRefresh" in repetitions and "GatewayRefresh" in repetitions:
     runs = sorted(repetitions["GatewayRefresh"], key=lambda run: run["ratio"])

@@ -79,6 +79,11 @@ int main(int argc, char *argv[]) {
         Fail(error);
         return 1;
     }
+    const std::optional<TGatewayLimits> limits = ReadGatewayLimits(GatewaySettingsFilePath(), error);
+    if (!limits) {
+        Fail(error);
+        return 1;
+    }
 
     TQuoteGateway::TOptions options;
     options.Sources = MakeQuoteSources(*settings);
@@ -100,7 +105,7 @@ int main(int argc, char *argv[]) {
     historyOptions.Limits.Timeout = settings->SourceTimeout;
     THistoryLookup historyLookup(std::move(historyOptions));
     RaiseDescriptorLimit();
-    TGatewayServer server(gateway, optionLookup, maxWait);
+    TGatewayServer server(gateway, optionLookup, maxWait, *limits);
     server.ServeHistory(historyLookup);
     if (!server.Start(settings->Listen, settings->Port)) {
         Fail(QStringLiteral("cannot listen on %1 port %2").arg(settings->Listen).arg(settings->Port));

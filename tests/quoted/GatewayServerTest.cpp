@@ -90,7 +90,9 @@ TEST(GatewayServerStopTest, shouldEndAtOnceWhileAClientKeepsItsConnectionAlive) 
     options.Sources = {MakeUpstreamSource(QStringLiteral("tencent"), tencent.Address())};
     TQuoteGateway gateway(std::move(options));
     TOptionLookup optionLookup(gateway, {});
-    TGatewayServer server(gateway, optionLookup, 5s, 60s);
+    TGatewayLimits limits;
+    limits.KeepAlive = 60s;
+    TGatewayServer server(gateway, optionLookup, 5s, limits);
     QTcpServer probe; // a free port
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const int port = probe.serverPort();

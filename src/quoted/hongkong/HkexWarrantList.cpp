@@ -20,11 +20,12 @@ QString Unavailable(const QString &why) {
     return QStringLiteral("港交所权证列表无法获取：%1").arg(why);
 }
 
-THkexWarrantFile ReadListFile(const QString &path) {
+THkexWarrantFile ReadListFile(const QString &path,
+                              const std::function<THkexWarrantFile(const QByteArray &)> &read) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("%1：%2").arg(path, file.errorString()), {}};
-    THkexWarrantFile list = ReadHkexWarrantFile(file.readAll());
+    THkexWarrantFile list = read(file.readAll());
     if (list.Failure)
         list.Failure = QStringLiteral("%1：%2").arg(path, *list.Failure);
     return list;
@@ -48,9 +49,15 @@ THkexWarrantList::THkexWarrantList(TOptions Options, QObject *parent)
         m_options.Log = [](const QString &line) {
             std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(line)), stderr);
         };
+    if (!m_options.Read)
+        m_options.Read = ReadHkexWarrantFile;
 }
 
-THkexWarrantList::~THkexWarrantList() = default;
+THkexWarrantList::~THkexWarrantList() {
+    // The worker's read ends before this object: its answer, posted to it, is then dropped.
+    if (m_reading.valid())
+        m_reading.wait();
+}
 
 QString THkexWarrantList::FilePath() const {
     return m_options.Folder + u'/' + ListFileName;
@@ -60,23 +67,43 @@ QDate THkexWarrantList::Today() const {
     return m_options.Now().toTimeZone(HongKongTime).date();
 }
 
+void THkexWarrantList::ReadInBackground(const QString &Path, std::function<void(THkexWarrantFile)> Then) {
+    m_reading = std::async(std::launch::async, [this, Path, read = m_options.Read, Then = std::move(Then)] {
+        THkexWarrantFile list = ReadListFile(Path, read);
+        QMetaObject::invokeMethod(
+            this,
+            [this, Then, list = std::move(list)]() mutable {
+                m_reading = {};
+                Then(std::move(list));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void THkexWarrantList::LoadKeptCopy() {
-    m_keptCopyLoaded = true;
-    const QFileInfo info(FilePath());
-    if (!info.exists())
-        return;
-    THkexWarrantFile list = ReadListFile(FilePath());
-    if (list.Failure) {
-        m_options.Log(QStringLiteral("hkex: %1").arg(*list.Failure));
-        return;
-    }
-    m_list = std::move(list);
-    m_listDay = info.lastModified().toTimeZone(HongKongTime).date();
+    const QDate day = QFileInfo(FilePath()).lastModified().toTimeZone(HongKongTime).date();
+    ReadInBackground(FilePath(), [this, day](THkexWarrantFile list) {
+        m_keptCopyLoaded = true;
+        if (list.Failure) {
+            m_options.Log(QStringLiteral("hkex: %1").arg(*list.Failure));
+        } else {
+            m_list = std::move(list);
+            m_listDay = day;
+        }
+        for (auto &[code, done] : std::exchange(m_waiting, {}))
+            Find(code, std::move(done));
+    });
 }
 
 void THkexWarrantList::Find(const QString &Code, TDone Done) {
-    if (!m_keptCopyLoaded)
-        LoadKeptCopy();
+    if (!m_keptCopyLoaded && !m_reading.valid() && !QFileInfo::exists(FilePath()))
+        m_keptCopyLoaded = true;
+    if (!m_keptCopyLoaded || m_reading.valid()) {
+        m_waiting.emplace_back(Code, std::move(Done));
+        if (!m_reading.valid())
+            LoadKeptCopy();
+        return;
+    }
     const bool fresh = m_list && m_listDay == Today();
     const bool retryDue = !m_lastFailureAt.isValid() ||
                           m_lastFailureAt.msecsTo(m_options.Now()) >= m_options.RetryAfter.count();
@@ -116,35 +143,41 @@ void THkexWarrantList::Fetched(const TUpstreamResult &Result) {
     if (m_fetch)
         QMetaObject::invokeMethod(this, [fetch = std::shared_ptr<TUpstreamFetch>(std::move(m_fetch))] {},
                                   Qt::QueuedConnection);
-    std::optional<QString> failure;
     if (!Result.Body) {
-        failure = Result.Failure;
-    } else if (!m_part->flush()) {
-        failure = QStringLiteral("%1：%2").arg(m_part->fileName(), m_part->errorString());
-    } else {
-        m_part->close();
-        THkexWarrantFile list = ReadListFile(m_part->fileName());
+        Settle(Result.Failure);
+        return;
+    }
+    if (!m_part->flush()) {
+        Settle(QStringLiteral("%1：%2").arg(m_part->fileName(), m_part->errorString()));
+        return;
+    }
+    m_part->close();
+    ReadInBackground(m_part->fileName(), [this](THkexWarrantFile list) {
         if (list.Failure) {
-            failure = *list.Failure;
+            Settle(*list.Failure);
         } else if (std::rename(QFile::encodeName(m_part->fileName()).constData(),
                                QFile::encodeName(FilePath()).constData()) != 0) {
-            failure = QStringLiteral("无法替换 %1").arg(FilePath());
+            Settle(QStringLiteral("无法替换 %1").arg(FilePath()));
         } else { // in one step: the last good copy stays whole until then
             m_list = std::move(list);
             m_listDay = Today();
             m_lastFailureAt = {};
+            Settle(std::nullopt);
         }
-    }
+    });
+}
+
+void THkexWarrantList::Settle(const std::optional<QString> &Failure) {
     if (m_part) {
         m_part->close();
-        if (failure)
+        if (Failure)
             m_part->remove();
         m_part.reset();
     }
-    if (failure) {
+    if (Failure) {
         m_lastFailureAt = m_options.Now();
-        m_lastFailure = *failure;
-        m_options.Log(QStringLiteral("hkex: %1%2").arg(*failure, m_list ? QStringLiteral("（沿用上次的列表）") : QString()));
+        m_lastFailure = *Failure;
+        m_options.Log(QStringLiteral("hkex: %1%2").arg(*Failure, m_list ? QStringLiteral("（沿用上次的列表）") : QString()));
     }
     for (const auto &[code, done] : std::exchange(m_waiting, {}))
         Answer(code, done);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,7 +24,9 @@
 // 16 MiB and 60 s by default, not a quote's), and put in place of the last good copy only once
 // it reads as a list. A fetch that fails leaves that copy in use; one is tried again no sooner
 // than RetryAfter. A list fetched today (by the file's time, across restarts) is used without
-// fetching.
+// fetching. The list is read (its copy kept, or one just fetched) on a worker thread, so that
+// the event loop answering prices never waits behind megabytes of a list; a warrant asked
+// meanwhile is answered once it is read.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class THkexWarrantList final : public QObject {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
         std::chrono::milliseconds RetryAfter{std::chrono::minutes(5)};
         std::function<QDateTime()> Now; // default: the current time
         std::function<void(const QString &)> Log; // one line per failed fetch; default stderr
+        // Reads the list's bytes; called on a worker thread. Default: ReadHkexWarrantFile.
+        std::function<THkexWarrantFile(const QByteArray &)> Read;
     };
     // A warrant found (Status 200), unknown to the list (404) or no list to be had (502, the
     // reason "港交所权证列表无法获取：<why>").
@@ -59,9 +64,13 @@ public:
 private:
     QString FilePath() const;
     QDate Today() const; // in Hong Kong
+    // Reads the list at Path on a worker thread, then gives it to Then on this object's thread.
+    void ReadInBackground(const QString &Path, std::function<void(THkexWarrantFile)> Then);
     void LoadKeptCopy();
     void StartFetch();
     void Fetched(const TUpstreamResult &Result);
+    // Ends a fetch whose list was read, or that failed, and answers every warrant waiting.
+    void Settle(const std::optional<QString> &Failure);
     void Answer(const QString &Code, const TDone &Done) const;
 
     TOptions m_options;
@@ -70,7 +79,8 @@ private:
     bool m_keptCopyLoaded = false;
     QDateTime m_lastFailureAt;
     QString m_lastFailure;
-    std::vector<std::pair<QString, TDone>> m_waiting; // for the fetch under way
+    std::vector<std::pair<QString, TDone>> m_waiting; // for the fetch or the read under way
+    std::future<void> m_reading; // the worker's read of a list, while under way
     QNetworkAccessManager m_network;
     std::unique_ptr<QFile> m_part;
     // Declared after the network manager, whose reply it holds: freed before it.

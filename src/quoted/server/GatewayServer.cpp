@@ -5,33 +5,40 @@
 #include "quoted/hongkong/HkexWarrantList.h"
 #include "net/QuoteDelayHeader.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
-#include <future>
-#include <memory>
+#include <cstring>
 
 namespace {
 
-constexpr auto WaitSlice = std::chrono::milliseconds(50);
-// Clients served at once, each on its connection; beyond it, new connections wait for one to end.
-constexpr size_t MaxConnectionThreads = 2048;
-
-void SetText(httplib::Response &response, int status, const QByteArray &body) {
+httplib::Response Text(int status, const QByteArray &body) {
+    httplib::Response response;
     response.status = status;
     response.set_content(body.toStdString(), "text/plain; charset=utf-8");
+    return response;
 }
 
-void SetJson(httplib::Response &response, int status, const QByteArray &body) {
+httplib::Response Json(int status, const QByteArray &body) {
+    httplib::Response response;
     response.status = status;
     response.set_content(body.toStdString(), "application/json; charset=utf-8");
+    return response;
 }
 
 QByteArray JsonReason(const QString &reason) {
     return QJsonDocument(QJsonObject{{QStringLiteral("reason"), reason}}).toJson(QJsonDocument::Compact);
+}
+
+// An answer given at once, without the gateway.
+TServerConnections::TLateAnswer AtOnce(httplib::Response answer) {
+    return {std::chrono::milliseconds(0), std::move(answer)};
 }
 
 // The single value of a query parameter; nothing when it is missing or repeated.
@@ -41,160 +48,148 @@ std::optional<QString> SingleParam(const httplib::Request &request, const char *
     return QString::fromStdString(request.get_param_value(name));
 }
 
+// A listening socket bound to Address:Port (an IP address), or -1.
+int Listen(const QString &address, int port) {
+    const QHostAddress host(address);
+    sockaddr_storage end{};
+    socklen_t length = 0;
+    if (host.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto &v4 = reinterpret_cast<sockaddr_in &>(end);
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(quint16(port));
+        v4.sin_addr.s_addr = htonl(host.toIPv4Address());
+        length = sizeof v4;
+    } else if (host.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto &v6 = reinterpret_cast<sockaddr_in6 &>(end);
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(quint16(port));
+        const Q_IPV6ADDR bytes = host.toIPv6Address();
+        std::memcpy(&v6.sin6_addr, &bytes, sizeof bytes);
+        length = sizeof v6;
+    } else {
+        return -1;
+    }
+    const int socket = ::socket(end.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // SO_REUSEADDR only: SO_REUSEPORT would let a second gateway share the port unnoticed.
+    const int yes = 1;
+    if (socket < 0 || ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(socket, reinterpret_cast<const sockaddr *>(&end), length) != 0 ||
+        // A refresh opens 120 connections at once: a short backlog would drop most of them.
+        ::listen(socket, SOMAXCONN) != 0) {
+        if (socket >= 0)
+            ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 } // namespace
 
 TGatewayServer::TGatewayServer(TQuoteGateway &Gateway, TOptionLookup &Options,
-                               std::chrono::milliseconds MaxWait, std::chrono::seconds KeepAlive)
-    : m_gateway(Gateway), m_options(Options), m_maxWait(MaxWait) {
-    m_server.new_task_queue = [] { return new TConnectionThreads(MaxConnectionThreads); };
-    // The library's default also sets SO_REUSEPORT, which would let a second gateway share the
-    // port unnoticed; only SO_REUSEADDR here. The socket is kept to widen its backlog.
-    m_server.set_socket_options([this](socket_t socket) {
-        const int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        m_listening = socket;
-    });
-    // Without it each answer waits for the client's delayed acknowledgement.
-    m_server.set_tcp_nodelay(true);
-    m_server.set_keep_alive_max_count(100000);
-    m_server.set_keep_alive_timeout(KeepAlive.count());
-    m_server.set_payload_max_length(64 * 1024);
-    m_server.Get(R"(/download/javasoft\.beans)",
-                 [this](const httplib::Request &request, httplib::Response &response) {
-                     ServePrice(request, response);
-                 });
-    m_server.Get(R"(/option/terms)", [this](const httplib::Request &request, httplib::Response &response) {
-        ServeTerms(request, response);
-    });
-    m_server.Get(R"(/option/chain)", [this](const httplib::Request &request, httplib::Response &response) {
-        ServeChain(request, response);
-    });
-    // Called for every answer of status 400 and above: only one without a reason gets this one.
-    m_server.set_error_handler([](const httplib::Request &, httplib::Response &response) {
-        if (response.status == 404 && response.body.empty())
-            SetText(response, 404,
-                    "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code>, "
-                    "/option/chain?underlying=<fund>&month=<YYMM> and /history/daily?symbol=<symbol>&days=<N> "
-                    "are served\r\n");
-    });
-}
+                               std::chrono::milliseconds MaxWait, const TGatewayLimits &Limits)
+    : m_gateway(Gateway), m_options(Options), m_maxWait(MaxWait),
+      m_connections(Limits, [this](const httplib::Request &request, TAnswerDone done) { return Route(request, done); }) {}
 
 TGatewayServer::~TGatewayServer() {
     Stop();
 }
 
 void TGatewayServer::ServeHistory(THistoryLookup &History) {
-    m_server.Get(R"(/history/daily)", [this, &History](const httplib::Request &request, httplib::Response &response) {
-        ServeHistory(History, request, response);
-    });
+    m_history = &History;
 }
 
 bool TGatewayServer::Start(const QString &Address, int Port) {
-    if (!m_server.bind_to_port(Address.toStdString().c_str(), Port))
+    const int listening = Listen(Address, Port);
+    if (listening < 0)
         return false;
-    // The library listens with a backlog of 5: a refresh opening 60 connections at once would
-    // have most of them dropped and retried a second later.
-    ::listen(m_listening, SOMAXCONN);
-    m_listeningEnd = ListeningEnd(m_listening);
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    m_connections.Start(listening);
     return true;
 }
 
 void TGatewayServer::Stop() {
-    if (m_stopping.exchange(true))
-        return; // stopped already: main stops it before its destructor does
-    m_server.stop();
-    // A connection's thread waits for its next request until the keep-alive timeout, and the
-    // server's end waits for every thread.
-    ShutDownAcceptedConnections(m_listeningEnd);
-    if (m_thread.joinable())
-        m_thread.join();
+    m_connections.Stop();
 }
 
-void TGatewayServer::ServePrice(const httplib::Request &Request, httplib::Response &Response) {
+TServerConnections::TLateAnswer TGatewayServer::Route(const httplib::Request &Request, const TAnswerDone &Done) {
+    if (Request.path == "/download/javasoft.beans")
+        return ServePrice(Request, Done);
+    if (Request.path == "/option/terms")
+        return ServeTerms(Request, Done);
+    if (Request.path == "/option/chain")
+        return ServeChain(Request, Done);
+    if (Request.path == "/history/daily" && m_history)
+        return ServeDailyHistory(Request, Done);
+    return AtOnce(Text(404, "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code>, "
+                            "/option/chain?underlying=<fund>&month=<YYMM> and /history/daily?symbol=<symbol>&days=<N> "
+                            "are served\r\n"));
+}
+
+TServerConnections::TLateAnswer TGatewayServer::ServePrice(const httplib::Request &Request, const TAnswerDone &Done) {
     const QString text = QString::fromStdString(Request.get_param_value("SYMBOLS"));
     const std::optional<TGatewaySymbol> symbol = ParseGatewaySymbol(text);
     const std::string format = Request.get_param_value("format");
-    if (!symbol || (format != "a" && format != "p") || Request.get_param_value_count("SYMBOLS") != 1) {
-        SetText(Response, 400, "expected SYMBOLS=<1 to 12 letters or digits>.ss, .sz or .hk and format=a or p\r\n");
-        return;
-    }
+    if (!symbol || (format != "a" && format != "p") || Request.get_param_value_count("SYMBOLS") != 1)
+        return AtOnce(Text(400, "expected SYMBOLS=<1 to 12 letters or digits>.ss, .sz or .hk and format=a or p\r\n"));
     const TPriceFormat priceFormat = format == "a" ? TPriceFormat::Last : TPriceFormat::Previous;
-    Await(
-        Response,
+    return Await(
+        Done,
         [this, symbol = *symbol, priceFormat](auto done) { m_gateway.Lookup(symbol, priceFormat, std::move(done)); },
         m_maxWait, text, false);
 }
 
-void TGatewayServer::ServeTerms(const httplib::Request &Request, httplib::Response &Response) {
+TServerConnections::TLateAnswer TGatewayServer::ServeTerms(const httplib::Request &Request, const TAnswerDone &Done) {
     const std::optional<QString> code = SingleParam(Request, "code");
-    if (!code) {
-        SetJson(Response, 400, JsonReason(QStringLiteral("expected code=<contract number>")));
-        return;
-    }
+    if (!code)
+        return AtOnce(Json(400, JsonReason(QStringLiteral("expected code=<contract number>"))));
     // A Hong Kong warrant's may first wait for the exchange's warrant list.
     const std::optional<TGatewaySymbol> asked = TermsSymbol(*code);
     const bool hongKong = asked && asked->Kind == TSymbolKind::HongKong;
-    Await(
-        Response, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); },
+    return Await(
+        Done, [this, code = *code](auto done) { m_options.Terms(code, std::move(done)); },
         3 * m_maxWait + (hongKong ? THkexWarrantList::TOptions().Limits.Timeout : std::chrono::milliseconds(0)), *code,
         true);
 }
 
-void TGatewayServer::ServeChain(const httplib::Request &Request, httplib::Response &Response) {
+TServerConnections::TLateAnswer TGatewayServer::ServeChain(const httplib::Request &Request, const TAnswerDone &Done) {
     const std::optional<QString> fund = SingleParam(Request, "underlying");
     const std::optional<QString> month = SingleParam(Request, "month");
-    if (!fund || !month) {
-        SetJson(Response, 400, JsonReason(QStringLiteral("expected underlying=<fund code>&month=<YYMM>")));
-        return;
-    }
-    Await(
-        Response, [this, fund = *fund, month = *month](auto done) { m_options.Chain(fund, month, std::move(done)); },
+    if (!fund || !month)
+        return AtOnce(Json(400, JsonReason(QStringLiteral("expected underlying=<fund code>&month=<YYMM>"))));
+    return Await(
+        Done, [this, fund = *fund, month = *month](auto done) { m_options.Chain(fund, month, std::move(done)); },
         3 * m_maxWait, *fund + u' ' + *month, true);
 }
 
-void TGatewayServer::ServeHistory(THistoryLookup &History, const httplib::Request &Request,
-                                  httplib::Response &Response) {
+TServerConnections::TLateAnswer TGatewayServer::ServeDailyHistory(const httplib::Request &Request,
+                                                                  const TAnswerDone &Done) {
     const std::optional<QString> symbol = SingleParam(Request, "symbol");
     const std::optional<QString> days = SingleParam(Request, "days");
-    if (!symbol || !days) {
-        SetJson(Response, 400, JsonReason(QStringLiteral("expected symbol=<symbol>&days=<1 to %1>").arg(MaxHistoryDays)));
-        return;
-    }
-    Await(
-        Response, [&History, symbol = *symbol, days = *days](auto done) { History.Lookup(symbol, days, std::move(done)); },
+    if (!symbol || !days)
+        return AtOnce(
+            Json(400, JsonReason(QStringLiteral("expected symbol=<symbol>&days=<1 to %1>").arg(MaxHistoryDays))));
+    return Await(
+        Done,
+        [history = m_history, symbol = *symbol, days = *days](auto done) {
+            history->Lookup(symbol, days, std::move(done));
+        },
         m_maxWait, *symbol, true);
 }
 
-void TGatewayServer::Await(httplib::Response &Response, const TStart &Start, std::chrono::milliseconds MaxWait,
-                           const QString &What, bool Json) {
-    const auto set = [&Response, Json](int status, const QByteArray &body) {
-        Json ? SetJson(Response, status, body) : SetText(Response, status, body);
-    };
-    const auto reason = [&What, Json](const QString &why) {
-        const QString line = What + QStringLiteral("：") + why;
-        return Json ? JsonReason(line) : (line + QStringLiteral("\r\n")).toUtf8();
-    };
-    auto answer = std::make_shared<std::promise<TGatewayAnswer>>();
-    std::future<TGatewayAnswer> answered = answer->get_future();
+TServerConnections::TLateAnswer TGatewayServer::Await(const TAnswerDone &Done, const TStart &Start,
+                                                      std::chrono::milliseconds MaxWait, const QString &What,
+                                                      bool Json) {
     QMetaObject::invokeMethod(
         &m_gateway,
-        [Start, answer] { Start([answer](const TGatewayAnswer &result) { answer->set_value(result); }); },
+        [Start, Done, Json] {
+            Start([Done, Json](const TGatewayAnswer &result) {
+                httplib::Response answer = Json ? ::Json(result.Status, result.Body) : Text(result.Status, result.Body);
+                if (result.Status == 200 && result.DelayMinutes > 0)
+                    answer.set_header(QuoteDelayHeader, std::to_string(result.DelayMinutes));
+                Done(answer);
+            });
+        },
         Qt::QueuedConnection);
-    const auto deadline = std::chrono::steady_clock::now() + MaxWait;
-    while (answered.wait_for(WaitSlice) != std::future_status::ready) {
-        if (m_stopping) {
-            set(503, reason(QStringLiteral("行情网关正在退出")));
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            set(504,
-                reason(Json ? QStringLiteral("行情网关没有及时得到应答") : QStringLiteral("行情网关没有及时得到价格")));
-            return;
-        }
-    }
-    const TGatewayAnswer result = answered.get();
-    set(result.Status, result.Body);
-    if (result.Status == 200 && result.DelayMinutes > 0)
-        Response.set_header(QuoteDelayHeader, std::to_string(result.DelayMinutes));
+    const QString line = What + QStringLiteral("：") +
+                         (Json ? QStringLiteral("行情网关没有及时得到应答") : QStringLiteral("行情网关没有及时得到价格"));
+    return {MaxWait, Json ? ::Json(504, JsonReason(line)) : Text(504, (line + QStringLiteral("\r\n")).toUtf8())};
 }
