@@ -73,8 +73,8 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
             result.V = V;
             result.Delta = delta;
             result.Leverage = delta * S / W;
-            result.TimeValue = FormatFixed(V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0),
-                                           result.PriceDecimals);
+            result.Time = V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0);
+            result.TimeValue = FormatFixed(result.Time, result.PriceDecimals);
         }
     }
 

@@ -32,6 +32,7 @@ struct TWarrantValuation {
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)
     double Leverage = 0;         // Delta x S / W
+    double Time = 0;             // the time value, when Priced
     double Implied = 0;          // the implied volatility, when ImpliedVolatility shows a figure
     bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatility is "无解"
     bool NotConverged = false;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/CalculateGrid.h"
+#include "grid/GridPass.h"
 
 #include "common/DateText.h"
-#include "store/StockGrid.h"
 #include "calc/Valuation.h"
 
 #include <QSignalSpy>

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "grid/GridFormat.h"
+
+#include "common/LimitRule.h"
+#include "common/NumberText.h"
+
+namespace {
+
+QString TimeText(const QDateTime &at) {
+    return at.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+QString NoFigureText(TNoFigure reason) {
+    switch (reason) {
+    case TNoFigure::NoValue: return QStringLiteral("***");
+    case TNoFigure::NoDailyLimit: return QString::fromUtf8(NoLimitText);
+    case TNoFigure::NoSolution: return QStringLiteral("无解");
+    }
+    return {};
+}
+
+QString FigureText(const TFigure &figure, TFigureKind kind, qint32 rule) {
+    if (const TNoFigure *reason = std::get_if<TNoFigure>(&figure))
+        return NoFigureText(*reason);
+    const double value = std::get<double>(figure);
+    return kind == TFigureKind::Price ? PriceText(value, rule) : FormatPercent(value);
+}
+
+QString PriceText(double price, qint32 rule) { return FormatRowPrice(price, rule); }
+
+QString IndexText(int row) { return QString::number(row); }
+
+QString WarrantNameText(const TStockGridRecord &record) {
+    return record.WarrantCode + u'-' + record.WarrantName;
+}
+
+QString StockInfoText(const TStockGridRecord &record) {
+    return record.StockCode + QStringLiteral("---") + record.StockName;
+}
+
+QString MethodText(qint32 rule) { return LimitRuleName(rule); }
+
+QString PriceMarkToolTip(const TPriceMarkState &mark) {
+    using TLast = TPriceMarkState::TLastRequest;
+    if (mark.Stale) {
+        QString tip = QStringLiteral("未更新：超过两个刷新间隔没有新价格");
+        if (mark.At.isValid())
+            tip += QStringLiteral("（上次更新 %1）").arg(TimeText(mark.At));
+        if (mark.Last == TLast::Failed)
+            tip += QStringLiteral("；") + mark.Reason;
+        return tip;
+    }
+    if (mark.Last == TLast::Fetched) {
+        QString tip = QStringLiteral("更新于 %1").arg(TimeText(mark.At));
+        if (mark.DelayMinutes > 0)
+            tip += QStringLiteral("；行情约延迟%1分钟").arg(mark.DelayMinutes);
+        return tip;
+    }
+    if (mark.Last == TLast::Failed)
+        return QStringLiteral("未更新：%1").arg(mark.Reason);
+    return {};
+}
+
+bool PriceMarkMutes(const TPriceMarkState &mark) {
+    return mark.Stale || mark.Last == TPriceMarkState::TLastRequest::Failed;
+}
