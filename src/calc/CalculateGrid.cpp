@@ -46,12 +46,8 @@ void SetLimits(TRowCalculation &row, const TStockInfo &stock, const TOptionLimit
 }
 
 void SetModelFigures(TRowCalculation &row, const TWarrantValuation &valuation) {
-    if (valuation.Priced)
-        row.TimeValue = valuation.Time;
-    if (valuation.NoSolution)
-        row.ImpliedVolatility = TNoFigure::NoSolution;
-    else if (valuation.Outcome == TWarrantValuation::TOutcome::Valued && !valuation.NotConverged)
-        row.ImpliedVolatility = valuation.Implied * 100;
+    row.TimeValue = valuation.TimeValueFigure;
+    row.ImpliedVolatility = valuation.ImpliedVolatilityFigure;
     row.ModelToolTip = [valuation] { return valuation.ToolTip(); };
 }
 

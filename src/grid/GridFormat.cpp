@@ -2,7 +2,6 @@
 #include "grid/GridFormat.h"
 
 #include "common/LimitRule.h"
-#include "common/NumberText.h"
 
 namespace {
 
@@ -12,23 +11,13 @@ QString TimeText(const QDateTime &at) {
 
 } // namespace
 
-QString NoFigureText(TNoFigure reason) {
-    switch (reason) {
-    case TNoFigure::NoValue: return QStringLiteral("***");
-    case TNoFigure::NoDailyLimit: return QString::fromUtf8(NoLimitText);
-    case TNoFigure::NoSolution: return QStringLiteral("无解");
-    }
-    return {};
+int RowPriceDecimals(qint32 rule) { return PriceDecimals(rule); }
+
+QString RowFigureText(const TFigure &figure, TFigureKind kind, qint32 rule) {
+    return FigureText(figure, kind, RowPriceDecimals(rule));
 }
 
-QString FigureText(const TFigure &figure, TFigureKind kind, qint32 rule) {
-    if (const TNoFigure *reason = std::get_if<TNoFigure>(&figure))
-        return NoFigureText(*reason);
-    const double value = std::get<double>(figure);
-    return kind == TFigureKind::Price ? PriceText(value, rule) : FormatPercent(value);
-}
-
-QString PriceText(double price, qint32 rule) { return FormatRowPrice(price, rule); }
+QString PriceText(double price, qint32 rule) { return RowFigureText(price, TFigureKind::Price, rule); }
 
 QString IndexText(int row) { return QString::number(row); }
 

@@ -10,14 +10,13 @@
 // The one place where the grid's typed values become its texts, for the window, the CLI and the
 // CSV export alike.
 
-// How a figure is written: a price with its row's decimals ("0.000", "0.0000" for a rule whose
-// tick is 0.0001), or a percentage ("0.00%").
-enum class TFigureKind { Price, Percent };
-
-// The figure's text: the number in its kind, or "***" (no value), "—" (no daily limit),
-// "无解" (no solution).
-QString FigureText(const TFigure &figure, TFigureKind kind, qint32 rule);
-QString NoFigureText(TNoFigure reason);
+// The figure's text in a row of rule `rule`: a price with the row's decimals ("0.000", "0.0000"
+// for a rule whose tick is 0.0001), a percentage ("0.00%"), or "***" (no value), "—" (no daily
+// limit), "无解" (no solution).
+QString RowFigureText(const TFigure &figure, TFigureKind kind, qint32 rule);
+// The places after the decimal point of the prices of a row of rule `rule`: 3, or 4 for a rule
+// whose tick is 0.0001.
+int RowPriceDecimals(qint32 rule);
 
 // A price of a row of rule `rule`.
 QString PriceText(double price, qint32 rule);

@@ -140,13 +140,8 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     return orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1);
 }
 
-void TGridModel::ShowRecord(int row, const TStockGridRecord &record) {
+void TGridModel::ShowRecord(int row, TStockGridRecord record) {
     Q_ASSERT(row >= 1 && row < RowCount() && m_colCount >= StockGridColumns);
-    TGridRowValues &values = m_values[row];
-    values.Rule = record.Rule;
-    values.WarrantClose = record.WarrantClose;
-    values.StockClose = record.StockClose;
-    values.Record = record;
     using enum TGridColumn;
     SetCell(Index, row, IndexText(row));
     SetCell(WarrantName, row, WarrantNameText(record));
@@ -155,6 +150,11 @@ void TGridModel::ShowRecord(int row, const TStockGridRecord &record) {
     SetCell(Strike, row, PriceText(record.Strike, record.Rule));
     SetCell(StockInfo, row, StockInfoText(record));
     SetCell(Method, row, MethodText(record.Rule));
+    TGridRowValues &values = m_values[row];
+    values.Rule = record.Rule;
+    values.WarrantClose = record.WarrantClose;
+    values.StockClose = record.StockClose;
+    values.Record = std::move(record);
 }
 
 void TGridModel::ShowPrice(TGridColumn col, int row, double price, qint32 rule) {
@@ -175,19 +175,20 @@ void TGridModel::ShowPriceMark(TGridColumn col, int row, const TPriceMarkState &
     SetToolTip(col, row, PriceMarkToolTip(mark));
 }
 
-void TGridModel::ShowCalculation(int row, TRowCalculation calculation, const TStockInfo &stock) {
+void TGridModel::ShowCalculation(int row, TRowCalculation &&calculation, const TStockInfo &stock) {
     Q_ASSERT(row >= 1 && row < RowCount() && m_colCount >= StockGridColumns);
     const qint32 rule = stock.SFLX;
-    const auto price = [rule](const TFigure &figure) {
-        return FigureText(figure, TFigureKind::Price, rule);
+    const int decimals = RowPriceDecimals(rule);
+    const auto price = [decimals](const TFigure &figure) {
+        return FigureText(figure, TFigureKind::Price, decimals);
     };
-    const auto percent = [rule](const TFigure &figure) {
-        return FigureText(figure, TFigureKind::Percent, rule);
+    const auto percent = [decimals](const TFigure &figure) {
+        return FigureText(figure, TFigureKind::Percent, decimals);
     };
     using enum TGridColumn;
     SetCell(Index, row, IndexText(row));
-    ShowPrice(WarrantClose, row, stock.ZXQZJG, rule);
-    ShowPrice(StockClose, row, stock.ZXGPJG, rule);
+    SetCell(WarrantClose, row, price(stock.ZXQZJG));
+    SetCell(StockClose, row, price(stock.ZXGPJG));
     SetCell(Rise, row, percent(calculation.Rise));
     SetCell(Upper, row, price(calculation.Upper));
     SetCell(Lower, row, price(calculation.Lower));
@@ -200,7 +201,11 @@ void TGridModel::ShowCalculation(int row, TRowCalculation calculation, const TSt
     // Off, both cells have no tooltip, as before the model existed.
     SetToolTip(ColumnIndex(TimeValue), row, calculation.ModelToolTip);
     SetToolTip(ColumnIndex(ImpliedVolatility), row, std::move(calculation.ModelToolTip));
-    m_values[row].Calculation = std::move(calculation);
+    TGridRowValues &values = m_values[row];
+    values.Rule = rule;
+    values.WarrantClose = stock.ZXQZJG;
+    values.StockClose = stock.ZXGPJG;
+    values.Calculation = std::move(calculation);
 }
 
 const TGridRowValues *TGridModel::RowValues(int row) const {

@@ -43,14 +43,14 @@ public:
     // REQUIRES: row 1 or more inside the grid, of StockGridColumns columns.
     // The record's static columns: the index, the name, both prices, the strike, the stock, the
     // method.
-    void ShowRecord(int row, const TStockGridRecord &record);
+    void ShowRecord(int row, TStockGridRecord record);
     // A price the refresh fetched. REQUIRES: `col` is WarrantClose or StockClose.
     void ShowPrice(TGridColumn col, int row, double price, qint32 rule);
     // The refresh's mark of a price: the cell's muting and tooltip. REQUIRES: as ShowPrice.
     void ShowPriceMark(TGridColumn col, int row, const TPriceMarkState &mark);
     // One calculation pass's result: the index, both prices (of `stock`), the limits and every
     // measure; the time value's and implied volatility's tooltip is the model's.
-    void ShowCalculation(int row, TRowCalculation calculation, const TStockInfo &stock);
+    void ShowCalculation(int row, TRowCalculation &&calculation, const TStockInfo &stock);
 
     // The typed values of a grid row; nullptr outside the grid and for the header row.
     const TGridRowValues *RowValues(int row) const;

@@ -24,7 +24,7 @@ class FigureTextTest : public testing::TestWithParam<FigureCase> {};
 
 TEST_P(FigureTextTest, writesTheFigureAsItsCellShowsIt) {
     const FigureCase &c = GetParam();
-    EXPECT_EQ(FigureText(c.figure, c.kind, c.rule), QString::fromUtf8(c.text));
+    EXPECT_EQ(RowFigureText(c.figure, c.kind, c.rule), QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -53,10 +53,10 @@ protected:
     void ExpectTextsMatchFigures(int row) const {
         const qint32 rule = (*stocks)[row - 1].SFLX;
         for (const TGridColumn col : PriceColumns)
-            EXPECT_EQ(FigureText(*grid.Figure(col, row), TFigureKind::Price, rule), grid.Cell(col, row))
+            EXPECT_EQ(RowFigureText(*grid.Figure(col, row), TFigureKind::Price, rule), grid.Cell(col, row))
                 << "column " << ColumnIndex(col);
         for (const TGridColumn col : PercentColumns)
-            EXPECT_EQ(FigureText(*grid.Figure(col, row), TFigureKind::Percent, rule), grid.Cell(col, row))
+            EXPECT_EQ(RowFigureText(*grid.Figure(col, row), TFigureKind::Percent, rule), grid.Cell(col, row))
                 << "column " << ColumnIndex(col);
     }
 
