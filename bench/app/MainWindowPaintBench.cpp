@@ -23,7 +23,7 @@
 #include "charts/ChartWindow.h"
 #include "common/DateText.h"
 #include "FirstPaint.h"
-#include "common/GridExport.h"
+#include "grid/GridExport.h"
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
 #include "StockGridWindow.h"

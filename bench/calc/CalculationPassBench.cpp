@@ -5,10 +5,9 @@
 // against the same pass with it off, in turn in each iteration.
 // Run: build/bin/bench_calc
 
-#include "calc/CalculateGrid.h"
+#include "grid/GridPass.h"
 #include "common/DateText.h"
 #include "MeasureAgainstFloor.h"
-#include "store/StockGrid.h"
 
 #include <QTemporaryDir>
 

@@ -8,7 +8,7 @@
 
 #include "FakeUpstreams.h"
 #include "GatewayProcess.h"
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteRefresh.h"
 #include "quotes/QuoteSettings.h"

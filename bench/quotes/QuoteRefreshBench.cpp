@@ -6,7 +6,7 @@
 // ListFileWrites measure the refresh's requests and its list-file writes alone.
 // Run: build/bin/bench_quotes
 
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "LoopbackQuoteServer.h"
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteClient.h"

@@ -4,6 +4,7 @@
 #include "charts/ChartWindow.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
+#include "grid/GridColumn.h"
 #include "store/uXMLControl.h"
 
 #include <QAction>
@@ -43,10 +44,10 @@ void AddGridCharts(QTableView *view, QWidget *window, TGridChartInputs inputs) {
                      window, [window, inputs] { OpenValueChart(window, inputs.CurrentRow(), inputs); });
     QObject::connect(NewAction(view, "actSmileChart", QStringLiteral("波动率微笑…")), &QAction::triggered,
                      window, [window, inputs] { OpenSmileChart(window, inputs.CurrentRow(), inputs); });
-    // Model column 0 is grid column 1, the name.
+    // Model column c is grid column c + 1.
     QObject::connect(view, &QAbstractItemView::doubleClicked, window,
                      [window, inputs](const QModelIndex &index) {
-                         if (index.column() == 0)
+                         if (index.column() + 1 == ColumnIndex(TGridColumn::WarrantName))
                              OpenValueChart(window, index.row() + 1, inputs);
                      });
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/GridMenu.h"
 
-#include "common/GridExport.h"
-#include "common/GridModel.h"
+#include "grid/GridExport.h"
+#include "grid/GridModel.h"
 #include "store/ListFileError.h"
 #include "store/ListFileWriter.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MutedCellDelegate.h"
 
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 
 TMutedCellDelegate::TMutedCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 

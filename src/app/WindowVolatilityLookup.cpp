@@ -22,7 +22,7 @@ std::optional<THistoricalVolatility> TWindowVolatilityLookup::Fetched(const QStr
 
 void AddHistoricalVolatilityToolTips(TGridModel &Grid, const TStockTable &Stocks, int Count,
                                      const TWindowVolatilityLookup &Lookup) {
-    constexpr int impliedVolatility = 13;
+    constexpr int impliedVolatility = ColumnIndex(TGridColumn::ImpliedVolatility);
     for (int r = 1; r <= std::min(Count, Grid.RowCount() - 1); ++r) {
         const std::optional<THistoricalVolatility> figures = Lookup.Fetched(Stocks[r - 1].GPCode);
         const QString tip = Grid.ToolTip(impliedVolatility, r);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "common/StockInfo.h"
 #include "quotes/VolatilityClient.h"
 #include "dialogs/VolatilityLookup.h"

@@ -18,7 +18,7 @@
 #include "quotes/QuoteRefresh.h"
 #include "quotes/QuoteSettings.h"
 #include "dialogs/StockEditing.h"
-#include "store/StockGrid.h"
+#include "grid/GridPass.h"
 #include "app/ValuationSwitch.h"
 #include "app/VelmoraApplication.h"
 #include "app/WindowVolatilityLookup.h"
@@ -446,8 +446,8 @@ void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     // The last refresh's marks follow their warrants to the rows they now fill.
     if (m_quoteRefresh)
         m_quoteRefresh->PriceMarks().ShowIn(grid, LocalSetInfo->Stocks, count);
-    grid.SetToolTip(9, 0, TimeValueHeaderHint());
-    grid.SetToolTip(13, 0, ImpliedVolatilityHeaderHint());
+    grid.SetToolTip(TGridColumn::TimeValue, 0, TimeValueHeaderHint());
+    grid.SetToolTip(TGridColumn::ImpliedVolatility, 0, ImpliedVolatilityHeaderHint());
     // The grid starts with its first data row current, as no selection by the user.
     if (&grid == &m_grid && !sgStockList->currentIndex().isValid() && grid.RowCount() > 1) {
         m_settingCurrentRow = true;

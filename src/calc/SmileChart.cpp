@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace {
 
@@ -51,7 +52,7 @@ TSmileChart SmileChart(const TStockTable &stocks, int count, int selected,
         const TWarrantValuation valuation = ValueWarrant(stock, *model);
         if (valuation.NoSolution)
             ++chart.NoSolution;
-        else if (valuation.ImpliedVolatility.endsWith(u'%'))
+        else if (std::holds_alternative<double>(valuation.ImpliedVolatilityFigure))
             (stock.QZLX == 0 ? chart.Calls : chart.Puts).append({stock.XQJG, valuation.Implied});
         else
             ++chart.NoFigure;

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("***");
 constexpr double DaysPerYear = 365;
 
 QString Percent(double fraction) { return FormatPercent(fraction * 100); }
@@ -73,8 +72,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
             result.V = V;
             result.Delta = delta;
             result.Leverage = delta * S / W;
-            result.TimeValue = FormatFixed(V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0),
-                                           result.PriceDecimals);
+            result.TimeValueFigure = V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0);
         }
     }
 
@@ -89,11 +87,11 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
     switch (implied.Status) {
     case TImpliedStatus::Solved:
         result.Implied = implied.Sigma;
-        result.ImpliedVolatility = Percent(implied.Sigma);
+        result.ImpliedVolatilityFigure = implied.Sigma * 100;
         break;
     case TImpliedStatus::NoSolution:
         result.NoSolution = true;
-        result.ImpliedVolatility = QStringLiteral("无解");
+        result.ImpliedVolatilityFigure = TNoFigure::NoSolution;
         break;
     case TImpliedStatus::NotConverged:
         result.NotConverged = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/FigureText.h"
 #include "common/StockInfo.h"
 
 #include <QDate>
@@ -12,14 +13,21 @@ struct TValuationInputs {
     double RiskFreeRate = 0; // a yearly fraction, continuously compounded (0.018 is 1.8 %)
 };
 
-// What the option model made of one warrant: the texts of column 9 "时间价值" and column 13
-// "隐含波动率", and the figures behind the tooltip both cells show, which ToolTip() formats
-// (only when a view shows it: formatting every row's would cost the pass more than the model).
+// What the option model made of one warrant: the figures of column 9 "时间价值" and column 13
+// "隐含波动率", and the figures behind the tooltip both cells show. The texts are made only when
+// asked (TimeValue(), ImpliedVolatility(), ToolTip()): formatting every row's would cost the pass
+// more than the model.
 struct TWarrantValuation {
     enum class TOutcome { PricesInvalid, NoExerciseDate, Expired, InputsInvalid, Valued };
 
-    QString TimeValue = QStringLiteral("***");         // "0.000" ("0.0000" for options), or "***"
-    QString ImpliedVolatility = QStringLiteral("***"); // "0.00%", "无解", or "***"
+    TFigure TimeValueFigure = TNoFigure::NoValue;         // a price, when Priced
+    TFigure ImpliedVolatilityFigure = TNoFigure::NoValue; // in percent, or NoSolution
+    // "0.000" ("0.0000" for options), or "***".
+    QString TimeValue() const { return FigureText(TimeValueFigure, TFigureKind::Price, PriceDecimals); }
+    // "0.00%", "无解", or "***".
+    QString ImpliedVolatility() const {
+        return FigureText(ImpliedVolatilityFigure, TFigureKind::Percent, PriceDecimals);
+    }
 
     TOutcome Outcome = TOutcome::PricesInvalid;
     TValuationInputs Inputs;
@@ -32,8 +40,8 @@ struct TWarrantValuation {
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)
     double Leverage = 0;         // Delta x S / W
-    double Implied = 0;          // the implied volatility, when ImpliedVolatility shows a figure
-    bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatility is "无解"
+    double Implied = 0;          // the implied volatility, when ImpliedVolatilityFigure is one
+    bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatilityFigure is NoSolution
     bool NotConverged = false;
     double Lower = 0, Upper = 0; // the no-arbitrage bounds of W
 

@@ -3,14 +3,14 @@
 
 #include "calc/CalculateGrid.h"
 #include "common/ConvertError.h"
-#include "common/GridExport.h"
-#include "common/GridModel.h"
+#include "grid/GridExport.h"
+#include "grid/GridModel.h"
 #include "cli/GridText.h"
 #include "store/ListFileError.h"
 #include "calc/OptionModel.h"
 #include "quotes/QuoteRefresh.h"
 #include "quotes/QuoteSettings.h"
-#include "store/StockGrid.h"
+#include "grid/GridPass.h"
 #include "store/uXMLControl.h"
 
 #include <QObject>

@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/PriceMarks.h"
 
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "common/TradingSessions.h"
 
 namespace {
 
-constexpr int PriceColumns[] = {2, 3}; // by TPriceMarks::TPrice
-
-QString TimeText(const QDateTime &At) {
-    return At.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString FreshToolTip(const TPriceMarks::TMark &mark) {
-    QString text = QStringLiteral("更新于 %1").arg(TimeText(mark.At));
-    if (mark.DelayMinutes > 0)
-        text += QStringLiteral("；行情约延迟%1分钟").arg(mark.DelayMinutes);
-    return text;
-}
+constexpr TGridColumn PriceColumns[] = {TGridColumn::WarrantClose, TGridColumn::StockClose}; // by TPrice
 
 } // namespace
 
@@ -39,27 +28,26 @@ const TPriceMarks::TMark *TPriceMarks::Find(const TStockInfo &Stock, TPrice Pric
     return &*found->second[Price];
 }
 
+TPriceMarkState TPriceMarks::State(const TStockInfo &Stock, TPrice Price) const {
+    using TLast = TPriceMarkState::TLastRequest;
+    const TMark *mark = Find(Stock, Price);
+    TPriceMarkState state;
+    state.Stale = IsStale(Stock, mark);
+    if (mark) {
+        state.Last = mark->Fresh ? TLast::Fetched : TLast::Failed;
+        state.At = mark->At;
+        state.Reason = mark->Reason;
+        state.DelayMinutes = mark->DelayMinutes;
+    }
+    return state;
+}
+
 void TPriceMarks::ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) const {
     for (const TPrice price : {WarrantPrice, StockPrice}) {
-        const int col = PriceColumns[price];
-        if (Row < 1 || Row >= Grid.RowCount() || col >= Grid.ColCount())
+        const TGridColumn col = PriceColumns[price];
+        if (Row < 1 || Row >= Grid.RowCount() || ColumnIndex(col) >= Grid.ColCount())
             return;
-        const TMark *mark = Find(Stock, price);
-        const bool stale = IsStale(Stock, mark);
-        Grid.SetMuted(col, Row, stale || (mark && !mark->Fresh));
-        QString tip;
-        if (stale) {
-            tip = QStringLiteral("未更新：超过两个刷新间隔没有新价格");
-            if (mark && mark->At.isValid())
-                tip += QStringLiteral("（上次更新 %1）").arg(TimeText(mark->At));
-            if (mark && !mark->Fresh)
-                tip += QStringLiteral("；") + mark->Reason;
-        } else if (mark && mark->Fresh) {
-            tip = FreshToolTip(*mark);
-        } else if (mark) {
-            tip = QStringLiteral("未更新：%1").arg(mark->Reason);
-        }
-        Grid.SetToolTip(col, Row, tip);
+        Grid.ShowPriceMark(col, Row, State(Stock, price));
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/StockInfo.h"
+#include "grid/GridValues.h"
 
 #include <QDateTime>
 #include <QString>
@@ -46,11 +47,15 @@ public:
     // Staleness is judged by Rule from now on; none: never.
     void SetStaleRule(std::optional<TStaleRule> Rule) { m_staleRule = std::move(Rule); }
 
-    // Shows the marks of grid row `Row`, which holds Stock: price columns 2 and 3 get the tooltip
-    // "更新于 HH:MM:SS" for a fresh price (followed by "；行情约延迟15分钟" when the server said the
-    // price lags by 15 minutes) and are muted with the tooltip "未更新：<reason>" for a
-    // kept one; a price without a mark gets neither. A stale price is muted with the stale
-    // tooltip, followed by "；<reason>" when its last request failed. Times are local.
+    // What the marks say of Stock's price now: fetched or failed, stale or not.
+    TPriceMarkState State(const TStockInfo &Stock, TPrice Price) const;
+
+    // Shows the marks of grid row `Row`, which holds Stock (TGridModel::ShowPriceMark): price
+    // columns 2 and 3 get the tooltip "更新于 HH:MM:SS" for a fresh price (followed by
+    // "；行情约延迟15分钟" when the server said the price lags by 15 minutes) and are muted with the
+    // tooltip "未更新：<reason>" for a kept one; a price without a mark gets neither. A stale
+    // price is muted with the stale tooltip, followed by "；<reason>" when its last request
+    // failed. Times are local.
     void ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) const;
     // ShowInRow for grid rows 1 to Count, holding records 0 to Count - 1.
     void ShowIn(TGridModel &Grid, const TStockTable &Stocks, int Count) const;

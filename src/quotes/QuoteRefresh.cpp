@@ -2,7 +2,7 @@
 #include "quotes/QuoteRefresh.h"
 
 #include "quotes/ExchangeSymbol.h"
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 #include "quotes/QuoteFailureText.h"
@@ -22,8 +22,6 @@ enum TRequestRole { WarrantPrice, StockPrice, WarrantBase, StockBase, RequestsPe
 
 const QString LastPriceFormat = QStringLiteral("a");
 const QString BaseFormat = QStringLiteral("p"); // previous settlement or previous close
-constexpr int WarrantPriceColumn = 2;
-constexpr int StockPriceColumn = 3;
 
 bool AsksBases(const TStockInfo &record) {
     return KindOf(record.SFLX).LimitBases;
@@ -347,13 +345,12 @@ void TQuoteRefresh::MarkPrices(int Index) {
     m_marks.Set(record, TPriceMarks::WarrantPrice, mark(warrant));
     m_marks.Set(record, TPriceMarks::StockPrice, mark(stock));
     const int row = Index + 1;
-    if (m_grid.RowCount() <= row || m_grid.ColCount() <= StockPriceColumn)
+    if (m_grid.RowCount() <= row || m_grid.ColCount() <= ColumnIndex(TGridColumn::StockClose))
         return;
-    // With the row's decimals: four for an option's tick.
     if (warrant.Price)
-        m_grid.SetCell(WarrantPriceColumn, row, FormatRowPrice(record.ZXQZJG, record.SFLX));
+        m_grid.ShowPrice(TGridColumn::WarrantClose, row, record.ZXQZJG, record.SFLX);
     if (stock.Price)
-        m_grid.SetCell(StockPriceColumn, row, FormatRowPrice(record.ZXGPJG, record.SFLX));
+        m_grid.ShowPrice(TGridColumn::StockClose, row, record.ZXGPJG, record.SFLX);
     m_marks.ShowInRow(m_grid, row, record);
 }
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/GridModel.h"
-#include "store/uXMLControl.h"
+#include "common/StockInfo.h"
 
-inline constexpr int StockGridColumns = 16;
+#include <QString>
 
-// Rebuilds the grid for `count` warrants: 16 columns, count + 1 rows, the header row and the
-// static columns 0, 1, 2, 3, 7, 14 and 15 from the store. The computed columns keep their texts.
-void FillStockGrid(TGridModel &grid, const TLocalSetInfo &store, int count);
+// What the grid shows of one record before any calculation: its static columns.
+struct TStockGridRecord {
+    QString WarrantCode, WarrantName;
+    double WarrantClose = 0, StockClose = 0, Strike = 0;
+    QString StockCode, StockName;
+    qint32 Rule = 0; // SFLX: the decimals of the prices and the method's name
+};
+
+TStockGridRecord StockGridRecord(const TStockInfo &stock);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DateText.h"
-#include "common/GridExport.h"
+#include "grid/GridExport.h"
 #include "ImmutableFile.h"
 #include "MainWindowFixture.h"
 

@@ -103,11 +103,11 @@ TEST_F(ValuationSwitchTest, switchedOnTheModelFillsBothColumnsUntilSwitchedOffAc
 
     // THEN columns 9 and 13 hold the model's texts and tooltips
     const TWarrantValuation expected = Expected();
-    EXPECT_NE(expected.TimeValue, "***");
-    EXPECT_TRUE(expected.ImpliedVolatility.endsWith(u'%'))
-        << expected.ImpliedVolatility.toStdString();
-    EXPECT_EQ(m_window->Grid().Cell(9, 1), expected.TimeValue);
-    EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility);
+    EXPECT_NE(expected.TimeValue(), "***");
+    EXPECT_TRUE(expected.ImpliedVolatility().endsWith(u'%'))
+        << expected.ImpliedVolatility().toStdString();
+    EXPECT_EQ(m_window->Grid().Cell(9, 1), expected.TimeValue());
+    EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility());
     EXPECT_EQ(CellToolTip(9, 1), expected.ToolTip());
     EXPECT_EQ(CellToolTip(13, 1), expected.ToolTip());
     EXPECT_TRUE(expected.ToolTip().contains(QStringLiteral("估值日期：2005-08-01")));
@@ -118,7 +118,7 @@ TEST_F(ValuationSwitchTest, switchedOnTheModelFillsBothColumnsUntilSwitchedOffAc
     OpenValuedWindow();
     ASSERT_TRUE(Switch()->isChecked());
     ClickCalculate();
-    EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility);
+    EXPECT_EQ(m_window->Grid().Cell(13, 1), expected.ImpliedVolatility());
 
     // Off again: the next pass shows "***", and so does the next start.
     Switch()->trigger();
@@ -145,8 +145,8 @@ TEST_F(ValuationSwitchTest, theDatePickerAndTheRateFeedTheNextPass) {
 
     const TWarrantValuation expected =
         ValueWarrant(LocalSetInfo->Stocks[0], {ValuationDay.addDays(200), 0.05});
-    EXPECT_EQ(window.Grid().Cell(9, 1), expected.TimeValue);
-    EXPECT_NE(expected.TimeValue, before);
+    EXPECT_EQ(window.Grid().Cell(9, 1), expected.TimeValue());
+    EXPECT_NE(expected.TimeValue(), before);
     EXPECT_TRUE(CellToolTip(9, 1).contains(QStringLiteral("距行权日：100 天")));
     EXPECT_TRUE(CellToolTip(9, 1).contains(QStringLiteral("无风险利率 r：5.00%")));
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/CalculateGrid.h"
+#include "grid/GridPass.h"
 
 #include "common/DateText.h"
-#include "store/StockGrid.h"
 #include "calc/Valuation.h"
 
 #include <QSignalSpy>
@@ -194,11 +193,11 @@ TEST_F(CalculateGridTest, theModelFillsTimeValueAndImpliedVolatilityAndNothingEl
 
     const TWarrantValuation expected = ValueWarrant(store->Stocks[0], {today, 0.018});
     QStringList on = off;
-    on[7] = expected.TimeValue;          // column 9
-    on[11] = expected.ImpliedVolatility; // column 13
+    on[7] = expected.TimeValue();          // column 9
+    on[11] = expected.ImpliedVolatility(); // column 13
     EXPECT_EQ(Computed(1), on);
-    EXPECT_NE(expected.TimeValue, QStringLiteral("***"));
-    EXPECT_NE(expected.ImpliedVolatility, QStringLiteral("***"));
+    EXPECT_NE(expected.TimeValue(), QStringLiteral("***"));
+    EXPECT_NE(expected.ImpliedVolatility(), QStringLiteral("***"));
     EXPECT_EQ(grid.ToolTip(9, 1), expected.ToolTip());
     EXPECT_EQ(grid.ToolTip(13, 1), expected.ToolTip());
     EXPECT_EQ(grid.data(grid.index(0, 12), Qt::ToolTipRole).toString(), expected.ToolTip());

@@ -46,7 +46,7 @@ TStockTable Chain() {
 
 double Implied(const TStockInfo &stock) {
     const TWarrantValuation valuation = ValueWarrant(stock, Model);
-    EXPECT_TRUE(valuation.ImpliedVolatility.endsWith(u'%')) << valuation.ImpliedVolatility.toStdString();
+    EXPECT_TRUE(valuation.ImpliedVolatility().endsWith(u'%')) << valuation.ImpliedVolatility().toStdString();
     return valuation.Implied;
 }
 

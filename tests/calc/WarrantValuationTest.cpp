@@ -62,8 +62,8 @@ TEST_P(BoundsTest, showsTheTextsOfTheTable) {
     const Row row = GetParam();
     const TWarrantValuation valuation =
         ValueWarrant(Stock(row), TValuationInputs{ValuationDay, row.r});
-    ExpectText(valuation.TimeValue, row.timeValue);
-    ExpectText(valuation.ImpliedVolatility, row.impliedVolatility);
+    ExpectText(valuation.TimeValue(), row.timeValue);
+    ExpectText(valuation.ImpliedVolatility(), row.impliedVolatility);
     EXPECT_FALSE(valuation.ToolTip().isEmpty()) << "every row says what it shows or why not";
 }
 
@@ -130,8 +130,8 @@ TEST_P(WorkedValuationTest, timeValueAndImpliedVolatilityMatchTheReference) {
     const TWarrantValuation valuation = ValueWarrant(stock, {ValuationDay, w.r});
 
     const double intrinsic = std::max(w.call ? w.S - w.K : w.K - w.S, 0.0);
-    EXPECT_EQ(valuation.TimeValue, FormatPrice(V - w.A * intrinsic));
-    EXPECT_EQ(valuation.ImpliedVolatility, FormatPercent(w.impliedSigma * 100));
+    EXPECT_EQ(valuation.TimeValue(), FormatPrice(V - w.A * intrinsic));
+    EXPECT_EQ(valuation.ImpliedVolatility(), FormatPercent(w.impliedSigma * 100));
     EXPECT_TRUE(valuation.ToolTip().contains(QStringLiteral("理论价格 V：%1").arg(FormatPrice(V))))
         << valuation.ToolTip().toStdString();
     EXPECT_TRUE(valuation.ToolTip().contains(QStringLiteral("距行权日：%1 天").arg(w.days)));
@@ -207,8 +207,8 @@ TEST_P(OptionValuationTest, timeValueImpliedVolatilityAndDeltaMatchTheReference)
     const TWarrantValuation valuation = ValueWarrant(stock, {ValuationDay, r});
 
     const double intrinsic = std::max(w.call ? w.S - w.K : w.K - w.S, 0.0);
-    EXPECT_EQ(valuation.TimeValue, FormatFixed(V - intrinsic, 4));
-    EXPECT_EQ(valuation.ImpliedVolatility, FormatPercent(w.impliedSigma * 100));
+    EXPECT_EQ(valuation.TimeValue(), FormatFixed(V - intrinsic, 4));
+    EXPECT_EQ(valuation.ImpliedVolatility(), FormatPercent(w.impliedSigma * 100));
     const QString toolTip = valuation.ToolTip();
     EXPECT_TRUE(toolTip.contains(QStringLiteral("理论价格 V：%1").arg(FormatFixed(V, 4))))
         << toolTip.toStdString();

@@ -58,9 +58,9 @@ TEST_F(CliValuationTest, shouldPrintTheModelsTextsInColumnsNineAndThirteen) {
     ASSERT_EQ(run.out.size(), 3);
     for (int row : {1, 2}) {
         const TWarrantValuation expected = Expected(row, ValuationDay);
-        EXPECT_NE(expected.TimeValue, "***");
-        EXPECT_EQ(Fields(run.out[row]).value(9), expected.TimeValue) << row;
-        EXPECT_EQ(Fields(run.out[row]).value(13), expected.ImpliedVolatility) << row;
+        EXPECT_NE(expected.TimeValue(), "***");
+        EXPECT_EQ(Fields(run.out[row]).value(9), expected.TimeValue()) << row;
+        EXPECT_EQ(Fields(run.out[row]).value(13), expected.ImpliedVolatility()) << row;
     }
     EXPECT_TRUE(Fields(run.out[1]).value(13).endsWith(u'%'));
 }
@@ -91,7 +91,7 @@ TEST_F(CliValuationTest, shouldValueOnTomorrowByDefault) {
     EXPECT_EQ(Fields(expiring.out.value(1)).value(9), "***");
     const CliRun oneDay = Cli({"grid", "--file", WriteList(today.addDays(2)), "--calc",
                                "--valuation", "black-scholes"});
-    EXPECT_EQ(Fields(oneDay.out.value(1)).value(9), Expected(1, today.addDays(1)).TimeValue);
+    EXPECT_EQ(Fields(oneDay.out.value(1)).value(9), Expected(1, today.addDays(1)).TimeValue());
 }
 
 struct MisuseCase {

@@ -8,9 +8,9 @@
 #include "StoreFixture.h"
 #include "../support/ModalAnswerer.h"
 
-#include "calc/CalculateGrid.h"
+#include "grid/GridPass.h"
 #include "common/CodeForms.h"
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "common/InstrumentKind.h"
 #include "common/TradingSessions.h"
 #include "dialogs/uSetStockInfo.h"

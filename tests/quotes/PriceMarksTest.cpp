@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "quotes/PriceMarks.h"
 #include "ScopedZone.h"
 #include "common/TradingSessions.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/GridModel.h"
+#include "grid/GridModel.h"
 #include "HostileQuoteServers.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"

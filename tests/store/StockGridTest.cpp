@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/StockGrid.h"
+#include "grid/GridPass.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>

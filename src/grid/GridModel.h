@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grid/GridColumn.h"
+#include "grid/GridValues.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The warrant grid's texts, addressed like a string grid: Cell(col, row) with column 0 the fixed
 // index column and row 0 the fixed header row. Views see the fixed row and column as their
 // headers: model row r is grid row r + 1, model column c is grid column c + 1.
+// Beside the texts each row keeps the typed values they were made from (TGridRowValues), written
+// by ShowRecord, ShowPrice, ShowPriceMark and ShowCalculation, which make the texts with the grid's
+// formatter (GridFormat.h): views that compute or sort read those numbers, never the texts.
 class TGridModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,8 +33,32 @@ public:
 
     // An empty text for a cell outside the grid.
     QString Cell(int col, int row) const;
+    QString Cell(TGridColumn col, int row) const { return Cell(ColumnIndex(col), row); }
+    // Sets the text alone: the row's typed values stay as they are.
     // REQUIRES: the cell lies inside the grid.
     void SetCell(int col, int row, const QString &text);
+    void SetCell(TGridColumn col, int row, const QString &text) { SetCell(ColumnIndex(col), row, text); }
+
+    // The typed writers, each setting the values of its columns and their texts.
+    // REQUIRES: row 1 or more inside the grid, of StockGridColumns columns.
+    // The record's static columns: the index, the name, both prices, the strike, the stock, the
+    // method.
+    void ShowRecord(int row, TStockGridRecord record);
+    // A price the refresh fetched. REQUIRES: `col` is WarrantClose or StockClose.
+    void ShowPrice(TGridColumn col, int row, double price, qint32 rule);
+    // The refresh's mark of a price: the cell's muting and tooltip. REQUIRES: as ShowPrice.
+    void ShowPriceMark(TGridColumn col, int row, const TPriceMarkState &mark);
+    // One calculation pass's result: the index, both prices (of `stock`), the limits and every
+    // measure; the time value's and implied volatility's tooltip is the model's.
+    void ShowCalculation(int row, TRowCalculation &&calculation, const TStockInfo &stock);
+
+    // The typed values of a grid row; nullptr outside the grid and for the header row.
+    const TGridRowValues *RowValues(int row) const;
+    // The cell's figure: a number, or why there is none; nothing for a column without figures
+    // (the texts) and for a cell no typed writer has filled.
+    std::optional<TFigure> Figure(TGridColumn col, int row) const;
+    // The cell's number, when its figure is one.
+    std::optional<double> Number(TGridColumn col, int row) const;
 
     // A cell's tooltip, shown by views as Qt::ToolTipRole (the header row's as the column
     // header's); empty for none and for a cell outside the grid. Rows and columns keep their
@@ -36,9 +67,11 @@ public:
     // ask each time they show one: setting a tooltip emits no change signal.
     using TToolTipMaker = std::function<QString()>;
     QString ToolTip(int col, int row) const;
+    QString ToolTip(TGridColumn col, int row) const { return ToolTip(ColumnIndex(col), row); }
     // REQUIRES: the cell lies inside the grid.
     void SetToolTip(int col, int row, const QString &text);
     void SetToolTip(int col, int row, TToolTipMaker maker);
+    void SetToolTip(TGridColumn col, int row, const QString &text) { SetToolTip(ColumnIndex(col), row, text); }
 
     // A muted cell holds a text that may be stale (a price the last refresh could not fetch);
     // views draw it in a muted colour. Model data answers MutedRole with true for such a cell.
@@ -59,4 +92,5 @@ private:
     QList<QStringList> m_rows; // m_rows[row][col]
     QList<QList<TToolTipMaker>> m_toolTips; // same shape as m_rows; empty: none
     QList<QList<bool>> m_muted;              // same shape as m_rows
+    QList<TGridRowValues> m_values;          // one per row; the header row's stays empty
 };

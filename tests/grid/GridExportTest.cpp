@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/GridExport.h"
+#include "grid/GridExport.h"
 
 #include <gtest/gtest.h>
 
