@@ -11,6 +11,7 @@
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteRefresh.h"
+#include "RefreshToEnd.h"
 #include "store/uXMLControl.h"
 
 #include <QCoreApplication>
@@ -130,7 +131,7 @@ void QuoteRefresh(benchmark::State &state) {
     TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile(), {}, 60);
     const size_t first = Server().RequestCount();
     MeasureAgainstFloor(state, [&network] { RoundTrips(network); },
-                        [&refresh] { refresh.RefreshRealPrices(); });
+                        [&refresh] { RefreshToEnd(refresh); });
     state.counters["requests"] = refresh.RequestCount();
     state.counters["failures"] = refresh.FailureCount();
     // The floor's connection and the refresh's.

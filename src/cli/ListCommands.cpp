@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommands.h"
 
+#include "cli/RunUntilDone.h"
 #include "common/ConvertError.h"
 #include "common/DateText.h"
 #include "quotes/GatewayOptions.h"
@@ -57,7 +58,13 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
             return !known;
         };
         if (!options.ChainFund.isEmpty()) {
-            const TGatewayOptions::TChainAnswer answer = gateway.Chain(options.ChainFund, options.ChainMonth);
+            TGatewayOptions::TChainAnswer answer;
+            RunUntilDone([&](std::function<void()> done) {
+                gateway.Chain(options.ChainFund, options.ChainMonth, [&answer, done](const auto &given) {
+                    answer = given;
+                    done();
+                });
+            });
             if (!answer.Chain) {
                 PrintLine(err, QStringLiteral("%1 %2：%3").arg(options.ChainFund, options.ChainMonth, answer.Failure));
                 return 3;
@@ -72,7 +79,13 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
                 const QString code = typed.trimmed();
                 if (!isNew(code))
                     continue;
-                const TTermsAnswer answer = gateway.Terms(code);
+                TTermsAnswer answer;
+                RunUntilDone([&](std::function<void()> done) {
+                    gateway.LookUp(code, [&answer, done](const TTermsAnswer &given) {
+                        answer = given;
+                        done();
+                    });
+                });
                 if (!answer.Row) {
                     PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
                     lookUpFailed = true;

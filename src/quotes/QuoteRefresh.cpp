@@ -6,10 +6,12 @@
 #include "common/LimitRule.h"
 #include "common/NumberText.h"
 #include "quotes/QuoteFailureText.h"
+#include "store/TableSnapshot.h"
 #include "store/uXMLControl.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <tuple>
@@ -35,9 +37,11 @@ TQuoteRefresh::TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QStri
                              const QString &AnswerFile, TQuoteLimits Limits, int Connections,
                              QObject *parent)
     : QObject(parent), m_store(Store), m_grid(Grid),
-      m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {}
+      m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &TQuoteRefresh::Interrupt);
+}
 
-bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> Asks) {
+bool TQuoteRefresh::Start(std::function<bool(const TStockInfo &)> Asks) {
     if (m_running)
         return false;
     m_asks = std::move(Asks);
@@ -62,42 +66,35 @@ bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> As
     m_count = count;
     m_applied = 0;
     m_position = 0;
-    // Finished is said before the error goes on, so that no slot runs while the stack unwinds.
-    const auto finish = [this](TOutcome outcome) {
-        m_summary = Summary(outcome);
-        m_requests.clear();
-        m_running = false;
-        emit Finished();
-    };
-    try {
-        emit Started();
-        emit ProgressChanged(0);
-        if (count > 0)
-            m_launcher.EnsureRunning(m_client.QuoteServer());
+    emit Started();
+    emit ProgressChanged(0);
+    if (count == 0) {
         Advance();
-        if (!m_ended) {
-            QEventLoop loop;
-            m_loop = &loop;
-            loop.exec();
-            m_loop = nullptr;
-        }
-        // The application's quit ends every event loop: the requests under way are cut short.
-        if (!m_ended) {
-            TQuoteResult interrupted;
-            interrupted.Failure = TQuoteFailure::Interrupted;
-            for (int k = m_nextToReceive; k < m_nextToSend; ++k)
-                if (m_requests[size_t(k)].Pending) {
-                    ++m_requestCount;
-                    CountFailure(m_requests[size_t(k)].Symbol, interrupted);
-                }
-            m_interrupted = true;
-            Advance();
-        }
-    } catch (...) {
-        m_loop = nullptr;
-        finish(TOutcome::WriteFailed);
-        throw;
+        return true;
     }
+    m_launcher.WhenReady(m_client.QuoteServer(), [this] {
+        if (m_running && !m_ended)
+            Advance();
+    });
+    return true;
+}
+
+void TQuoteRefresh::Interrupt() {
+    if (!m_running || m_ended)
+        return;
+    // The application's quit ends its event loop: the requests under way can end no more.
+    TQuoteResult interrupted;
+    interrupted.Failure = TQuoteFailure::Interrupted;
+    for (int k = m_nextToReceive; k < m_nextToSend; ++k)
+        if (m_requests[size_t(k)].Pending) {
+            ++m_requestCount;
+            CountFailure(m_requests[size_t(k)].Symbol, interrupted);
+        }
+    m_interrupted = true;
+    Advance();
+}
+
+void TQuoteRefresh::Finish() {
     if (m_outcome == TOutcome::WriteFailed) {
         try {
             std::rethrow_exception(m_writeError);
@@ -105,11 +102,11 @@ bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> As
             m_abortReason = QString::fromUtf8(error.what());
         } catch (...) {
         }
-        finish(m_outcome);
-        std::rethrow_exception(std::exchange(m_writeError, nullptr));
     }
-    finish(m_outcome);
-    return true;
+    m_summary = Summary(m_outcome);
+    m_requests.clear();
+    m_running = false;
+    emit Finished();
 }
 
 void TQuoteRefresh::Stop() {
@@ -177,10 +174,6 @@ void TQuoteRefresh::ReceiveInOrder() {
         TRequest &request = m_requests[size_t(m_nextToReceive)];
         if (!request.Skipped) {
             const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
-            if (result.Failure == TQuoteFailure::Interrupted) {
-                m_interrupted = true;
-                return;
-            }
             if (result.Failure == TQuoteFailure::None) {
                 request.Price = result.Price;
                 request.DelayMinutes = result.DelayMinutes;
@@ -277,51 +270,48 @@ void TQuoteRefresh::Commit() {
         return;
     // Only the prices and bases that arrived are written; warrants whose codes changed since
     // their requests were sent keep theirs.
-    QList<TPriceWrite> writes;
-    std::vector<TStockInfo> oldRecords;
-    for (int i = first; i < last; ++i) {
-        TStockInfo &record = m_store.Stocks[i];
-        const auto answer = [&](TRequestRole role) -> const std::optional<double> & {
-            return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
-        };
-        if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
-            record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
-            continue;
-        const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
-                                answer(WarrantBase).has_value(), answer(StockBase).has_value()};
-        if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
-            continue;
-        writes.append(write);
-        oldRecords.push_back(record);
-        record.ZXQZJG = answer(WarrantPrice).value_or(record.ZXQZJG);
-        record.ZXGPJG = answer(StockPrice).value_or(record.ZXGPJG);
-        if (write.WarrantBase)
-            record.HYQJSJ = answer(WarrantBase);
-        if (write.StockBase)
-            record.BDQSPJ = answer(StockBase);
-    }
-    const auto putBack = [&] {
-        for (size_t n = 0; n < oldRecords.size(); ++n)
-            m_store.Stocks[writes[qsizetype(n)].Index] = oldRecords[n];
-    };
-    bool saved = true;
-    m_committing = true;
-    try {
-        saved = writes.isEmpty() || m_store.SavePrices(writes);
+    std::optional<TOutcome> refused;
+    {
+        // The records go back as they were when the write is refused.
+        TTableSnapshot before(m_store);
+        QList<TPriceWrite> writes;
+        for (int i = first; i < last; ++i) {
+            TStockInfo &record = m_store.Stocks[i];
+            const auto answer = [&](TRequestRole role) -> const std::optional<double> & {
+                return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
+            };
+            if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
+                record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
+                continue;
+            const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
+                                    answer(WarrantBase).has_value(), answer(StockBase).has_value()};
+            if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
+                continue;
+            writes.append(write);
+            record.ZXQZJG = answer(WarrantPrice).value_or(record.ZXQZJG);
+            record.ZXGPJG = answer(StockPrice).value_or(record.ZXGPJG);
+            if (write.WarrantBase)
+                record.HYQJSJ = answer(WarrantBase);
+            if (write.StockBase)
+                record.BDQSPJ = answer(StockBase);
+        }
+        m_committing = true;
+        try {
+            if (writes.isEmpty() || m_store.SavePrices(writes))
+                before.Keep();
+            else
+                refused = TOutcome::SaveFailed;
+        } catch (...) {
+            m_writeError = std::current_exception();
+            refused = TOutcome::WriteFailed;
+        }
         m_committing = false;
-    } catch (...) {
-        m_committing = false;
-        putBack();
-        m_writeError = std::current_exception();
-        End(TOutcome::WriteFailed);
-        return;
     }
-    if (!saved) {
-        // The store has shown its one message: one per warrant would follow, and none of them
-        // would be saved either.
-        putBack();
-        m_saveFailed = true;
-        End(TOutcome::SaveFailed);
+    if (refused) {
+        // After SaveFailed the store has shown its one message: one per warrant would follow,
+        // and none of them would be saved either.
+        m_saveFailed = refused == TOutcome::SaveFailed;
+        End(*refused);
         return;
     }
     m_nextToCommit = last;
@@ -363,15 +353,37 @@ void TQuoteRefresh::End(TOutcome Outcome) {
     m_ended = true;
     m_outcome = Outcome;
     AbortRequestsUnderWay();
-    if (m_loop)
-        m_loop->quit();
+    // Said from the event loop, so that a slot of Finished that starts the next refresh finds
+    // this one's calls returned; after the application's quit no event loop runs any more.
+    if (m_interrupted)
+        Finish();
+    else
+        QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
 }
 
-TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
-    m_launcher.EnsureRunning(m_client.QuoteServer());
-    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
-    m_launcher.Explain(result);
-    return Received(std::move(result));
+void TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode,
+                               std::function<void(const TQuoteResult &)> Done) {
+    m_launcher.WhenReady(m_client.QuoteServer(), [this, Symbol, FormatCode, Done = std::move(Done)] {
+        std::unique_ptr<TPendingQuote> pending = m_client.Send(Symbol, FormatCode);
+        const auto receive = [this, Done](std::unique_ptr<TPendingQuote> ended) {
+            TQuoteResult result = m_client.Receive(std::move(ended));
+            m_launcher.Explain(result);
+            Done(Received(std::move(result)));
+        };
+        if (!pending) { // a refused server address: nothing was sent
+            receive(nullptr);
+            return;
+        }
+        TPendingQuote &sent = *pending;
+        m_fetches.push_back(std::move(pending));
+        sent.WhenEnded([this, &sent, receive] {
+            const auto found = std::find_if(m_fetches.begin(), m_fetches.end(),
+                                            [&sent](const std::unique_ptr<TPendingQuote> &p) { return p.get() == &sent; });
+            std::unique_ptr<TPendingQuote> ended = std::move(*found);
+            m_fetches.erase(found);
+            receive(std::move(ended)); // freed when this call ends; the pending request allows it
+        });
+    });
 }
 
 TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
