@@ -6,6 +6,7 @@
 #include "common/LimitRule.h"
 #include "common/NumberText.h"
 #include "quotes/QuoteFailureText.h"
+#include "quotes/RefreshSummary.h"
 #include "store/TableSnapshot.h"
 #include "store/uXMLControl.h"
 
@@ -48,7 +49,7 @@ bool TQuoteRefresh::Start(std::function<bool(const TStockInfo &)> Asks) {
     m_stopRequested = false;
     m_interrupted = false;
     m_ended = false;
-    m_outcome = TOutcome::Completed;
+    m_outcome = TRefreshOutcome::Completed;
     m_writeError = nullptr;
     m_requestCount = 0;
     m_failureCount = 0;
@@ -95,7 +96,7 @@ void TQuoteRefresh::Interrupt() {
 }
 
 void TQuoteRefresh::Finish() {
-    if (m_outcome == TOutcome::WriteFailed) {
+    if (m_outcome == TRefreshOutcome::WriteFailed) {
         try {
             std::rethrow_exception(m_writeError);
         } catch (const std::exception &error) {
@@ -103,7 +104,10 @@ void TQuoteRefresh::Finish() {
         } catch (...) {
         }
     }
-    m_summary = Summary(m_outcome);
+    m_summary = RefreshSummaryText(
+        m_outcome,
+        {m_requestCount, m_failureCount, m_firstFailedSymbol, m_firstFailureReason, m_applied, m_count},
+        m_client.QuoteServer(), m_store.FileName(), m_abortReason);
     m_requests.clear();
     m_running = false;
     emit Finished();
@@ -151,18 +155,18 @@ void TQuoteRefresh::Advance() {
     if (m_interrupted) {
         AbortRequestsUnderWay();
         Commit();
-        End(TOutcome::Stopped);
+        End(TRefreshOutcome::Stopped);
     } else if (m_stopRequested) {
         // The requests under way are waited for; the warrants they complete are applied.
         if (m_underWay == 0) {
             Commit();
-            End(TOutcome::Stopped);
+            End(TRefreshOutcome::Stopped);
         }
     } else if (m_nextToReceive >= m_end) {
         Commit();
         if (!m_ended && m_position != 100)
             emit ProgressChanged(100);
-        End(TOutcome::Completed);
+        End(TRefreshOutcome::Completed);
     } else if (m_nextToCommit < m_nextToReceive / RequestsPerWarrant) {
         ScheduleCommit();
     }
@@ -270,7 +274,7 @@ void TQuoteRefresh::Commit() {
         return;
     // Only the prices and bases that arrived are written; warrants whose codes changed since
     // their requests were sent keep theirs.
-    std::optional<TOutcome> refused;
+    std::optional<TRefreshOutcome> refused;
     {
         // The records go back as they were when the write is refused.
         TTableSnapshot before(m_store);
@@ -300,17 +304,17 @@ void TQuoteRefresh::Commit() {
             if (writes.isEmpty() || m_store.SavePrices(writes))
                 before.Keep();
             else
-                refused = TOutcome::SaveFailed;
+                refused = TRefreshOutcome::SaveFailed;
         } catch (...) {
             m_writeError = std::current_exception();
-            refused = TOutcome::WriteFailed;
+            refused = TRefreshOutcome::WriteFailed;
         }
         m_committing = false;
     }
     if (refused) {
         // After SaveFailed the store has shown its one message: one per warrant would follow,
         // and none of them would be saved either.
-        m_saveFailed = refused == TOutcome::SaveFailed;
+        m_saveFailed = refused == TRefreshOutcome::SaveFailed;
         End(*refused);
         return;
     }
@@ -347,7 +351,7 @@ void TQuoteRefresh::MarkPrices(int Index) {
     m_marks.ShowInRow(m_grid, row, record);
 }
 
-void TQuoteRefresh::End(TOutcome Outcome) {
+void TQuoteRefresh::End(TRefreshOutcome Outcome) {
     if (m_ended)
         return;
     m_ended = true;
@@ -413,54 +417,4 @@ void TQuoteRefresh::CountFailure(const QString &Symbol, const TQuoteResult &Resu
         m_firstFailedSymbol = Symbol;
         m_firstFailureReason = QuoteFailureText(Result, m_client);
     }
-}
-
-QString TQuoteRefresh::Summary(TOutcome Outcome) const {
-    const QString server = m_client.QuoteServer();
-    const QString firstFailure =
-        QStringLiteral("第一次失败的是 %1：%2").arg(m_firstFailedSymbol, m_firstFailureReason);
-    if (Outcome == TOutcome::Completed) {
-        if (m_requestCount == 0)
-            return QStringLiteral("实盘数据已更新：没有发送请求（行情服务器 %1）").arg(server);
-        if (m_failureCount == 0)
-            return QStringLiteral("实盘数据已更新：%1 次请求全部成功（行情服务器 %2）")
-                .arg(m_requestCount)
-                .arg(server);
-        if (m_failureCount == m_requestCount)
-            return QStringLiteral("实盘数据未更新：%1 次请求全部失败，价格保持原值；%2")
-                .arg(m_requestCount)
-                .arg(firstFailure);
-        return QStringLiteral("实盘数据部分更新：%1 次请求中 %2 次失败，未更新的价格保持原值；%3")
-            .arg(m_requestCount)
-            .arg(m_failureCount)
-            .arg(firstFailure);
-    }
-    QString prefix;
-    switch (Outcome) {
-    case TOutcome::Completed:
-    case TOutcome::Stopped: prefix = QStringLiteral("实盘数据获取已停止："); break;
-    case TOutcome::SaveFailed:
-        prefix = QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName());
-        break;
-    case TOutcome::WriteFailed:
-        prefix = m_abortReason.isEmpty() ? QStringLiteral("实盘数据获取中止：")
-                                         : QStringLiteral("实盘数据获取中止（%1）：").arg(m_abortReason);
-        break;
-    }
-    // An early end keeps every price of the warrants not applied.
-    const bool priceKept = m_failureCount > 0 || m_applied < m_count;
-    return prefix + Counts() + (priceKept ? QStringLiteral("；未更新的价格保持原值") : QString());
-}
-
-QString TQuoteRefresh::Counts() const {
-    if (m_requestCount == 0)
-        return QStringLiteral("没有发送请求（行情服务器 %1）").arg(m_client.QuoteServer());
-    if (m_failureCount == 0)
-        return QStringLiteral("%1 次请求全部成功（行情服务器 %2）")
-            .arg(m_requestCount)
-            .arg(m_client.QuoteServer());
-    return QStringLiteral("%1 次请求中 %2 次失败，第一次失败的是 %3：%4")
-        .arg(m_requestCount)
-        .arg(m_failureCount)
-        .arg(m_firstFailedSymbol, m_firstFailureReason);
 }

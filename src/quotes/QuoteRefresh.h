@@ -6,6 +6,7 @@
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteLimits.h"
 #include "quotes/QuoteResult.h"
+#include "quotes/RefreshSummary.h"
 #include "common/TradingSessions.h"
 
 #include <QObject>
@@ -128,8 +129,6 @@ signals:
     void Finished();
 
 private:
-    enum class TOutcome { Completed, Stopped, SaveFailed, WriteFailed };
-
     // One of the four requests of a warrant, by its place among them (TRequestRole).
     struct TRequest {
         QString Code;   // the code it was sent for
@@ -153,7 +152,7 @@ private:
     // Writes the warrants received since the last commit in one store operation and shows them.
     void Commit();
     void AbortRequestsUnderWay();
-    void End(TOutcome Outcome);
+    void End(TRefreshOutcome Outcome);
     // The application quits: the requests under way are counted as interrupted, and the
     // refresh ends at once.
     void Interrupt();
@@ -167,8 +166,6 @@ private:
     void MarkPrices(int Index);
     // Reports a stored answer through AnswerReceived.
     TQuoteResult Received(TQuoteResult Result);
-    QString Summary(TOutcome Outcome) const;
-    QString Counts() const;
 
     TLocalSetInfo &m_store;
     TGridModel &m_grid;
@@ -182,7 +179,7 @@ private:
     bool m_stopRequested = false;
     bool m_interrupted = false; // the application quit: no request can end any more
     bool m_ended = false;
-    TOutcome m_outcome = TOutcome::Completed;
+    TRefreshOutcome m_outcome = TRefreshOutcome::Completed;
     std::exception_ptr m_writeError;
     std::vector<TRequest> m_requests;
     // Requests before it are sent, requests before m_end may be sent, requests before
