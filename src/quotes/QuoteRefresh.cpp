@@ -21,7 +21,7 @@
 namespace {
 
 // A warrant's requests, in the order they are sent; the bases only for an option row.
-enum TRequestRole { WarrantPrice, StockPrice, WarrantBase, StockBase, RequestsPerWarrant };
+using enum TRefreshScheduler::TRole;
 
 const QString LastPriceFormat = QStringLiteral("a");
 const QString BaseFormat = QStringLiteral("p"); // previous settlement or previous close
@@ -62,8 +62,7 @@ bool TQuoteRefresh::Start(std::function<bool(const TStockInfo &)> Asks) {
     const int count = m_store.Count;
     m_requests.clear();
     m_requests.resize(RequestsPerWarrant * size_t(count));
-    m_nextToSend = m_nextToReceive = m_nextToCommit = m_underWay = 0;
-    m_end = RequestsPerWarrant * count;
+    m_scheduler.Begin(count, m_connections);
     m_count = count;
     m_applied = 0;
     m_position = 0;
@@ -86,7 +85,8 @@ void TQuoteRefresh::Interrupt() {
     // The application's quit ends its event loop: the requests under way can end no more.
     TQuoteResult interrupted;
     interrupted.Failure = TQuoteFailure::Interrupted;
-    for (int k = m_nextToReceive; k < m_nextToSend; ++k)
+    const auto [first, last] = m_scheduler.Unreceived();
+    for (int k = first; k < last; ++k)
         if (m_requests[size_t(k)].Pending) {
             ++m_requestCount;
             CountFailure(m_requests[size_t(k)].Symbol, interrupted);
@@ -147,9 +147,7 @@ void TQuoteRefresh::Advance() {
             return;
         if (!m_stopRequested && !m_interrupted)
             SendMore();
-        const bool receivable = m_nextToReceive < m_nextToSend &&
-                                m_requests[size_t(m_nextToReceive)].Ended;
-        if (!receivable || m_interrupted)
+        if (!m_scheduler.NextToReceive() || m_interrupted)
             break;
     }
     if (m_interrupted) {
@@ -158,24 +156,26 @@ void TQuoteRefresh::Advance() {
         End(TRefreshOutcome::Stopped);
     } else if (m_stopRequested) {
         // The requests under way are waited for; the warrants they complete are applied.
-        if (m_underWay == 0) {
+        if (m_scheduler.UnderWay() == 0) {
             Commit();
             End(TRefreshOutcome::Stopped);
         }
-    } else if (m_nextToReceive >= m_end) {
+    } else if (m_scheduler.AllReceived()) {
         Commit();
         if (!m_ended && m_position != 100)
             emit ProgressChanged(100);
         End(TRefreshOutcome::Completed);
-    } else if (m_nextToCommit < m_nextToReceive / RequestsPerWarrant) {
+    } else if (const auto [first, last] = m_scheduler.Uncommitted(); first < last) {
         ScheduleCommit();
     }
 }
 
 void TQuoteRefresh::ReceiveInOrder() {
-    while (m_nextToReceive < m_nextToSend && m_requests[size_t(m_nextToReceive)].Ended &&
-           !m_interrupted && !m_ended) {
-        TRequest &request = m_requests[size_t(m_nextToReceive)];
+    while (!m_interrupted && !m_ended) {
+        const std::optional<int> next = m_scheduler.NextToReceive();
+        if (!next)
+            return;
+        TRequest &request = m_requests[size_t(*next)];
         if (!request.Skipped) {
             const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
             if (result.Failure == TQuoteFailure::None) {
@@ -185,69 +185,70 @@ void TQuoteRefresh::ReceiveInOrder() {
             else
                 request.FailureReason = QuoteFailureText(result, m_client);
         }
-        ++m_nextToReceive;
+        m_scheduler.Received();
         // The list may have shrunk while the requests ran (the CLI has no buttons to disable):
         // stop at its end.
-        const int warrant = (m_nextToReceive - 1) / RequestsPerWarrant;
-        if (m_nextToReceive % RequestsPerWarrant == 0 && warrant >= m_store.Count) {
-            m_nextToReceive = m_end = RequestsPerWarrant * warrant;
+        const int warrant = *next / RequestsPerWarrant;
+        if (*next % RequestsPerWarrant == StockBase &&
+            warrant >= m_store.Count) {
+            m_scheduler.EndBefore(warrant);
             AbortRequestsUnderWay();
         }
     }
 }
 
 void TQuoteRefresh::SendMore() {
-    while (m_underWay < m_connections && m_nextToSend < m_end && !m_stopRequested) {
-        const int k = m_nextToSend;
+    while (!m_stopRequested) {
+        const std::optional<int> next = m_scheduler.NextToSend();
+        if (!next)
+            return;
+        const int k = *next;
         const int warrant = k / RequestsPerWarrant;
         if (warrant >= m_store.Count) {
-            m_end = k - k % RequestsPerWarrant;
+            m_scheduler.EndBefore(warrant);
             return;
         }
         TRequest &request = m_requests[size_t(k)];
         const TStockInfo &record = m_store.Stocks[warrant];
         const int role = k % RequestsPerWarrant;
         if (role == WarrantPrice && m_asks && !m_asks(record)) {
-            for (; m_nextToSend < k + RequestsPerWarrant; ++m_nextToSend) {
-                TRequest &skipped = m_requests[size_t(m_nextToSend)];
-                skipped.Skipped = skipped.Ended = true;
-            }
+            for (int skipped = k; skipped < k + RequestsPerWarrant; ++skipped)
+                m_requests[size_t(skipped)].Skipped = true;
+            m_scheduler.Passed(k);
+            m_scheduler.PassRestOfWarrant(k);
             continue;
         }
-        request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
+        request.Code = role == WarrantPrice || role == WarrantBase
+                           ? record.QZCode
+                           : record.GPCode;
         request.Symbol = RowSymbol(request.Code, record.SFLX);
-        ++m_nextToSend;
         request.Pending = m_client.Send(request.Symbol,
                                         role >= WarrantBase ? BaseFormat : LastPriceFormat);
+        if (request.Pending) {
+            m_scheduler.SentUnderWay(k);
+            // Only marked here: the reply is still the one calling, so it must not be freed yet.
+            request.Pending->WhenEnded([this, k] {
+                m_scheduler.Ended(k);
+                ScheduleAdvance();
+            });
+        } else {
+            m_scheduler.Passed(k); // a refused server address: nothing was sent
+        }
         // A row without bases to fetch is done with its stock's request, also when the refresh
         // is stopped right after it.
-        if (role == StockPrice && !AsksBases(record))
-            for (; m_nextToSend % RequestsPerWarrant != 0; ++m_nextToSend) {
-                TRequest &skipped = m_requests[size_t(m_nextToSend)];
-                skipped.Skipped = skipped.Ended = true;
-            }
-        if (!request.Pending) { // a refused server address: nothing was sent
-            request.Ended = true;
-            continue;
+        if (role == StockPrice && !AsksBases(record)) {
+            for (int skipped = k + 1; skipped % RequestsPerWarrant != 0; ++skipped)
+                m_requests[size_t(skipped)].Skipped = true;
+            m_scheduler.PassRestOfWarrant(k);
         }
-        ++m_underWay;
-        // Only marked here: the reply is still the one calling, so it must not be freed yet.
-        request.Pending->WhenEnded([this, k] {
-            m_requests[size_t(k)].Ended = true;
-            --m_underWay;
-            ScheduleAdvance();
-        });
     }
 }
 
 void TQuoteRefresh::AbortRequestsUnderWay() {
-    for (int k = m_nextToReceive; k < m_nextToSend; ++k) {
-        TRequest &request = m_requests[size_t(k)];
-        if (request.Pending && !request.Ended)
-            --m_underWay;
-        request.Pending.reset(); // aborts the request and drops its queued end
-    }
-    m_nextToSend = m_nextToReceive;
+    const auto [first, last] = m_scheduler.Unreceived();
+    for (int k = first; k < last; ++k)
+        m_requests[size_t(k)].Pending.reset(); // aborts the request and drops its queued end
+    m_scheduler.ForgetUnreceived();
 }
 
 void TQuoteRefresh::ScheduleCommit() {
@@ -268,8 +269,7 @@ void TQuoteRefresh::ScheduleCommit() {
 }
 
 void TQuoteRefresh::Commit() {
-    const int first = m_nextToCommit;
-    const int last = m_nextToReceive / RequestsPerWarrant; // warrants before it have every answer
+    const auto [first, last] = m_scheduler.Uncommitted();
     if (m_ended || first >= last)
         return;
     // Only the prices and bases that arrived are written; warrants whose codes changed since
@@ -281,7 +281,7 @@ void TQuoteRefresh::Commit() {
         QList<TPriceWrite> writes;
         for (int i = first; i < last; ++i) {
             TStockInfo &record = m_store.Stocks[i];
-            const auto answer = [&](TRequestRole role) -> const std::optional<double> & {
+            const auto answer = [&](TRefreshScheduler::TRole role) -> const std::optional<double> & {
                 return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
             };
             if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
@@ -318,7 +318,7 @@ void TQuoteRefresh::Commit() {
         End(*refused);
         return;
     }
-    m_nextToCommit = last;
+    m_scheduler.Committed();
     for (int i = first; i < last; ++i) {
         MarkPrices(i);
         ++m_applied;

@@ -6,6 +6,7 @@
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteLimits.h"
 #include "quotes/QuoteResult.h"
+#include "quotes/RefreshScheduler.h"
 #include "quotes/RefreshSummary.h"
 #include "common/TradingSessions.h"
 
@@ -135,7 +136,6 @@ private:
         QString Symbol; // its quote symbol (RowSymbol)
         int DelayMinutes = 0; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
-        bool Ended = false;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
         std::optional<double> Price; // empty when the request failed
         QString FailureReason;
@@ -182,13 +182,7 @@ private:
     TRefreshOutcome m_outcome = TRefreshOutcome::Completed;
     std::exception_ptr m_writeError;
     std::vector<TRequest> m_requests;
-    // Requests before it are sent, requests before m_end may be sent, requests before
-    // m_nextToReceive were received; warrants before m_nextToCommit were applied.
-    int m_nextToSend = 0;
-    int m_end = 0;
-    int m_nextToReceive = 0;
-    int m_nextToCommit = 0;
-    int m_underWay = 0;
+    TRefreshScheduler m_scheduler;
     bool m_commitScheduled = false;
     bool m_advanceScheduled = false;
     bool m_committing = false; // a list-file write is under way
