@@ -5,9 +5,9 @@
 #include "common/GridModel.h"
 #include "common/LimitRule.h"
 #include "common/NumberText.h"
+#include "quotes/PriceCommit.h"
 #include "quotes/QuoteFailureText.h"
 #include "quotes/RefreshSummary.h"
-#include "store/TableSnapshot.h"
 #include "store/uXMLControl.h"
 
 #include <QCoreApplication>
@@ -272,45 +272,22 @@ void TQuoteRefresh::Commit() {
     const auto [first, last] = m_scheduler.Uncommitted();
     if (m_ended || first >= last)
         return;
-    // Only the prices and bases that arrived are written; warrants whose codes changed since
-    // their requests were sent keep theirs.
-    std::optional<TRefreshOutcome> refused;
-    {
-        // The records go back as they were when the write is refused.
-        TTableSnapshot before(m_store);
-        QList<TPriceWrite> writes;
-        for (int i = first; i < last; ++i) {
-            TStockInfo &record = m_store.Stocks[i];
-            const auto answer = [&](TRefreshScheduler::TRole role) -> const std::optional<double> & {
-                return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
-            };
-            if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
-                record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
-                continue;
-            const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
-                                    answer(WarrantBase).has_value(), answer(StockBase).has_value()};
-            if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
-                continue;
-            writes.append(write);
-            record.ZXQZJG = answer(WarrantPrice).value_or(record.ZXQZJG);
-            record.ZXGPJG = answer(StockPrice).value_or(record.ZXGPJG);
-            if (write.WarrantBase)
-                record.HYQJSJ = answer(WarrantBase);
-            if (write.StockBase)
-                record.BDQSPJ = answer(StockBase);
-        }
-        m_committing = true;
-        try {
-            if (writes.isEmpty() || m_store.SavePrices(writes))
-                before.Keep();
-            else
-                refused = TRefreshOutcome::SaveFailed;
-        } catch (...) {
-            m_writeError = std::current_exception();
-            refused = TRefreshOutcome::WriteFailed;
-        }
-        m_committing = false;
+    std::vector<TArrivedPrices> arrived;
+    for (int i = first; i < last; ++i) {
+        const auto request = [&](TRefreshScheduler::TRole role) -> const TRequest & {
+            return m_requests[size_t(RequestsPerWarrant * i + role)];
+        };
+        arrived.push_back({i, request(WarrantPrice).Code, request(StockPrice).Code, request(WarrantPrice).Price,
+                           request(StockPrice).Price, request(WarrantBase).Price, request(StockBase).Price});
     }
+    m_committing = true;
+    const TCommitResult result = CommitPrices(m_store, arrived, m_writeError);
+    m_committing = false;
+    std::optional<TRefreshOutcome> refused;
+    if (result == TCommitResult::SaveRefused)
+        refused = TRefreshOutcome::SaveFailed;
+    else if (result == TCommitResult::WriteFailed)
+        refused = TRefreshOutcome::WriteFailed;
     if (refused) {
         // After SaveFailed the store has shown its one message: one per warrant would follow,
         // and none of them would be saved either.
