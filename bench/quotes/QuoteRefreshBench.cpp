@@ -11,6 +11,7 @@
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteRefresh.h"
+#include "FetchToEnd.h"
 #include "RefreshToEnd.h"
 #include "store/uXMLControl.h"
 
@@ -112,7 +113,7 @@ void FetchQuotes(benchmark::State &state) {
     for (auto _ : state)
         for (int i = 0; i < Requests; ++i)
             benchmark::DoNotOptimize(
-                client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")));
+                FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a")));
 }
 
 // The store's share: the 60 atomic list-file rewrites of the prices, one per warrant.

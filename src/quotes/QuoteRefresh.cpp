@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <tuple>
@@ -345,24 +344,9 @@ void TQuoteRefresh::End(TRefreshOutcome Outcome) {
 void TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode,
                                std::function<void(const TQuoteResult &)> Done) {
     m_launcher.WhenReady(m_client.QuoteServer(), [this, Symbol, FormatCode, Done = std::move(Done)] {
-        std::unique_ptr<TPendingQuote> pending = m_client.Send(Symbol, FormatCode);
-        const auto receive = [this, Done](std::unique_ptr<TPendingQuote> ended) {
-            TQuoteResult result = m_client.Receive(std::move(ended));
+        m_client.FetchQuote(Symbol, FormatCode, [this, Done](TQuoteResult result) {
             m_launcher.Explain(result);
             Done(Received(std::move(result)));
-        };
-        if (!pending) { // a refused server address: nothing was sent
-            receive(nullptr);
-            return;
-        }
-        TPendingQuote &sent = *pending;
-        m_fetches.push_back(std::move(pending));
-        sent.WhenEnded([this, &sent, receive] {
-            const auto found = std::find_if(m_fetches.begin(), m_fetches.end(),
-                                            [&sent](const std::unique_ptr<TPendingQuote> &p) { return p.get() == &sent; });
-            std::unique_ptr<TPendingQuote> ended = std::move(*found);
-            m_fetches.erase(found);
-            receive(std::move(ended)); // freed when this call ends; the pending request allows it
         });
     });
 }

@@ -196,5 +196,4 @@ private:
     QString m_firstFailureReason;
     QString m_abortReason; // why the list file ended the refresh
     QString m_summary;
-    std::vector<std::unique_ptr<TPendingQuote>> m_fetches; // FetchQuote's requests under way
 };
