@@ -75,24 +75,29 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
                     if (isNew(row.QZCode))
                         added.append(row);
         } else {
-            for (const QString &typed : options.Codes) {
-                const QString code = typed.trimmed();
-                if (!isNew(code))
-                    continue;
-                TTermsAnswer answer;
-                RunUntilDone([&](std::function<void()> done) {
-                    gateway.LookUp(code, [&answer, done](const TTermsAnswer &given) {
-                        answer = given;
+            // One look-up after another, in the order typed, within one event loop.
+            std::function<void(qsizetype)> lookUpFrom;
+            RunUntilDone([&](std::function<void()> done) {
+                lookUpFrom = [&, done](qsizetype next) {
+                    while (next < options.Codes.size() && !isNew(options.Codes[next].trimmed()))
+                        ++next;
+                    if (next == options.Codes.size()) {
                         done();
+                        return;
+                    }
+                    const QString code = options.Codes[next].trimmed();
+                    gateway.LookUp(code, [&, next, code](const TTermsAnswer &answer) {
+                        if (answer.Row) {
+                            added.append(*answer.Row);
+                        } else {
+                            PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
+                            lookUpFailed = true;
+                        }
+                        lookUpFrom(next + 1);
                     });
-                });
-                if (!answer.Row) {
-                    PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
-                    lookUpFailed = true;
-                    continue;
-                }
-                added.append(*answer.Row);
-            }
+                };
+                lookUpFrom(0);
+            });
         }
         for (const QString &code : listed)
             PrintLine(err, QStringLiteral("%1：已在列表中").arg(code));
