@@ -513,7 +513,7 @@ void TfrmNewMain::EditSelectedStock(TEditMode mode) {
 }
 
 void TfrmNewMain::RemoveExpiredClick() {
-    if (!LocalSetInfo || (m_quoteRefresh && m_quoteRefresh->IsRunning()))
+    if (!LocalSetInfo)
         return;
     const QList<int> expired = LocalSetInfo->ExpiredStocks(QDate::currentDate());
     if (expired.isEmpty()) {
