@@ -11,6 +11,7 @@
 #include "grid/GridModel.h"
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteRefresh.h"
+#include "RefreshToEnd.h"
 #include "quotes/QuoteSettings.h"
 #include "store/uXMLControl.h"
 
@@ -106,7 +107,7 @@ void GatewayRefresh(benchmark::State &state) {
     MeasureAgainstFloor(state, [&network] { UpstreamRoundTrip(network); },
                         [&] {
                             warrants.NewCodes();
-                            refresh.RefreshRealPrices();
+                            RefreshToEnd(refresh);
                         });
     state.counters["failures"] = refresh.FailureCount();
     // How the gateway gathered the refresh's 120 symbols: upstream requests per refresh, the
@@ -120,7 +121,7 @@ void OneAtATimeRefresh(benchmark::State &state) {
     SixtyWarrants warrants;
     TQuoteRefresh refresh(warrants.store, warrants.grid, Upstream().Address(), warrants.AnswerFile(), {}, 1);
     for (auto _ : state)
-        refresh.RefreshRealPrices();
+        RefreshToEnd(refresh);
     state.counters["failures"] = refresh.FailureCount();
 }
 

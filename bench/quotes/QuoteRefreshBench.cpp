@@ -11,6 +11,8 @@
 #include "MeasureAgainstFloor.h"
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteRefresh.h"
+#include "FetchToEnd.h"
+#include "RefreshToEnd.h"
 #include "store/uXMLControl.h"
 
 #include <QCoreApplication>
@@ -111,7 +113,7 @@ void FetchQuotes(benchmark::State &state) {
     for (auto _ : state)
         for (int i = 0; i < Requests; ++i)
             benchmark::DoNotOptimize(
-                client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")));
+                FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a")));
 }
 
 // The store's share: the 60 atomic list-file rewrites of the prices, one per warrant.
@@ -130,7 +132,7 @@ void QuoteRefresh(benchmark::State &state) {
     TQuoteRefresh refresh(warrants.store, warrants.grid, Server().Address(), warrants.AnswerFile(), {}, 60);
     const size_t first = Server().RequestCount();
     MeasureAgainstFloor(state, [&network] { RoundTrips(network); },
-                        [&refresh] { refresh.RefreshRealPrices(); });
+                        [&refresh] { RefreshToEnd(refresh); });
     state.counters["requests"] = refresh.RequestCount();
     state.counters["failures"] = refresh.FailureCount();
     // The floor's connection and the refresh's.

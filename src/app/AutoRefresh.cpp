@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -52,12 +53,15 @@ std::optional<TPriceMarks::TStaleRule> TAutoRefresh::StaleRule(const QDateTime &
 }
 
 void TAutoRefresh::Tick() {
-    if (!m_schedule)
+    if (!m_schedule) {
+        emit Looked();
         return;
+    }
     const QDateTime now = m_clock();
     m_hooks.ShowMarks(StaleRule(now));
     if (m_hooks.Busy()) {
         m_timer.start(int(BusyRetryMs));
+        emit Looked();
         return;
     }
     QList<TMarket> listed = m_hooks.ListedMarkets();
@@ -66,36 +70,46 @@ void TAutoRefresh::Tick() {
     if (listEmpty)
         listed = AllMarkets();
     const QList<TMarket> due = m_schedule->Due(listed, now);
-    QString summary;
+    m_listed = listed;
     if (!due.isEmpty()) {
         m_schedule->Refreshed(due, now);
         if (!listEmpty) {
-            const int generation = m_generation;
-            TRefreshOutcome outcome;
-            try {
-                outcome = m_hooks.Refresh(due, BeijingTime(now).date());
-            } catch (...) {
-                if (generation == m_generation)
-                    Pause(QStringLiteral("自动刷新已暂停：价格未能保存，重新选择刷新间隔后继续"));
-                throw;
-            }
-            // Switched off or to another interval while the refresh ran: that choice stands.
-            if (generation != m_generation)
-                return;
-            if (!outcome.Saved) {
-                Pause(outcome.Summary + QStringLiteral("；自动刷新已暂停，重新选择刷新间隔后继续"));
-                return;
-            }
-            summary = outcome.Summary;
+            m_refreshGeneration = m_generation;
+            m_hooks.Refresh(due, BeijingTime(now).date());
+            return;
         }
+    }
+    ScheduleNext({});
+}
+
+void TAutoRefresh::RefreshEnded(const TRefreshOutcome &Outcome) {
+    const int generation = std::exchange(m_refreshGeneration, -1);
+    // Switched off or to another interval while the refresh ran: that choice stands.
+    if (generation != m_generation) {
+        emit Looked();
+        return;
+    }
+    if (!Outcome.Written)
+        Pause(QStringLiteral("自动刷新已暂停：价格未能保存，重新选择刷新间隔后继续"));
+    else if (!Outcome.Saved)
+        Pause(Outcome.Summary + QStringLiteral("；自动刷新已暂停，重新选择刷新间隔后继续"));
+    else
+        ScheduleNext(Outcome.Summary);
+}
+
+void TAutoRefresh::ScheduleNext(const QString &Summary) {
+    if (!m_schedule) {
+        emit Looked();
+        return;
     }
     const QDateTime after = m_clock();
     m_hooks.ShowMarks(StaleRule(after));
-    const TAutoRefreshSchedule::TNext next = m_schedule->Next(listed, after);
+    const TAutoRefreshSchedule::TNext next = m_schedule->Next(m_listed, after);
     const QString status = AutoRefreshStatusText(next, after);
-    m_hooks.ShowStatus(summary.isEmpty() ? status : summary + QStringLiteral("；") + status);
+    m_hooks.ShowStatus(Summary.isEmpty() ? status : Summary + QStringLiteral("；") + status);
     m_nextRefresh = next.At;
     WakeAt(next.At);
+    emit Looked();
 }
 
 void TAutoRefresh::WakeAt(const QDateTime &At) {
@@ -109,4 +123,5 @@ void TAutoRefresh::Pause(const QString &Why) {
     m_nextRefresh = QDateTime();
     m_hooks.ShowMarks(std::nullopt);
     m_hooks.ShowStatus(Why);
+    emit Looked();
 }

@@ -29,13 +29,15 @@ public:
     struct TRefreshOutcome {
         QString Summary;  // the refresh's summary line
         bool Saved = true; // false: the list file refused the prices
+        bool Written = true; // false: the list file could not be written (its error was shown)
     };
     struct THooks {
         std::function<bool()> Busy;
         // The markets of the rows in the list.
         std::function<QList<TMarket>()> ListedMarkets;
-        // Refreshes the rows of Markets, then runs the calculation pass valued at Today.
-        std::function<TRefreshOutcome(const QList<TMarket> &Markets, const QDate &Today)> Refresh;
+        // Starts the refresh of the rows of Markets, which runs the calculation pass valued at
+        // Today once it has ended and then tells RefreshEnded.
+        std::function<void(const QList<TMarket> &Markets, const QDate &Today)> Refresh;
         std::function<void(const QString &)> ShowStatus;
         // Shows every row's price marks judged by Rule (none: automatic refresh is off).
         std::function<void(const std::optional<TPriceMarks::TStaleRule> &Rule)> ShowMarks;
@@ -51,16 +53,25 @@ public:
     void SetInterval(int Seconds);
     int IntervalSeconds() const;
 
-    // Looks at the clock: refreshes what is due, says so, and sets its timer for the next look.
-    // Its timer calls it; tests call it directly with their clock. A list file that cannot be
-    // written (its error goes on to the caller) or saved pauses automatic refresh until an
-    // interval is chosen again.
+    // Looks at the clock: starts the refresh of what is due, and once it has ended (RefreshEnded)
+    // says so and sets its timer for the next look; Looked says the look is done. Its timer
+    // calls it; tests call it directly with their clock. A list file that cannot be written or
+    // saved pauses automatic refresh until an interval is chosen again.
     void Tick();
+    // The end of the refresh the Refresh hook started.
+    void RefreshEnded(const TRefreshOutcome &Outcome);
 
     // When the next refresh is due, as the status bar says it; invalid while off or paused.
     QDateTime NextRefresh() const { return m_nextRefresh; }
 
+signals:
+    // A look at the clock is done: what it refreshed has ended, the status bar says when the
+    // next comes (or why it paused); also after a look that found it off or the window busy.
+    void Looked();
+
 private:
+    // Says the summary and when the next refresh comes, and sets the timer for it.
+    void ScheduleNext(const QString &Summary);
     void Pause(const QString &Why);
     void WakeAt(const QDateTime &At);
     std::optional<TPriceMarks::TStaleRule> StaleRule(const QDateTime &Now) const;
@@ -71,5 +82,7 @@ private:
     int m_generation = 0; // counts SetInterval calls, so a refresh knows it was switched meanwhile
     QDateTime m_since;     // when automatic refresh was switched on
     QDateTime m_nextRefresh;
+    QList<TMarket> m_listed; // of the look whose refresh runs
+    int m_refreshGeneration = -1; // the SetInterval calls when it began; -1: none runs
     QTimer m_timer;
 };

@@ -46,6 +46,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -400,14 +402,10 @@ void TfrmNewMain::CreateAutoRefresh() {
         return markets;
     };
     hooks.Refresh = [this](const QList<TMarket> &markets, const QDate &today) {
-        m_quoteRefresh->RefreshRealPrices([markets](const TStockInfo &record) {
+        m_autoRefreshDay = today;
+        m_quoteRefresh->Start([markets](const TStockInfo &record) {
             return markets.contains(MarketOfRule(record.SFLX));
         });
-        const TAutoRefresh::TRefreshOutcome outcome{m_quoteRefresh->SummaryText(),
-                                                    !m_quoteRefresh->SaveFailed()};
-        if (outcome.Saved && LocalSetInfo && !m_closeAfterRefresh)
-            CalculateAt(today);
-        return outcome;
     };
     hooks.ShowStatus = [this](const QString &text) { StatusBar1->showMessage(text); };
     hooks.ShowMarks = [this](const std::optional<TPriceMarks::TStaleRule> &rule) {
@@ -515,7 +513,7 @@ void TfrmNewMain::EditSelectedStock(TEditMode mode) {
 }
 
 void TfrmNewMain::RemoveExpiredClick() {
-    if (!LocalSetInfo || (m_quoteRefresh && m_quoteRefresh->IsRunning()))
+    if (!LocalSetInfo)
         return;
     const QList<int> expired = LocalSetInfo->ExpiredStocks(QDate::currentDate());
     if (expired.isEmpty()) {
@@ -559,14 +557,20 @@ void TfrmNewMain::btnGetRealPriceClick() {
     RefreshRealPrices();
 }
 
-double TfrmNewMain::FetchQuote(const QString &Symbol, const QString &FormatCode) {
+void TfrmNewMain::FetchQuote(const QString &Symbol, const QString &FormatCode,
+                             std::function<void(double)> Done) {
     // mmhtml gets a stored answer through AnswerReceived, as during a refresh.
-    return m_quoteRefresh ? m_quoteRefresh->FetchQuote(Symbol, FormatCode).Price : 0;
+    if (!m_quoteRefresh) {
+        QMetaObject::invokeMethod(this, [Done = std::move(Done)] { Done(0); }, Qt::QueuedConnection);
+        return;
+    }
+    m_quoteRefresh->FetchQuote(Symbol, FormatCode,
+                               [Done = std::move(Done)](const TQuoteResult &result) { Done(result.Price); });
 }
 
 void TfrmNewMain::RefreshRealPrices() {
     if (m_quoteRefresh)
-        m_quoteRefresh->RefreshRealPrices();
+        m_quoteRefresh->Start();
 }
 
 void TfrmNewMain::QuoteRefreshStarted() {
@@ -577,12 +581,23 @@ void TfrmNewMain::QuoteRefreshStarted() {
 
 void TfrmNewMain::QuoteRefreshFinished() {
     StatusBar1->showMessage(m_quoteRefresh->SummaryText());
-    if (!m_closeAfterRefresh) {
+    if (!m_closeAfterRefresh)
         SetListButtonsEnabled(true);
-        return;
+    const std::exception_ptr writeError = m_quoteRefresh->WriteError();
+    if (writeError)
+        RunGuarded([&writeError] { std::rethrow_exception(writeError); });
+    if (const std::optional<QDate> day = std::exchange(m_autoRefreshDay, std::nullopt)) {
+        const TAutoRefresh::TRefreshOutcome outcome{m_quoteRefresh->SummaryText(),
+                                                    !m_quoteRefresh->SaveFailed(), !writeError};
+        if (outcome.Saved && outcome.Written && LocalSetInfo && !m_closeAfterRefresh)
+            CalculateAt(*day);
+        m_autoRefresh->RefreshEnded(outcome);
     }
-    // The refresh is still on the stack: close once it has returned. The buttons stay disabled
-    // meanwhile, so that no dialog opens on a store about to be freed.
+    emit RefreshEnded();
+    if (!m_closeAfterRefresh)
+        return;
+    // The refresh is still saying its end: close once it has returned. The buttons stay
+    // disabled meanwhile, so that no dialog opens on a store about to be freed.
     QTimer::singleShot(0, this, [this] { close(); });
 }
 

@@ -6,7 +6,10 @@
 #include "calc/WarrantValuation.h"
 #include "dialogs/uSetStockInfo.h"
 
+#include <QDate>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -73,21 +76,21 @@ public:
     // REQUIRES: LocalSetInfo exists.
     void FillGrid(TGridModel &grid, int count);
 
-    // One quote request for Symbol with FormatCode: the number on the first line of the answer,
-    // or 0 on any failure. An answer stored in the answer file replaces the text of mmhtml.
-    // It goes through the quote refresh's client, which lives with the store: 0 without one.
-    // Never throws.
-    double FetchQuote(const QString &Symbol, const QString &FormatCode);
+    // One quote request for Symbol with FormatCode: Done gets, from the event loop, the number on
+    // the first line of the answer, or 0 on any failure. An answer stored in the answer file
+    // replaces the text of mmhtml. It goes through the quote refresh's client, which lives with
+    // the store: 0 without one. Never throws.
+    void FetchQuote(const QString &Symbol, const QString &FormatCode, std::function<void(double)> Done);
 
-    // Fetches the last price of every warrant and of its stock into the records, the list file
-    // and grid columns 2 and 3, moving ProgressBar1 from 0 to 100; mmhtml gets each stored
+    // Starts fetching the last price of every warrant and of its stock into the records, the list
+    // file and grid columns 2 and 3, moving ProgressBar1 from 0 to 100; mmhtml gets each stored
     // answer. While it runs the window repaints and takes input, but "新增", "修改", "删除",
-    // "手工改价格" and "获取实盘数据" are disabled; afterwards StatusBar1 says how many requests
-    // failed and why the first did. Does nothing while a refresh runs or without a store.
-    // A list file that cannot be written ends the refresh there and its error is thrown, with
-    // the buttons enabled again and the prices fetched before it kept; one that cannot be read
-    // to save the prices ends it the same way after the store's one message, and StatusBar1
-    // names the list file.
+    // "手工改价格" and "获取实盘数据" are disabled; at its end StatusBar1 says how many requests
+    // failed and why the first did, and RefreshEnded follows. Does nothing while a refresh runs
+    // or without a store. A list file that cannot be written ends the refresh there and its
+    // error is shown, with the buttons enabled again and the prices fetched before it kept; one
+    // that cannot be read to save the prices ends it the same way after the store's one
+    // message, and StatusBar1 names the list file.
     void RefreshRealPrices();
 
     // Automatic refresh, switched by the grid's submenu "自动刷新"; none once the store is freed.
@@ -95,6 +98,11 @@ public:
     // The clock of automatic refresh and of the price marks' times; the system's unless a test
     // sets another.
     void SetClock(TClock Clock);
+
+signals:
+    // A quote refresh has ended (the button's or automatic refresh's), after the status bar and
+    // the buttons say so.
+    void RefreshEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -154,6 +162,9 @@ private:
     // Backs the editing dialog's "取历史波动率"; made with the first dialog.
     std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
     std::unique_ptr<TAutoRefresh> m_autoRefresh;
+    // The valuation day of the calculation pass after the running refresh, when automatic
+    // refresh started it.
+    std::optional<QDate> m_autoRefreshDay;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;
 

@@ -6,6 +6,7 @@
 #include "grid/GridExport.h"
 #include "grid/GridModel.h"
 #include "cli/GridText.h"
+#include "cli/RunUntilDone.h"
 #include "store/ListFileError.h"
 #include "calc/OptionModel.h"
 #include "quotes/QuoteRefresh.h"
@@ -15,6 +16,7 @@
 
 #include <QObject>
 
+#include <exception>
 #include <optional>
 
 #include <unistd.h>
@@ -40,8 +42,13 @@ TRefreshEnd RefreshPrices(TQuoteRefresh &refresh, std::FILE *err) {
             std::fputs(QStringLiteral("\r获取实盘数据：%1%").arg(position).toUtf8().constData(), err);
             std::fflush(err);
         });
-    refresh.RefreshRealPrices();
+    RunUntilDone([&refresh](std::function<void()> done) {
+        QObject::connect(&refresh, &TQuoteRefresh::Finished, &refresh, done);
+        refresh.Start();
+    });
     refresh.ReleaseGateway();
+    if (const std::exception_ptr error = refresh.WriteError())
+        std::rethrow_exception(error);
     if (terminal)
         std::fputs("\r\x1b[K", err); // the progress line gives way to the summary
     PrintLine(err, refresh.SummaryText());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommands.h"
 
+#include "cli/RunUntilDone.h"
 #include "common/ConvertError.h"
 #include "common/DateText.h"
 #include "quotes/GatewayOptions.h"
@@ -57,7 +58,13 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
             return !known;
         };
         if (!options.ChainFund.isEmpty()) {
-            const TGatewayOptions::TChainAnswer answer = gateway.Chain(options.ChainFund, options.ChainMonth);
+            TGatewayOptions::TChainAnswer answer;
+            RunUntilDone([&](std::function<void()> done) {
+                gateway.Chain(options.ChainFund, options.ChainMonth, [&answer, done](const auto &given) {
+                    answer = given;
+                    done();
+                });
+            });
             if (!answer.Chain) {
                 PrintLine(err, QStringLiteral("%1 %2：%3").arg(options.ChainFund, options.ChainMonth, answer.Failure));
                 return 3;
@@ -68,18 +75,29 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
                     if (isNew(row.QZCode))
                         added.append(row);
         } else {
-            for (const QString &typed : options.Codes) {
-                const QString code = typed.trimmed();
-                if (!isNew(code))
-                    continue;
-                const TTermsAnswer answer = gateway.Terms(code);
-                if (!answer.Row) {
-                    PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
-                    lookUpFailed = true;
-                    continue;
-                }
-                added.append(*answer.Row);
-            }
+            // One look-up after another, in the order typed, within one event loop.
+            std::function<void(qsizetype)> lookUpFrom;
+            RunUntilDone([&](std::function<void()> done) {
+                lookUpFrom = [&, done](qsizetype next) {
+                    while (next < options.Codes.size() && !isNew(options.Codes[next].trimmed()))
+                        ++next;
+                    if (next == options.Codes.size()) {
+                        done();
+                        return;
+                    }
+                    const QString code = options.Codes[next].trimmed();
+                    gateway.LookUp(code, [&, next, code](const TTermsAnswer &answer) {
+                        if (answer.Row) {
+                            added.append(*answer.Row);
+                        } else {
+                            PrintLine(err, QStringLiteral("%1：%2").arg(code, answer.Failure));
+                            lookUpFailed = true;
+                        }
+                        lookUpFrom(next + 1);
+                    });
+                };
+                lookUpFrom(0);
+            });
         }
         for (const QString &code : listed)
             PrintLine(err, QStringLiteral("%1：已在列表中").arg(code));

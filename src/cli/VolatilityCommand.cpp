@@ -2,9 +2,12 @@
 #include "cli/VolatilityCommand.h"
 
 #include "cli/GridCommand.h"
+#include "cli/RunUntilDone.h"
 #include "quotes/ExchangeSymbol.h"
 #include "quotes/QuoteSettings.h"
 #include "quotes/VolatilityClient.h"
+
+#include <functional>
 
 int RunVolatilityCommand(const QStringList &Codes, const QString &QuoteServer, std::FILE *out, std::FILE *err) {
     TVolatilityClient client(QuoteServer.isEmpty() ? QuoteServerSetting() : QuoteServer);
@@ -14,20 +17,32 @@ int RunVolatilityCommand(const QStringList &Codes, const QString &QuoteServer, s
     header << QStringLiteral("截至");
     std::fputs(qUtf8Printable(header.join(u'\t') + u'\n'), out);
     int status = 0;
-    for (const QString &code : Codes) {
-        const TVolatilityResult result = client.Fetch(ExchangeSymbol(code));
-        QStringList line{code};
-        if (result.Figures) {
-            for (const std::optional<double> &figure : result.Figures->Figures)
-                line << VolatilityText(figure);
-            line << result.Figures->LastClose.toString(Qt::ISODate);
-        } else {
-            line << QStringList(int(VolatilityWindows.size()) + 1, QString());
-            std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: %1：%2\n").arg(code, result.Failure)), err);
-            status = PricesKeptStatus;
-        }
-        std::fputs(qUtf8Printable(line.join(u'\t') + u'\n'), out);
-        std::fflush(out);
-    }
+    // One look-up after another, in the order of the codes, within one event loop.
+    std::function<void(qsizetype)> lookUpFrom;
+    RunUntilDone([&](std::function<void()> done) {
+        lookUpFrom = [&, done](qsizetype next) {
+            if (next == Codes.size()) {
+                done();
+                return;
+            }
+            const QString &code = Codes[next];
+            client.LookUp(ExchangeSymbol(code), [&, next, code](const TVolatilityResult &result) {
+                QStringList line{code};
+                if (result.Figures) {
+                    for (const std::optional<double> &figure : result.Figures->Figures)
+                        line << VolatilityText(figure);
+                    line << result.Figures->LastClose.toString(Qt::ISODate);
+                } else {
+                    line << QStringList(int(VolatilityWindows.size()) + 1, QString());
+                    std::fputs(qUtf8Printable(QStringLiteral("velmora-cli: %1：%2\n").arg(code, result.Failure)), err);
+                    status = PricesKeptStatus;
+                }
+                std::fputs(qUtf8Printable(line.join(u'\t') + u'\n'), out);
+                std::fflush(out);
+                lookUpFrom(next + 1);
+            });
+        };
+        lookUpFrom(0);
+    });
     return status;
 }

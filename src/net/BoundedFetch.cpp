@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/BoundedFetch.h"
 
-#include <QEventLoop>
-
 namespace {
 
 // Qt reads the socket in a thread of its own, which keeps reading as long as a fast server keeps
@@ -52,23 +50,6 @@ void TBoundedFetch::WhenEnded(std::function<void()> Done) {
     else
         QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), std::move(ended),
                          Qt::QueuedConnection);
-}
-
-bool TBoundedFetch::Wait() {
-    if (!m_reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(m_reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    m_deadline.stop();
-    // After QCoreApplication::quit() every local event loop returns at once: the reply has not
-    // finished then, and its empty body is no answer.
-    if (!m_reply->isFinished()) {
-        m_reply->abort();
-        return false;
-    }
-    ReadAvailable();
-    return true;
 }
 
 void TBoundedFetch::ReadAvailable() {

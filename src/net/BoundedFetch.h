@@ -26,7 +26,8 @@ struct TFetchLimits {
 // One GET under the limits, under way from its construction: redirects are followed within
 // MaxRedirects and never to a less safe scheme, over HTTP/1.1; the deadline runs from the start,
 // and the answer is collected whenever an event loop runs, so several requests can be under way
-// while their caller does other work. Destroying it aborts a request still running.
+// while their caller does other work; nothing here waits. Destroying it aborts a request still
+// running.
 class TBoundedFetch final {
 public:
     TBoundedFetch(QNetworkAccessManager &Network, QNetworkRequest Request, const TFetchLimits &Limits);
@@ -40,16 +41,14 @@ public:
     // destroy it. Call once.
     void WhenEnded(std::function<void()> Done);
 
-    // Waits with a local event loop until the request ends. Returns false when the wait was cut
-    // short by the application's quit and the request had not ended; it is aborted then.
-    bool Wait();
-
     // Writes the answer's bytes to Sink as they arrive instead of keeping them in Body (a large
     // answer, such as a list of megabytes, never sits in memory whole); the size limit counts
     // them all the same. A write that fails aborts the request (SinkFailed).
     // REQUIRES: called before an event loop runs after the construction; Sink outlives the request.
     void StreamTo(QIODevice &Sink) { m_sink = &Sink; }
 
+    // Whether the request has ended; its answer is complete once WhenEnded's Done is called.
+    bool Ended() const { return m_reply->isFinished(); }
     const QNetworkReply &Reply() const { return *m_reply; }
     // The answer's bytes received so far; complete once the request has ended. Empty when streamed.
     const QByteArray &Body() const { return m_body; }

@@ -5,7 +5,7 @@
 #include "quotes/QuoteSettings.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QPointer>
 #include <QUrl>
 
 #include <arpa/inet.h>
@@ -47,6 +47,11 @@ bool Listens(const QUrl &server) {
 } // namespace
 
 TGatewayLauncher::TGatewayLauncher(QString Program) : m_program(std::move(Program)) {
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    m_deadline.callOnTimeout(this, [this] {
+        Settle(QStringLiteral("%1 在 %2 秒内没有开始监听").arg(m_program).arg(m_wait.count() / 1000.0));
+    });
     if (m_program.isEmpty())
         m_program = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(GatewayProgram);
 }
@@ -87,10 +92,20 @@ void TGatewayLauncher::ForwardErrors() {
     m_partialLine = m_partialLine.right(MaxReasonBytes);
 }
 
-void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::milliseconds Wait) {
-    const QUrl server(QString::fromLatin1(DefaultQuoteServer));
-    if (QuoteServer != QString::fromLatin1(DefaultQuoteServer) || Started() || Listens(server))
+void TGatewayLauncher::WhenReady(const QString &QuoteServer, std::function<void()> Then,
+                                 std::chrono::milliseconds Wait) {
+    const bool starting = m_deadline.isActive();
+    if (!starting && (QuoteServer != QString::fromLatin1(DefaultQuoteServer) || Started() ||
+                      Listens(QUrl(QString::fromLatin1(DefaultQuoteServer))))) {
+        Then();
         return;
+    }
+    m_waiting.push_back(std::move(Then));
+    if (!starting)
+        Start(Wait);
+}
+
+void TGatewayLauncher::Start(std::chrono::milliseconds Wait) {
     m_failure.clear();
     m_partialLine.clear();
     m_lastLine.clear();
@@ -101,6 +116,14 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
     m_process->setReadChannel(QProcess::StandardOutput);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
                      [this] { ForwardErrors(); });
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
+                     [this] { ReadOutput(); });
+    QObject::connect(m_process.get(), &QProcess::finished, m_process.get(), [this] { Ended(); });
+    QObject::connect(m_process.get(), &QProcess::errorOccurred, m_process.get(),
+                     [this](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             Settle(QStringLiteral("无法运行 %1（%2）").arg(m_program, m_process->errorString()));
+                     });
     const pid_t parent = ::getpid();
     m_process->setChildProcessModifier([parent] {
         // Ends with the program that started it, even when that one is killed.
@@ -108,32 +131,49 @@ void TGatewayLauncher::EnsureRunning(const QString &QuoteServer, std::chrono::mi
         if (::getppid() != parent)
             ::_exit(1);
     });
+    m_wait = Wait;
+    m_deadline.start(Wait);
     m_process->start();
-    if (!m_process->waitForStarted(int(Wait.count()))) {
-        m_failure = QStringLiteral("无法运行 %1（%2）").arg(m_program, m_process->errorString());
+}
+
+void TGatewayLauncher::ReadOutput() {
+    while (m_deadline.isActive() && m_process->canReadLine())
+        if (m_process->readLine().startsWith(GatewayReadyLine))
+            Settle({});
+}
+
+void TGatewayLauncher::Ended() {
+    if (!m_deadline.isActive())
         return;
-    }
-    const QDeadlineTimer deadline(Wait);
-    while (m_process->state() == QProcess::Running) {
-        while (m_process->canReadLine())
-            if (m_process->readLine().startsWith(GatewayReadyLine))
-                return;
-        if (deadline.hasExpired()) {
-            m_failure = QStringLiteral("%1 在 %2 秒内没有开始监听").arg(m_program).arg(Wait.count() / 1000.0);
-            return;
-        }
-        m_process->waitForReadyRead(int(deadline.remainingTime())); // its log lines meanwhile go on at once
-    }
     ForwardErrors();
     // Another program's gateway may have taken the port first (two windows refreshing at once).
-    if (Listens(server))
+    if (Listens(QUrl(QString::fromLatin1(DefaultQuoteServer)))) {
+        Settle({});
         return;
+    }
     if (!m_partialLine.trimmed().isEmpty())
         m_lastLine = m_partialLine.trimmed();
     QByteArray reason = m_lastLine.startsWith(LinePrefix) ? m_lastLine.mid(qstrlen(LinePrefix)) : m_lastLine;
-    m_failure = reason.isEmpty()
-                    ? QStringLiteral("%1 退出，状态 %2").arg(m_program).arg(m_process->exitCode())
-                    : QString::fromUtf8(reason.left(MaxReasonBytes));
+    Settle(reason.isEmpty() ? QStringLiteral("%1 退出，状态 %2").arg(m_program).arg(m_process->exitCode())
+                            : QString::fromUtf8(reason.left(MaxReasonBytes)));
+}
+
+void TGatewayLauncher::Settle(QString Failure) {
+    if (!m_deadline.isActive())
+        return; // settled already
+    m_deadline.stop();
+    m_failure = std::move(Failure);
+    // From the event loop, as for a server that needs no start: the process may be emitting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, waiting = std::exchange(m_waiting, {})] {
+            const QPointer<TGatewayLauncher> self(this); // a caller may free it
+            for (const std::function<void()> &then : waiting)
+                then();
+            if (self)
+                emit Ready();
+        },
+        Qt::QueuedConnection);
 }
 
 void TGatewayLauncher::BeginStop() {

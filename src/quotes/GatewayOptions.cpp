@@ -35,7 +35,6 @@ QString TGatewayOptions::RefusedServer() const {
 std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const QUrlQuery &query) {
     if (!m_serverValid)
         return nullptr;
-    m_launcher.EnsureRunning(m_server);
     QUrl url(m_server + path);
     url.setQuery(query);
     QNetworkRequest request(url);
@@ -50,10 +49,6 @@ std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const 
 
 std::optional<QJsonObject> TGatewayOptions::Answer(TPendingQuote &pending, QString &failure) const {
     const QString server = QStringLiteral("行情服务器 %1").arg(m_server);
-    if (!pending.Wait()) {
-        failure = QStringLiteral("查询被中断");
-        return std::nullopt;
-    }
     if (pending.TimedOut()) {
         failure = QStringLiteral("%1 在 %2 秒内没有回答")
                       .arg(server)
@@ -99,49 +94,54 @@ TTermsAnswer TGatewayOptions::TermsAnswer(TPendingQuote &pending) const {
 }
 
 void TGatewayOptions::LookUp(const QString &code, TDone done) {
+    const quint64 serial = ++m_lookUps;
     // The look-up before is dropped, but not here: this may run in its answer's own call, from
     // its reply's signal, where the reply must not be destroyed.
     if (m_pending)
         QTimer::singleShot(0, [ended = m_pending.release()] { delete ended; });
-    m_pending = Send(QString::fromLatin1(TermsPath),
-                     QUrlQuery({{QStringLiteral("code"), code.trimmed()}}));
-    if (!m_pending) {
+    if (!m_serverValid) {
         done(TTermsAnswer{std::nullopt, RefusedServer()});
         return;
     }
-    TPendingQuote *pending = m_pending.get();
-    pending->WhenEnded([this, pending, done = std::move(done)] {
-        if (m_pending.get() != pending)
+    m_launcher.WhenReady(m_server, [this, serial, code, done = std::move(done)] {
+        if (serial != m_lookUps)
             return; // a later look-up replaced it
-        const TTermsAnswer answer = TermsAnswer(*pending);
-        const TDone call = done; // the answer may start another look-up
-        call(answer);
+        m_pending = Send(QString::fromLatin1(TermsPath), QUrlQuery({{QStringLiteral("code"), code.trimmed()}}));
+        TPendingQuote *pending = m_pending.get();
+        pending->WhenEnded([this, pending, done] {
+            if (m_pending.get() != pending)
+                return; // a later look-up replaced it
+            const TTermsAnswer answer = TermsAnswer(*pending);
+            const TDone call = done; // the answer may start another look-up
+            call(answer);
+        });
     });
 }
 
-TTermsAnswer TGatewayOptions::Terms(const QString &code) {
-    const std::unique_ptr<TPendingQuote> pending =
-        Send(QString::fromLatin1(TermsPath), QUrlQuery({{QStringLiteral("code"), code.trimmed()}}));
-    if (!pending)
-        return {std::nullopt, RefusedServer()};
-    return TermsAnswer(*pending);
-}
-
-TGatewayOptions::TChainAnswer TGatewayOptions::Chain(const QString &fund, const QString &month) {
-    const std::unique_ptr<TPendingQuote> pending =
-        Send(QString::fromLatin1(ChainPath), QUrlQuery({{QStringLiteral("underlying"), fund.trimmed()},
-                                                        {QStringLiteral("month"), month.trimmed()}}));
-    TChainAnswer answer;
-    if (!pending) {
-        answer.Failure = RefusedServer();
-        return answer;
+void TGatewayOptions::Chain(const QString &fund, const QString &month, TChainDone done) {
+    if (!m_serverValid) {
+        done(TChainAnswer{std::nullopt, RefusedServer()});
+        return;
     }
-    const std::optional<QJsonObject> chain = Answer(*pending, answer.Failure);
-    if (!chain)
-        return answer;
-    QString why;
-    answer.Chain = OptionChainFromJson(*chain, why);
-    if (!answer.Chain)
-        answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
-    return answer;
+    m_launcher.WhenReady(m_server, [this, fund, month, done = std::move(done)] {
+        // A chain asked before is dropped, from the event loop, as for a look-up.
+        if (m_chain)
+            QTimer::singleShot(0, [ended = m_chain.release()] { delete ended; });
+        m_chain = Send(QString::fromLatin1(ChainPath), QUrlQuery({{QStringLiteral("underlying"), fund.trimmed()},
+                                                                  {QStringLiteral("month"), month.trimmed()}}));
+        TPendingQuote *pending = m_chain.get();
+        pending->WhenEnded([this, pending, done] {
+            if (m_chain.get() != pending)
+                return;
+            TChainAnswer answer;
+            if (const std::optional<QJsonObject> chain = Answer(*pending, answer.Failure)) {
+                QString why;
+                answer.Chain = OptionChainFromJson(*chain, why);
+                if (!answer.Chain)
+                    answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
+            }
+            const TChainDone call = done; // the answer may ask for another chain
+            call(answer);
+        });
+    });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,15 +31,14 @@ public:
     // The terms form, answered from the event loop (see TTermsLookup).
     void LookUp(const QString &code, TDone done) override;
 
-    // The terms form, waiting for the answer with a local event loop.
-    TTermsAnswer Terms(const QString &code);
-
     struct TChainAnswer {
         std::optional<TOptionChain> Chain;
         QString Failure; // empty when Chain holds the answer
     };
-    // The chain form for the 6-digit fund code and the month YYMM, waiting for the answer.
-    TChainAnswer Chain(const QString &fund, const QString &month);
+    using TChainDone = std::function<void(const TChainAnswer &)>;
+    // The chain form for the 6-digit fund code and the month YYMM; done gets the answer from the
+    // event loop (at once for a refused server address).
+    void Chain(const QString &fund, const QString &month, TChainDone done);
 
 private:
     // Sends GET <server><path>?<query>; null when the server address is refused.
@@ -54,4 +54,6 @@ private:
     QNetworkAccessManager m_network;
     TGatewayLauncher m_launcher;
     std::unique_ptr<TPendingQuote> m_pending; // the look-up under way
+    std::unique_ptr<TPendingQuote> m_chain;   // the chain asked for last
+    quint64 m_lookUps = 0; // look-ups asked for; only the last one's answer counts
 };

@@ -6,6 +6,7 @@
 #include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,11 @@ TQuoteClient::TQuoteClient(const QString &QuoteServer, const QString &AnswerFile
     if (m_serverValid && m_server.endsWith(u'/'))
         m_server.chop(1);
     m_networkCount = size_t(qMax(Connections, 1) + ConnectionsPerNetwork - 1) / ConnectionsPerNetwork;
+    // After the quit no event loop runs: the requests under way can end no more.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_context, [this] {
+        while (!m_fetches.empty())
+            EndFetch(m_fetches.begin()->first);
+    });
 }
 
 QUrl TQuoteClient::QuoteUrl(const QString &Symbol, const QString &FormatCode) const {
@@ -115,15 +121,31 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
     return std::make_unique<TPendingQuote>(network, request, m_limits);
 }
 
-TQuoteResult TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode) {
-    return Receive(Send(Symbol, FormatCode));
+void TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode,
+                              std::function<void(const TQuoteResult &)> Done) {
+    std::unique_ptr<TPendingQuote> pending = Send(Symbol, FormatCode);
+    if (!pending) {
+        Done(Receive(nullptr));
+        return;
+    }
+    const quint64 serial = m_nextFetch++;
+    TPendingQuote &sent = *pending;
+    m_fetches.emplace(serial, TFetch{std::move(pending), std::move(Done)});
+    sent.WhenEnded([this, serial] { EndFetch(serial); });
+}
+
+void TQuoteClient::EndFetch(quint64 Serial) {
+    auto fetch = m_fetches.extract(Serial);
+    // Freed when this call ends; the pending request allows it.
+    TFetch &ended = fetch.mapped();
+    ended.Done(Receive(std::move(ended.Pending)));
 }
 
 TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
     if (!Pending)
         return Failed(TQuoteFailure::InvalidServer, m_server);
-    if (!Pending->Wait())
-        return Failed(TQuoteFailure::Interrupted, {});
+    if (!Pending->Ended())
+        return Failed(TQuoteFailure::Interrupted, {}); // destroying it aborts it
     if (Pending->TimedOut())
         return Failed(TQuoteFailure::Timeout, {});
     if (Pending->TooLarge())

@@ -6,16 +6,19 @@
 #include "quotes/QuoteResult.h"
 
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 // Fetches last prices from one quote server, one HTTP GET per symbol, and keeps the last answer
-// in the answer file. Connections to the server stay open between requests. FetchQuote blocks its
-// caller but runs a local event loop while it waits, so a window keeps repainting and taking
-// input; Send and Receive let several requests be under way at once.
+// in the answer file. Connections to the server stay open between requests. Nothing waits: each
+// request's result comes through a callback from the event loop, and several requests may be
+// under way at once.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class TQuoteClient {
 public:
@@ -43,14 +46,17 @@ public:
     // CR or LF) read by the number syntax is the price. Any failure gives Price 0 and its reason;
     // this never throws. A refused server address fails as InvalidServer without any network
     // access or answer file; a request cut short because the application is quitting fails as
-    // Interrupted and leaves the answer file as it was. The same as Receive(Send(...)).
-    TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
+    // Interrupted and leaves the answer file as it was. Done gets the result once the request
+    // has ended (at once for a refused address); Receive(Send(...)) once it has ended.
+    void FetchQuote(const QString &Symbol, const QString &FormatCode,
+                    std::function<void(const TQuoteResult &)> Done);
 
     // Sends the GET of FetchQuote and returns at once; its deadline starts now. Null for a
     // refused server address (nothing is sent).
     std::unique_ptr<TPendingQuote> Send(const QString &Symbol, const QString &FormatCode);
-    // Waits for a request from Send to end and gives its result as FetchQuote does; the answer
-    // file is written now, so answers are stored in the order they are received.
+    // The result of a request from Send, as FetchQuote gives it: once its WhenEnded has called
+    // back, or as Interrupted while it has not ended. The answer file is written now, so answers
+    // are stored in the order they are received.
     TQuoteResult Receive(std::unique_ptr<TPendingQuote> Pending);
 
     // Closes the connections kept open for the next requests; the next request opens new ones.
@@ -61,6 +67,13 @@ public:
     const TQuoteLimits &Limits() const { return m_limits; }
 
 private:
+    struct TFetch {
+        std::unique_ptr<TPendingQuote> Pending;
+        std::function<void(const TQuoteResult &)> Done;
+    };
+    // Gives FetchQuote's request its result and forgets it.
+    void EndFetch(quint64 Serial);
+
     QString m_server;
     bool m_serverValid;
     QString m_answerFile;
@@ -68,4 +81,8 @@ private:
     size_t m_networkCount = 1; // managers the requests are spread over
     std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks; // those made so far
     size_t m_nextNetwork = 0;
+    // Declared after the managers, whose replies they hold: freed before them.
+    std::map<quint64, TFetch> m_fetches; // FetchQuote's requests under way
+    quint64 m_nextFetch = 0;
+    QObject m_context; // of the application's quit, which ends those requests as interrupted
 };

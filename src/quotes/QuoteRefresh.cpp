@@ -5,10 +5,12 @@
 #include "grid/GridModel.h"
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
+#include "quotes/PriceCommit.h"
 #include "quotes/QuoteFailureText.h"
+#include "quotes/RefreshSummary.h"
 #include "store/uXMLControl.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 
 #include <exception>
 #include <optional>
@@ -18,7 +20,7 @@
 namespace {
 
 // A warrant's requests, in the order they are sent; the bases only for an option row.
-enum TRequestRole { WarrantPrice, StockPrice, WarrantBase, StockBase, RequestsPerWarrant };
+using enum TRefreshScheduler::TRole;
 
 const QString LastPriceFormat = QStringLiteral("a");
 const QString BaseFormat = QStringLiteral("p"); // previous settlement or previous close
@@ -33,16 +35,18 @@ TQuoteRefresh::TQuoteRefresh(TLocalSetInfo &Store, TGridModel &Grid, const QStri
                              const QString &AnswerFile, TQuoteLimits Limits, int Connections,
                              QObject *parent)
     : QObject(parent), m_store(Store), m_grid(Grid),
-      m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {}
+      m_client(QuoteServer, AnswerFile, Limits, Connections), m_connections(qMax(Connections, 1)) {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &TQuoteRefresh::Interrupt);
+}
 
-bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> Asks) {
+bool TQuoteRefresh::Start(std::function<bool(const TStockInfo &)> Asks) {
     if (m_running)
         return false;
     m_asks = std::move(Asks);
     m_stopRequested = false;
     m_interrupted = false;
     m_ended = false;
-    m_outcome = TOutcome::Completed;
+    m_outcome = TRefreshOutcome::Completed;
     m_writeError = nullptr;
     m_requestCount = 0;
     m_failureCount = 0;
@@ -55,59 +59,55 @@ bool TQuoteRefresh::RefreshRealPrices(std::function<bool(const TStockInfo &)> As
     const int count = m_store.Count;
     m_requests.clear();
     m_requests.resize(RequestsPerWarrant * size_t(count));
-    m_nextToSend = m_nextToReceive = m_nextToCommit = m_underWay = 0;
-    m_end = RequestsPerWarrant * count;
+    m_scheduler.Begin(count, m_connections);
     m_count = count;
     m_applied = 0;
     m_position = 0;
-    // Finished is said before the error goes on, so that no slot runs while the stack unwinds.
-    const auto finish = [this](TOutcome outcome) {
-        m_summary = Summary(outcome);
-        m_requests.clear();
-        m_running = false;
-        emit Finished();
-    };
-    try {
-        emit Started();
-        emit ProgressChanged(0);
-        if (count > 0)
-            m_launcher.EnsureRunning(m_client.QuoteServer());
+    emit Started();
+    emit ProgressChanged(0);
+    if (count == 0) {
         Advance();
-        if (!m_ended) {
-            QEventLoop loop;
-            m_loop = &loop;
-            loop.exec();
-            m_loop = nullptr;
-        }
-        // The application's quit ends every event loop: the requests under way are cut short.
-        if (!m_ended) {
-            TQuoteResult interrupted;
-            interrupted.Failure = TQuoteFailure::Interrupted;
-            for (int k = m_nextToReceive; k < m_nextToSend; ++k)
-                if (m_requests[size_t(k)].Pending) {
-                    ++m_requestCount;
-                    CountFailure(m_requests[size_t(k)].Symbol, interrupted);
-                }
-            m_interrupted = true;
-            Advance();
-        }
-    } catch (...) {
-        m_loop = nullptr;
-        finish(TOutcome::WriteFailed);
-        throw;
+        return true;
     }
-    if (m_outcome == TOutcome::WriteFailed) {
+    m_launcher.WhenReady(m_client.QuoteServer(), [this] {
+        if (m_running && !m_ended)
+            Advance();
+    });
+    return true;
+}
+
+void TQuoteRefresh::Interrupt() {
+    if (!m_running || m_ended)
+        return;
+    // The application's quit ends its event loop: the requests under way can end no more.
+    TQuoteResult interrupted;
+    interrupted.Failure = TQuoteFailure::Interrupted;
+    const auto [first, last] = m_scheduler.Unreceived();
+    for (int k = first; k < last; ++k)
+        if (m_requests[size_t(k)].Pending) {
+            ++m_requestCount;
+            CountFailure(m_requests[size_t(k)].Symbol, interrupted);
+        }
+    m_interrupted = true;
+    Advance();
+}
+
+void TQuoteRefresh::Finish() {
+    if (m_outcome == TRefreshOutcome::WriteFailed) {
         try {
             std::rethrow_exception(m_writeError);
         } catch (const std::exception &error) {
             m_abortReason = QString::fromUtf8(error.what());
         } catch (...) {
         }
-        finish(m_outcome);
-        std::rethrow_exception(std::exchange(m_writeError, nullptr));
     }
-    finish(m_outcome);
-    return true;
+    m_summary = RefreshSummaryText(
+        m_outcome,
+        {m_requestCount, m_failureCount, m_firstFailedSymbol, m_firstFailureReason, m_applied, m_count},
+        m_client.QuoteServer(), m_store.FileName(), m_abortReason);
+    m_requests.clear();
+    m_running = false;
+    emit Finished();
 }
 
 void TQuoteRefresh::Stop() {
@@ -144,41 +144,37 @@ void TQuoteRefresh::Advance() {
             return;
         if (!m_stopRequested && !m_interrupted)
             SendMore();
-        const bool receivable = m_nextToReceive < m_nextToSend &&
-                                m_requests[size_t(m_nextToReceive)].Ended;
-        if (!receivable || m_interrupted)
+        if (!m_scheduler.NextToReceive() || m_interrupted)
             break;
     }
     if (m_interrupted) {
         AbortRequestsUnderWay();
         Commit();
-        End(TOutcome::Stopped);
+        End(TRefreshOutcome::Stopped);
     } else if (m_stopRequested) {
         // The requests under way are waited for; the warrants they complete are applied.
-        if (m_underWay == 0) {
+        if (m_scheduler.UnderWay() == 0) {
             Commit();
-            End(TOutcome::Stopped);
+            End(TRefreshOutcome::Stopped);
         }
-    } else if (m_nextToReceive >= m_end) {
+    } else if (m_scheduler.AllReceived()) {
         Commit();
         if (!m_ended && m_position != 100)
             emit ProgressChanged(100);
-        End(TOutcome::Completed);
-    } else if (m_nextToCommit < m_nextToReceive / RequestsPerWarrant) {
+        End(TRefreshOutcome::Completed);
+    } else if (const auto [first, last] = m_scheduler.Uncommitted(); first < last) {
         ScheduleCommit();
     }
 }
 
 void TQuoteRefresh::ReceiveInOrder() {
-    while (m_nextToReceive < m_nextToSend && m_requests[size_t(m_nextToReceive)].Ended &&
-           !m_interrupted && !m_ended) {
-        TRequest &request = m_requests[size_t(m_nextToReceive)];
+    while (!m_interrupted && !m_ended) {
+        const std::optional<int> next = m_scheduler.NextToReceive();
+        if (!next)
+            return;
+        TRequest &request = m_requests[size_t(*next)];
         if (!request.Skipped) {
             const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
-            if (result.Failure == TQuoteFailure::Interrupted) {
-                m_interrupted = true;
-                return;
-            }
             if (result.Failure == TQuoteFailure::None) {
                 request.Price = result.Price;
                 request.DelayMinutes = result.DelayMinutes;
@@ -186,69 +182,70 @@ void TQuoteRefresh::ReceiveInOrder() {
             else
                 request.FailureReason = QuoteFailureText(result, m_client);
         }
-        ++m_nextToReceive;
+        m_scheduler.Received();
         // The list may have shrunk while the requests ran (the CLI has no buttons to disable):
         // stop at its end.
-        const int warrant = (m_nextToReceive - 1) / RequestsPerWarrant;
-        if (m_nextToReceive % RequestsPerWarrant == 0 && warrant >= m_store.Count) {
-            m_nextToReceive = m_end = RequestsPerWarrant * warrant;
+        const int warrant = *next / RequestsPerWarrant;
+        if (*next % RequestsPerWarrant == StockBase &&
+            warrant >= m_store.Count) {
+            m_scheduler.EndBefore(warrant);
             AbortRequestsUnderWay();
         }
     }
 }
 
 void TQuoteRefresh::SendMore() {
-    while (m_underWay < m_connections && m_nextToSend < m_end && !m_stopRequested) {
-        const int k = m_nextToSend;
+    while (!m_stopRequested) {
+        const std::optional<int> next = m_scheduler.NextToSend();
+        if (!next)
+            return;
+        const int k = *next;
         const int warrant = k / RequestsPerWarrant;
         if (warrant >= m_store.Count) {
-            m_end = k - k % RequestsPerWarrant;
+            m_scheduler.EndBefore(warrant);
             return;
         }
         TRequest &request = m_requests[size_t(k)];
         const TStockInfo &record = m_store.Stocks[warrant];
         const int role = k % RequestsPerWarrant;
         if (role == WarrantPrice && m_asks && !m_asks(record)) {
-            for (; m_nextToSend < k + RequestsPerWarrant; ++m_nextToSend) {
-                TRequest &skipped = m_requests[size_t(m_nextToSend)];
-                skipped.Skipped = skipped.Ended = true;
-            }
+            for (int skipped = k; skipped < k + RequestsPerWarrant; ++skipped)
+                m_requests[size_t(skipped)].Skipped = true;
+            m_scheduler.Passed(k);
+            m_scheduler.PassRestOfWarrant(k);
             continue;
         }
-        request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
+        request.Code = role == WarrantPrice || role == WarrantBase
+                           ? record.QZCode
+                           : record.GPCode;
         request.Symbol = RowSymbol(request.Code, record.SFLX);
-        ++m_nextToSend;
         request.Pending = m_client.Send(request.Symbol,
                                         role >= WarrantBase ? BaseFormat : LastPriceFormat);
+        if (request.Pending) {
+            m_scheduler.SentUnderWay(k);
+            // Only marked here: the reply is still the one calling, so it must not be freed yet.
+            request.Pending->WhenEnded([this, k] {
+                m_scheduler.Ended(k);
+                ScheduleAdvance();
+            });
+        } else {
+            m_scheduler.Passed(k); // a refused server address: nothing was sent
+        }
         // A row without bases to fetch is done with its stock's request, also when the refresh
         // is stopped right after it.
-        if (role == StockPrice && !AsksBases(record))
-            for (; m_nextToSend % RequestsPerWarrant != 0; ++m_nextToSend) {
-                TRequest &skipped = m_requests[size_t(m_nextToSend)];
-                skipped.Skipped = skipped.Ended = true;
-            }
-        if (!request.Pending) { // a refused server address: nothing was sent
-            request.Ended = true;
-            continue;
+        if (role == StockPrice && !AsksBases(record)) {
+            for (int skipped = k + 1; skipped % RequestsPerWarrant != 0; ++skipped)
+                m_requests[size_t(skipped)].Skipped = true;
+            m_scheduler.PassRestOfWarrant(k);
         }
-        ++m_underWay;
-        // Only marked here: the reply is still the one calling, so it must not be freed yet.
-        request.Pending->WhenEnded([this, k] {
-            m_requests[size_t(k)].Ended = true;
-            --m_underWay;
-            ScheduleAdvance();
-        });
     }
 }
 
 void TQuoteRefresh::AbortRequestsUnderWay() {
-    for (int k = m_nextToReceive; k < m_nextToSend; ++k) {
-        TRequest &request = m_requests[size_t(k)];
-        if (request.Pending && !request.Ended)
-            --m_underWay;
-        request.Pending.reset(); // aborts the request and drops its queued end
-    }
-    m_nextToSend = m_nextToReceive;
+    const auto [first, last] = m_scheduler.Unreceived();
+    for (int k = first; k < last; ++k)
+        m_requests[size_t(k)].Pending.reset(); // aborts the request and drops its queued end
+    m_scheduler.ForgetUnreceived();
 }
 
 void TQuoteRefresh::ScheduleCommit() {
@@ -269,60 +266,33 @@ void TQuoteRefresh::ScheduleCommit() {
 }
 
 void TQuoteRefresh::Commit() {
-    const int first = m_nextToCommit;
-    const int last = m_nextToReceive / RequestsPerWarrant; // warrants before it have every answer
+    const auto [first, last] = m_scheduler.Uncommitted();
     if (m_ended || first >= last)
         return;
-    // Only the prices and bases that arrived are written; warrants whose codes changed since
-    // their requests were sent keep theirs.
-    QList<TPriceWrite> writes;
-    std::vector<TStockInfo> oldRecords;
+    std::vector<TArrivedPrices> arrived;
     for (int i = first; i < last; ++i) {
-        TStockInfo &record = m_store.Stocks[i];
-        const auto answer = [&](TRequestRole role) -> const std::optional<double> & {
-            return m_requests[size_t(RequestsPerWarrant * i + role)].Price;
+        const auto request = [&](TRefreshScheduler::TRole role) -> const TRequest & {
+            return m_requests[size_t(RequestsPerWarrant * i + role)];
         };
-        if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
-            record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
-            continue;
-        const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
-                                answer(WarrantBase).has_value(), answer(StockBase).has_value()};
-        if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
-            continue;
-        writes.append(write);
-        oldRecords.push_back(record);
-        record.ZXQZJG = answer(WarrantPrice).value_or(record.ZXQZJG);
-        record.ZXGPJG = answer(StockPrice).value_or(record.ZXGPJG);
-        if (write.WarrantBase)
-            record.HYQJSJ = answer(WarrantBase);
-        if (write.StockBase)
-            record.BDQSPJ = answer(StockBase);
+        arrived.push_back({i, request(WarrantPrice).Code, request(StockPrice).Code, request(WarrantPrice).Price,
+                           request(StockPrice).Price, request(WarrantBase).Price, request(StockBase).Price});
     }
-    const auto putBack = [&] {
-        for (size_t n = 0; n < oldRecords.size(); ++n)
-            m_store.Stocks[writes[qsizetype(n)].Index] = oldRecords[n];
-    };
-    bool saved = true;
     m_committing = true;
-    try {
-        saved = writes.isEmpty() || m_store.SavePrices(writes);
-        m_committing = false;
-    } catch (...) {
-        m_committing = false;
-        putBack();
-        m_writeError = std::current_exception();
-        End(TOutcome::WriteFailed);
+    const TCommitResult result = CommitPrices(m_store, arrived, m_writeError);
+    m_committing = false;
+    std::optional<TRefreshOutcome> refused;
+    if (result == TCommitResult::SaveRefused)
+        refused = TRefreshOutcome::SaveFailed;
+    else if (result == TCommitResult::WriteFailed)
+        refused = TRefreshOutcome::WriteFailed;
+    if (refused) {
+        // After SaveFailed the store has shown its one message: one per warrant would follow,
+        // and none of them would be saved either.
+        m_saveFailed = refused == TRefreshOutcome::SaveFailed;
+        End(*refused);
         return;
     }
-    if (!saved) {
-        // The store has shown its one message: one per warrant would follow, and none of them
-        // would be saved either.
-        putBack();
-        m_saveFailed = true;
-        End(TOutcome::SaveFailed);
-        return;
-    }
-    m_nextToCommit = last;
+    m_scheduler.Committed();
     for (int i = first; i < last; ++i) {
         MarkPrices(i);
         ++m_applied;
@@ -354,21 +324,28 @@ void TQuoteRefresh::MarkPrices(int Index) {
     m_marks.ShowInRow(m_grid, row, record);
 }
 
-void TQuoteRefresh::End(TOutcome Outcome) {
+void TQuoteRefresh::End(TRefreshOutcome Outcome) {
     if (m_ended)
         return;
     m_ended = true;
     m_outcome = Outcome;
     AbortRequestsUnderWay();
-    if (m_loop)
-        m_loop->quit();
+    // Said from the event loop, so that a slot of Finished that starts the next refresh finds
+    // this one's calls returned; after the application's quit no event loop runs any more.
+    if (m_interrupted)
+        Finish();
+    else
+        QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
 }
 
-TQuoteResult TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode) {
-    m_launcher.EnsureRunning(m_client.QuoteServer());
-    TQuoteResult result = m_client.FetchQuote(Symbol, FormatCode);
-    m_launcher.Explain(result);
-    return Received(std::move(result));
+void TQuoteRefresh::FetchQuote(const QString &Symbol, const QString &FormatCode,
+                               std::function<void(const TQuoteResult &)> Done) {
+    m_launcher.WhenReady(m_client.QuoteServer(), [this, Symbol, FormatCode, Done = std::move(Done)] {
+        m_client.FetchQuote(Symbol, FormatCode, [this, Done](TQuoteResult result) {
+            m_launcher.Explain(result);
+            Done(Received(std::move(result)));
+        });
+    });
 }
 
 TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
@@ -398,54 +375,4 @@ void TQuoteRefresh::CountFailure(const QString &Symbol, const TQuoteResult &Resu
         m_firstFailedSymbol = Symbol;
         m_firstFailureReason = QuoteFailureText(Result, m_client);
     }
-}
-
-QString TQuoteRefresh::Summary(TOutcome Outcome) const {
-    const QString server = m_client.QuoteServer();
-    const QString firstFailure =
-        QStringLiteral("第一次失败的是 %1：%2").arg(m_firstFailedSymbol, m_firstFailureReason);
-    if (Outcome == TOutcome::Completed) {
-        if (m_requestCount == 0)
-            return QStringLiteral("实盘数据已更新：没有发送请求（行情服务器 %1）").arg(server);
-        if (m_failureCount == 0)
-            return QStringLiteral("实盘数据已更新：%1 次请求全部成功（行情服务器 %2）")
-                .arg(m_requestCount)
-                .arg(server);
-        if (m_failureCount == m_requestCount)
-            return QStringLiteral("实盘数据未更新：%1 次请求全部失败，价格保持原值；%2")
-                .arg(m_requestCount)
-                .arg(firstFailure);
-        return QStringLiteral("实盘数据部分更新：%1 次请求中 %2 次失败，未更新的价格保持原值；%3")
-            .arg(m_requestCount)
-            .arg(m_failureCount)
-            .arg(firstFailure);
-    }
-    QString prefix;
-    switch (Outcome) {
-    case TOutcome::Completed:
-    case TOutcome::Stopped: prefix = QStringLiteral("实盘数据获取已停止："); break;
-    case TOutcome::SaveFailed:
-        prefix = QStringLiteral("实盘数据获取中止：价格未能保存到 %1：").arg(m_store.FileName());
-        break;
-    case TOutcome::WriteFailed:
-        prefix = m_abortReason.isEmpty() ? QStringLiteral("实盘数据获取中止：")
-                                         : QStringLiteral("实盘数据获取中止（%1）：").arg(m_abortReason);
-        break;
-    }
-    // An early end keeps every price of the warrants not applied.
-    const bool priceKept = m_failureCount > 0 || m_applied < m_count;
-    return prefix + Counts() + (priceKept ? QStringLiteral("；未更新的价格保持原值") : QString());
-}
-
-QString TQuoteRefresh::Counts() const {
-    if (m_requestCount == 0)
-        return QStringLiteral("没有发送请求（行情服务器 %1）").arg(m_client.QuoteServer());
-    if (m_failureCount == 0)
-        return QStringLiteral("%1 次请求全部成功（行情服务器 %2）")
-            .arg(m_requestCount)
-            .arg(m_client.QuoteServer());
-    return QStringLiteral("%1 次请求中 %2 次失败，第一次失败的是 %3：%4")
-        .arg(m_requestCount)
-        .arg(m_failureCount)
-        .arg(m_firstFailedSymbol, m_firstFailureReason);
 }

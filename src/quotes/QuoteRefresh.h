@@ -6,6 +6,8 @@
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteLimits.h"
 #include "quotes/QuoteResult.h"
+#include "quotes/RefreshScheduler.h"
+#include "quotes/RefreshSummary.h"
 #include "common/TradingSessions.h"
 
 #include <QObject>
@@ -17,8 +19,6 @@
 #include <optional>
 #include <vector>
 
-class QEventLoop;
-
 class TGridModel;
 class TLocalSetInfo;
 struct TStockInfo;
@@ -27,7 +27,8 @@ struct TStockInfo;
 // refresh). It asks for each warrant's price, then its stock's, in table order, and for a row of
 // the ETF-option rule then also the bases of its limits: the contract's previous settlement and
 // its fund's previous close (format "p"), which go into HYQJSJ and BDQSPJ. Up to Connections
-// requests are under way at once, driven by the replies' signals from Qt's event loop.
+// requests are under way at once, driven by the replies' signals from Qt's event loop; nothing
+// waits inside the refresh.
 // Results are applied strictly in table order: a warrant's prices go into the record, the list
 // file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the progress
 // moves to k × 100 / N once k warrants are applied. List-file writes are group-committed: one
@@ -47,18 +48,17 @@ public:
                   const QString &AnswerFile, TQuoteLimits Limits = {}, int Connections = 1,
                   QObject *parent = nullptr);
 
-    // Runs the refresh over the Count warrants the store holds at the start and returns when it
-    // has ended (it runs one event loop meanwhile). Asking the default quote server with nothing
-    // listening there, it first starts the bundled gateway (see TGatewayLauncher), which then
-    // lives as long as this object. It ends early when the store holds fewer
-    // warrants by the time a warrant is sent or applied, and a warrant whose codes are not the
-    // ones its requests were sent for keeps its prices. Emits Started, ProgressChanged(0),
-    // ProgressChanged(k × 100 / N) once k warrants are applied (100 when all are done), and
-    // Finished on every way out. Returns false at once, doing nothing, while a refresh is
-    // running (a handler that runs during the refresh's event processing tried to start a second
-    // one); true otherwise.
-    // A list file that cannot be written ends the refresh at that write: the store's exception
-    // reaches the caller after Finished. A list file that cannot be read to save the prices
+    // Starts the refresh over the Count warrants the store holds now and returns at once; the
+    // replies' signals drive it from the event loop, and Finished says it has ended. Asking the
+    // default quote server with nothing listening there, it first starts the bundled gateway (see
+    // TGatewayLauncher), which then lives as long as this object. It ends early when the store
+    // holds fewer warrants by the time a warrant is sent or applied, and a warrant whose codes
+    // are not the ones its requests were sent for keeps its prices. Emits Started,
+    // ProgressChanged(0), ProgressChanged(k × 100 / N) once k warrants are applied (100 when all
+    // are done), and Finished on every way out, from the event loop. Returns false, doing
+    // nothing, while a refresh is running; true otherwise.
+    // A list file that cannot be written ends the refresh at that write: WriteError() holds the
+    // store's exception after Finished. A list file that cannot be read to save the prices
     // (deleted, unreadable) ends it the same way without an exception, after the store's one
     // message; SaveFailed() tells so afterwards. Either way the warrants of the refused write
     // keep their old prices in the record, the grid and the file, and the progress stays where
@@ -66,7 +66,7 @@ public:
     // With Asks, only the warrants it accepts (when their requests are sent) are asked for; the
     // others keep their prices and marks and count as done for the progress.
     // REQUIRES: this object is not destroyed while IsRunning().
-    bool RefreshRealPrices(std::function<bool(const TStockInfo &)> Asks = {});
+    bool Start(std::function<bool(const TStockInfo &)> Asks = {});
 
     // The clock of the marks' times; the system's unless a test sets another.
     void SetClock(TClock Clock) { m_clock = std::move(Clock); }
@@ -80,10 +80,12 @@ public:
     bool IsRunning() const { return m_running; }
 
     // One request through the refresh's client, for a caller outside the refresh (the window's
-    // FetchQuote), so that one network manager and its open connection serve both. As
-    // TQuoteClient::FetchQuote; a stored answer is reported through AnswerReceived. It counts
-    // in no summary and may run during a refresh.
-    TQuoteResult FetchQuote(const QString &Symbol, const QString &FormatCode);
+    // FetchQuote), so that one network manager and its open connection serve both: Done gets
+    // its result from the event loop, as TQuoteClient::FetchQuote gives it; a stored answer is
+    // reported through AnswerReceived before. It counts in no summary and may run during a
+    // refresh; the bundled gateway is started first as for a refresh.
+    void FetchQuote(const QString &Symbol, const QString &FormatCode,
+                    std::function<void(const TQuoteResult &)> Done);
     // The quote server asked, as given (a trailing "/" dropped).
     const QString &QuoteServer() const { return m_client.QuoteServer(); }
 
@@ -110,6 +112,9 @@ public:
     // True when the last refresh ended because the list file could not be read to save a
     // warrant's prices (the store has shown its one message by then).
     bool SaveFailed() const { return m_saveFailed; }
+    // The store's exception when the last refresh ended at a list file that could not be
+    // written; null otherwise.
+    std::exception_ptr WriteError() const { return m_writeError; }
     // The marks of the prices the refreshes asked for: each refresh replaces those of the
     // warrants it asks for. The window forgets a warrant's marks when its prices are written by
     // hand.
@@ -125,15 +130,12 @@ signals:
     void Finished();
 
 private:
-    enum class TOutcome { Completed, Stopped, SaveFailed, WriteFailed };
-
     // One of the four requests of a warrant, by its place among them (TRequestRole).
     struct TRequest {
         QString Code;   // the code it was sent for
         QString Symbol; // its quote symbol (RowSymbol)
         int DelayMinutes = 0; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
-        bool Ended = false;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
         std::optional<double> Price; // empty when the request failed
         QString FailureReason;
@@ -150,7 +152,12 @@ private:
     // Writes the warrants received since the last commit in one store operation and shows them.
     void Commit();
     void AbortRequestsUnderWay();
-    void End(TOutcome Outcome);
+    void End(TRefreshOutcome Outcome);
+    // The application quits: the requests under way are counted as interrupted, and the
+    // refresh ends at once.
+    void Interrupt();
+    // Says the end: the summary, then Finished.
+    void Finish();
     // The result of Symbol's request, a price of 0 or below made a failure. Counts the request
     // for the summary.
     TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol);
@@ -159,8 +166,6 @@ private:
     void MarkPrices(int Index);
     // Reports a stored answer through AnswerReceived.
     TQuoteResult Received(TQuoteResult Result);
-    QString Summary(TOutcome Outcome) const;
-    QString Counts() const;
 
     TLocalSetInfo &m_store;
     TGridModel &m_grid;
@@ -174,17 +179,10 @@ private:
     bool m_stopRequested = false;
     bool m_interrupted = false; // the application quit: no request can end any more
     bool m_ended = false;
-    TOutcome m_outcome = TOutcome::Completed;
+    TRefreshOutcome m_outcome = TRefreshOutcome::Completed;
     std::exception_ptr m_writeError;
-    QEventLoop *m_loop = nullptr;
     std::vector<TRequest> m_requests;
-    // Requests before it are sent, requests before m_end may be sent, requests before
-    // m_nextToReceive were received; warrants before m_nextToCommit were applied.
-    int m_nextToSend = 0;
-    int m_end = 0;
-    int m_nextToReceive = 0;
-    int m_nextToCommit = 0;
-    int m_underWay = 0;
+    TRefreshScheduler m_scheduler;
     bool m_commitScheduled = false;
     bool m_advanceScheduled = false;
     bool m_committing = false; // a list-file write is under way

@@ -3,7 +3,6 @@
 
 #include "quotes/QuoteSettings.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,8 +37,6 @@ std::optional<std::vector<TDailyClose>> ReadCloses(const QByteArray &body) {
 
 // What the ended request gives.
 TVolatilityResult Read(TPendingQuote &pending, const QString &server) {
-    if (!pending.Wait())
-        return Failed(QStringLiteral("程序正在退出"));
     if (pending.TimedOut())
         return Failed(QStringLiteral("行情服务器 %1 没有及时应答").arg(server));
     if (pending.TooLarge())
@@ -86,7 +83,10 @@ void TVolatilityClient::LookUp(const QString &Symbol, TDone Done) {
             Qt::QueuedConnection);
         return;
     }
-    m_launcher.EnsureRunning(m_server);
+    m_launcher.WhenReady(m_server, [this, url, Done = std::move(Done)]() mutable { Send(url, std::move(Done)); });
+}
+
+void TVolatilityClient::Send(const QUrl &url, TDone Done) {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
@@ -100,16 +100,4 @@ void TVolatilityClient::LookUp(const QString &Symbol, TDone Done) {
         m_pending.erase(serial);
         Done(Read(*ended, m_server));
     });
-}
-
-TVolatilityResult TVolatilityClient::Fetch(const QString &Symbol) {
-    std::optional<TVolatilityResult> result;
-    QEventLoop loop;
-    LookUp(Symbol, [&](const TVolatilityResult &answer) {
-        result = answer;
-        loop.quit();
-    });
-    if (!result)
-        loop.exec();
-    return result.value_or(Failed(QStringLiteral("程序正在退出")));
 }

@@ -38,10 +38,11 @@ public:
     // Done once from the event loop: the figures, or why there are none (the server's reason, a
     // transport failure, an answer that is no daily history).
     void LookUp(const QString &Symbol, TDone Done);
-    // The same, waiting with a local event loop.
-    TVolatilityResult Fetch(const QString &Symbol);
 
 private:
+    // Sends the request of Url; Done gets what it gives.
+    void Send(const QUrl &Url, TDone Done);
+
     QString m_server;
     TQuoteLimits m_limits;
     TGatewayLauncher m_launcher;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <optional>
@@ -69,12 +70,22 @@ protected:
     std::string StatusText() const {
         return Child<QStatusBar>("StatusBar1")->currentMessage().toStdString();
     }
-    // Chooses the menu item and lets the first look at the clock run.
+    // Chooses the menu item and lets the first look at the clock run, with the refresh it starts.
     void Choose(const char *item) {
         const std::string before = StatusText();
+        QSignalSpy looked(m_window->AutoRefresh(), &TAutoRefresh::Looked);
         MenuItem(item)->trigger();
+        if (std::string(item) != "actAutoRefreshOff")
+            EXPECT_TRUE(looked.wait(30000)) << "no look at the clock after " << item;
         EXPECT_TRUE(QTest::qWaitFor([&] { return StatusText() != before; }))
             << "the status bar stayed \"" << before << "\" after " << item;
+    }
+    // Looks at the clock and waits for the refresh it starts to end.
+    void Tick(TfrmNewMain &window) {
+        QSignalSpy looked(window.AutoRefresh(), &TAutoRefresh::Looked);
+        window.AutoRefresh()->Tick();
+        if (looked.isEmpty())
+            EXPECT_TRUE(looked.wait(30000)) << "the look at the clock did not end";
     }
     std::string ToolTip(int col, int row) const {
         return m_window->Grid().ToolTip(col, row).toStdString();
@@ -176,7 +187,9 @@ TEST_F(AutoRefreshWindowTest, aPriceNotRefreshedForTwoIntervalsIsMutedWithWhenIt
         mutedMeanwhile = window.Grid().Muted(2, 3);
         toolTipMeanwhile = ToolTip(2, 3);
     });
+    QSignalSpy ended(&window, &TfrmNewMain::RefreshEnded);
     QTest::mouseClick(Child<QPushButton>("btnGetRealPrice"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000)) << "the refresh did not end";
 
     // THEN it starts no refresh of its own, and the prices not yet asked for are stale
     ASSERT_TRUE(mutedMeanwhile.has_value()) << "nothing ran during the refresh";
@@ -203,7 +216,7 @@ TEST_F(AutoRefreshWindowTest, neverStartsWhileTheEditingDialogIsOpen) {
     ASSERT_EQ(driver.opened(), 1);
     EXPECT_EQ(requestsMeanwhile, 6u);
 
-    window.AutoRefresh()->Tick();
+    Tick(window);
 
     EXPECT_EQ(m_server.RequestCount(), 12u);
     EXPECT_EQ(StatusText(), QStringLiteral("实盘数据已更新：6 次请求全部成功（行情服务器 %1）；自动刷新：下次 10:00:20")
@@ -219,7 +232,7 @@ TEST_F(AutoRefreshWindowTest, aListFileThatCannotTakeThePricesPausesItAfterOneMe
     ASSERT_TRUE(QFile::rename(ListFile(), aside));
 
     m_now = Beijing("2026-12-16 10:00:10");
-    window.AutoRefresh()->Tick();
+    Tick(window);
 
     EXPECT_EQ(m_answerer.texts().size(), 1) << "the store's one message";
     const QString status = QString::fromStdString(StatusText());
@@ -229,7 +242,7 @@ TEST_F(AutoRefreshWindowTest, aListFileThatCannotTakeThePricesPausesItAfterOneMe
     EXPECT_FALSE(window.AutoRefresh()->NextRefresh().isValid());
     const size_t requests = m_server.RequestCount();
     m_now = Beijing("2026-12-16 10:00:20");
-    window.AutoRefresh()->Tick();
+    Tick(window);
     EXPECT_EQ(m_server.RequestCount(), requests) << "paused";
 
     // Choosing an interval again goes on.

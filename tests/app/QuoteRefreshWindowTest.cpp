@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -141,8 +142,22 @@ protected:
         list->SaveAllStocks();
     }
 
+    // Clicks the button; a click that starts a quote refresh waits for its end.
     void Click(const char *button) {
-        QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+        auto *pushButton = Child<QPushButton>(button);
+        const bool startsRefresh = std::string(button) == "btnGetRealPrice" && pushButton->isEnabled();
+        QSignalSpy ended(m_window.get(), &TfrmNewMain::RefreshEnded);
+        QTest::mouseClick(pushButton, Qt::LeftButton);
+        if (startsRefresh && ended.isEmpty())
+            ASSERT_TRUE(ended.wait(30000)) << "the refresh did not end";
+    }
+
+    // The window's FetchQuote, its answer waited for.
+    static double FetchQuote(TfrmNewMain &window, const QString &symbol, const QString &format) {
+        std::optional<double> price;
+        window.FetchQuote(symbol, format, [&price](double given) { price = given; });
+        EXPECT_TRUE(QTest::qWaitFor([&price] { return price.has_value(); }, 30000));
+        return price.value_or(-1);
     }
 
     void SelectRow(int row) {
@@ -467,9 +482,9 @@ TEST_F(QuoteRefreshWindowTest, fetchQuoteGivesThePriceAndKeepsTheLastStoredAnswe
     TfrmNewMain &window = OpenWindow();
     ASSERT_EQ(AnswerMemo(), "mmhtml");
 
-    EXPECT_EQ(window.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")), 1.5);
+    EXPECT_EQ(FetchQuote(window, QStringLiteral("580000.ss"), QStringLiteral("a")), 1.5);
     EXPECT_EQ(AnswerMemo(), "1.5\n580000.ss\n");
-    EXPECT_EQ(window.FetchQuote(QStringLiteral("999999.ss"), QStringLiteral("a")), 0);
+    EXPECT_EQ(FetchQuote(window, QStringLiteral("999999.ss"), QStringLiteral("a")), 0);
     EXPECT_EQ(AnswerMemo(), "1.5\n580000.ss\n") << "an error status stores no answer";
     EXPECT_EQ(ReadBytes(AnswerFile()), "1.5\r\n580000.ss\r\n");
 }
@@ -477,9 +492,9 @@ TEST_F(QuoteRefreshWindowTest, fetchQuoteGivesThePriceAndKeepsTheLastStoredAnswe
 TEST_F(QuoteRefreshWindowTest, fetchQuoteAndTheRefreshShareOneConnection) {
     TfrmNewMain &window = OpenWindow();
 
-    window.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    FetchQuote(window, QStringLiteral("580000.ss"), QStringLiteral("a"));
     Click("btnGetRealPrice");
-    window.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+    FetchQuote(window, QStringLiteral("600000.ss"), QStringLiteral("a"));
 
     const auto requests = m_server.Requests();
     ASSERT_EQ(requests.size(), 8u);

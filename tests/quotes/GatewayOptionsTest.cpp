@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,36 @@ namespace {
 
 QDate DateOf(TDateTime value) { return FromDateTime(value).date(); }
 
+// The answer of one look-up of the terms, waited for with a test-side event loop.
+TTermsAnswer Terms(TGatewayOptions &options, const QString &code) {
+    TTermsAnswer answer;
+    QEventLoop loop;
+    bool answered = false;
+    options.LookUp(code, [&](const TTermsAnswer &given) {
+        answer = given;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    return answer;
+}
+
+// The same for the chain form.
+TGatewayOptions::TChainAnswer Chain(TGatewayOptions &options, const QString &fund, const QString &month) {
+    TGatewayOptions::TChainAnswer answer;
+    QEventLoop loop;
+    bool answered = false;
+    options.Chain(fund, month, [&](const TGatewayOptions::TChainAnswer &given) {
+        answer = given;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    return answer;
+}
+
 class GatewayOptionsTest : public testing::Test {
 protected:
     FakeOptionGateway m_gateway;
@@ -23,7 +54,7 @@ protected:
 };
 
 TEST_F(GatewayOptionsTest, termsOfAShanghaiCallFillEveryFieldOfTheRow) {
-    const TTermsAnswer answer = m_options.Terms(QStringLiteral(" 10008123 "));
+    const TTermsAnswer answer = Terms(m_options, QStringLiteral(" 10008123 "));
 
     ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
     EXPECT_TRUE(answer.Failure.isEmpty());
@@ -50,7 +81,7 @@ TEST_F(GatewayOptionsTest, termsOfAShanghaiCallFillEveryFieldOfTheRow) {
 }
 
 TEST_F(GatewayOptionsTest, termsOfAShenzhenPut) {
-    const TTermsAnswer answer = m_options.Terms(QStringLiteral("90005043"));
+    const TTermsAnswer answer = Terms(m_options, QStringLiteral("90005043"));
     ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
     EXPECT_EQ(answer.Row->QZLX, 1);
     EXPECT_EQ(answer.Row->GPCode, "159915");
@@ -62,7 +93,7 @@ TEST_F(GatewayOptionsTest, termsOfAShenzhenPut) {
 
 // A Hong Kong warrant: the Hong Kong rule, A = 1 / entitlement ratio, its expiry the maturity.
 TEST_F(GatewayOptionsTest, termsOfAHongKongWarrantGiveARowOfTheHongKongRule) {
-    const TTermsAnswer answer = m_options.Terms(QStringLiteral("12345"));
+    const TTermsAnswer answer = Terms(m_options, QStringLiteral("12345"));
 
     ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
     const TStockInfo &row = *answer.Row;
@@ -82,7 +113,7 @@ TEST_F(GatewayOptionsTest, termsOfAHongKongWarrantGiveARowOfTheHongKongRule) {
 }
 
 TEST_F(GatewayOptionsTest, termsOfAnIndexWarrantWithoutPreviousCloses) {
-    const TTermsAnswer answer = m_options.Terms(QStringLiteral("24567"));
+    const TTermsAnswer answer = Terms(m_options, QStringLiteral("24567"));
     ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
     EXPECT_EQ(answer.Row->GPCode, "HSI");
     EXPECT_EQ(answer.Row->QZLX, 1);
@@ -100,7 +131,7 @@ class GatewayOptionsFailureTest : public GatewayOptionsTest,
                                   public testing::WithParamInterface<FailureRow> {};
 
 TEST_P(GatewayOptionsFailureTest, saysWhyAndGivesNoRow) {
-    const TTermsAnswer answer = m_options.Terms(QString::fromLatin1(GetParam().code));
+    const TTermsAnswer answer = Terms(m_options, QString::fromLatin1(GetParam().code));
     EXPECT_FALSE(answer.Row);
     EXPECT_TRUE(answer.Failure.contains(QString::fromUtf8(GetParam().contains)))
         << answer.Failure.toStdString();
@@ -117,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GatewayOptionsTest, anAnswerThatIsNoJsonIsAFailure) {
     m_gateway.Server().AnswerAlways("0.1234\r\n");
-    const TTermsAnswer answer = m_options.Terms(QStringLiteral("10008123"));
+    const TTermsAnswer answer = Terms(m_options, QStringLiteral("10008123"));
     EXPECT_FALSE(answer.Row);
     EXPECT_TRUE(answer.Failure.contains(QStringLiteral("不是期权数据"))) << answer.Failure.toStdString();
 }
@@ -127,12 +158,14 @@ TEST(GatewayOptionsServerTest, anUnreachableOrRefusedServerIsAFailure) {
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    TTermsAnswer answer = TGatewayOptions(address).Terms(QStringLiteral("10008123"));
+    TGatewayOptions unreachable(address);
+    TTermsAnswer answer = Terms(unreachable, QStringLiteral("10008123"));
     EXPECT_FALSE(answer.Row);
     EXPECT_TRUE(answer.Failure.startsWith(QStringLiteral("无法连接行情服务器 ") + address))
         << answer.Failure.toStdString();
 
-    answer = TGatewayOptions(QStringLiteral("file:///etc/passwd")).Terms(QStringLiteral("10008123"));
+    TGatewayOptions refused(QStringLiteral("file:///etc/passwd"));
+    answer = Terms(refused, QStringLiteral("10008123"));
     EXPECT_FALSE(answer.Row);
     EXPECT_EQ(answer.Failure, QStringLiteral("行情服务器地址无效：file:///etc/passwd"));
 }
@@ -153,7 +186,7 @@ TEST_F(GatewayOptionsTest, aLookUpAnswersFromTheEventLoopAndOnlyTheLatestCounts)
 }
 
 TEST_F(GatewayOptionsTest, aChainGivesCallsThenPutsByRisingStrike) {
-    const TGatewayOptions::TChainAnswer answer = m_options.Chain(QStringLiteral("510050"), QStringLiteral("2612"));
+    const TGatewayOptions::TChainAnswer answer = Chain(m_options, QStringLiteral("510050"), QStringLiteral("2612"));
     ASSERT_TRUE(answer.Chain) << answer.Failure.toStdString();
     EXPECT_EQ(answer.Chain->UnderlyingLast, 2.655);
     ASSERT_EQ(answer.Chain->Calls.size(), 6);
@@ -171,7 +204,7 @@ TEST_F(GatewayOptionsTest, aChainGivesCallsThenPutsByRisingStrike) {
     EXPECT_EQ(strikes, QStringList({"2.6", "2.65", "2.7", "2.8"}));
     EXPECT_EQ(NearestStrikes(answer.Chain->Puts, 2.655, 1).size(), 2);
 
-    const auto unknown = m_options.Chain(QStringLiteral("510050"), QStringLiteral("2701"));
+    const auto unknown = Chain(m_options, QStringLiteral("510050"), QStringLiteral("2701"));
     EXPECT_FALSE(unknown.Chain);
     EXPECT_TRUE(unknown.Failure.contains(QStringLiteral("HTTP 404")));
 }

@@ -5,6 +5,7 @@
 #include "PeakMemory.h"
 #include "QtPrinters.h"
 #include "quotes/QuoteClient.h"
+#include "FetchToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
 
     TQuoteResult Fetch(TQuoteLimits limits = {}, const QString &symbol = QStringLiteral("580000.ss")) {
         TQuoteClient client(m_server.Address(), AnswerFile(), limits);
-        return client.FetchQuote(symbol, QStringLiteral("a"));
+        return FetchToEnd(client, symbol, QStringLiteral("a"));
     }
 
     QTemporaryDir m_dir;
@@ -69,7 +70,7 @@ TEST_F(QuoteClientTest, shouldSendTheExactPathQueryAndHeaders) {
 
 TEST_F(QuoteClientTest, shouldSendToTheServerAddressWithoutItsTrailingSlash) {
     TQuoteClient client(m_server.Address() + QStringLiteral("/"), AnswerFile());
-    client.FetchQuote(QStringLiteral("000002.sz"), QStringLiteral("a"));
+    FetchToEnd(client, QStringLiteral("000002.sz"), QStringLiteral("a"));
 
     ASSERT_EQ(m_server.Requests().size(), 1u);
     EXPECT_EQ(m_server.Requests()[0].target, "/download/javasoft.beans?SYMBOLS=000002.sz&&format=a");
@@ -245,7 +246,7 @@ TEST_P(QuoteHostileServerTest, shouldGiveZeroWithinTheDeadlineInBoundedMemory) {
     const PeakMemory peak;
     QElapsedTimer elapsed;
     elapsed.start();
-    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    const TQuoteResult result = FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a"));
     const qint64 elapsedMs = elapsed.elapsed();
     const qint64 growthKiB = peak.GrowthKiB();
 
@@ -285,12 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QuoteClientTest, shouldKeepOnlyTheLastAnswerOwnerOnly) {
     TQuoteClient client(m_server.Address(), AnswerFile());
     m_server.AnswerAlways("1.5\nfirst answer, the longer one\n");
-    client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a"));
     m_server.AnswerAlways("2.5\n");
-    client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+    FetchToEnd(client, QStringLiteral("600000.ss"), QStringLiteral("a"));
     const QByteArray second = ReadBytes(AnswerFile());
     m_server.AnswerAlways("");
-    client.FetchQuote(QStringLiteral("000002.sz"), QStringLiteral("a"));
+    FetchToEnd(client, QStringLiteral("000002.sz"), QStringLiteral("a"));
 
     EXPECT_EQ(second, "2.5\n");
     EXPECT_EQ(ReadBytes(AnswerFile()), "");
@@ -335,13 +336,14 @@ TEST_F(QuoteClientTest, shouldGiveZeroWhenTheAnswerFileCannotBeWritten) {
 TEST_F(QuoteClientTest, shouldFailAndKeepTheLastAnswerWhenTheApplicationIsQuitting) {
     TQuoteClient client(m_server.Address(), AnswerFile());
     m_server.AnswerAlways("1.5\n");
-    ASSERT_EQ(client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a")).Price, 1.5);
+    ASSERT_EQ(FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a")).Price, 1.5);
     m_server.AnswerAlways("2.5\n");
     std::optional<TQuoteResult> result;
-    // Once the application was told to quit, every local event loop returns at once.
+    // The application is told to quit while the request is under way: it ends as interrupted.
     QTimer::singleShot(0, [&] {
         QCoreApplication::quit();
-        result = client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"));
+        client.FetchQuote(QStringLiteral("600000.ss"), QStringLiteral("a"),
+                          [&](const TQuoteResult &given) { result = given; });
     });
 
     QCoreApplication::exec(); // returns after the request; the next exec() runs normally again
@@ -377,7 +379,7 @@ TEST_P(QuoteInvalidServerTest, shouldFailEveryRequestWithoutSendingIt) {
                                .replace(QStringLiteral("$file"), secret);
     TQuoteClient client(server, AnswerFile());
 
-    const TQuoteResult result = client.FetchQuote(QStringLiteral("580000.ss"), QStringLiteral("a"));
+    const TQuoteResult result = FetchToEnd(client, QStringLiteral("580000.ss"), QStringLiteral("a"));
 
     EXPECT_EQ(result.Price, 0);
     EXPECT_EQ(result.Failure, TQuoteFailure::InvalidServer);

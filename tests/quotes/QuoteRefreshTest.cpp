@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "QtPrinters.h"
 #include "quotes/QuoteRefresh.h"
+#include "RefreshToEnd.h"
 #include "store/uXMLControl.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ protected:
 TEST_F(QuoteRefreshTest, shouldAskForEachWarrantBeforeItsStockWithTheExchangeSuffix) {
     UseWarrants({{"580000", "600000"}, {"030002", "000002"}});
 
-    MakeRefresh()->RefreshRealPrices();
+    RefreshToEnd(*MakeRefresh());
 
     EXPECT_EQ(m_server.Symbols(),
               (std::vector<std::string>{"580000.ss", "600000.ss", "030002.sz", "000002.sz"}));
@@ -142,7 +143,7 @@ TEST_F(QuoteRefreshTest, shouldAskAHongKongRowsCodesInHongKongAndMarkDelayedPric
         response.set_content("0.152\r\n", "text/plain");
     });
 
-    MakeRefresh()->RefreshRealPrices();
+    RefreshToEnd(*MakeRefresh());
 
     EXPECT_EQ(m_server.Symbols(), (std::vector<std::string>{"12345.hk", "00700.hk", "580000.ss", "600000.ss"}));
     const QRegularExpression delayed(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d；行情约延迟15分钟$"));
@@ -159,7 +160,7 @@ TEST_F(QuoteRefreshTest, shouldAskAnOptionAndItsFundOnTheirExchangesAndShowFourD
                              "text/plain");
     });
 
-    MakeRefresh()->RefreshRealPrices();
+    RefreshToEnd(*MakeRefresh());
 
     // The option row asks its two prices, then its two bases.
     EXPECT_EQ(m_server.Symbols(),
@@ -186,7 +187,7 @@ TEST_F(QuoteRefreshTest, shouldWriteThePricesThatArrivedAndKeepTheOthersEverywhe
     });
     auto refresh = MakeRefresh();
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXQZJG, 1.234);
     EXPECT_DOUBLE_EQ(m_store->Stocks[0].ZXGPJG, 19);
@@ -245,7 +246,7 @@ TEST_F(QuoteRefreshTest, shouldFetchTheLimitBasesOfAnOptionRowAndKeepTheOneThatF
     });
     auto refresh = MakeRefresh();
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     EXPECT_EQ(m_server.Requests().size(), 6u);
     std::vector<std::string> asked;
@@ -274,11 +275,11 @@ TEST_F(QuoteRefreshTest, shouldReplaceTheLastRefreshsMarksWithTheNextOnes) {
     UseWarrants(1);
     m_server.AnswerAlways("0\n");
     auto refresh = MakeRefresh();
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
     ASSERT_TRUE(m_grid.Muted(2, 1));
 
     m_server.AnswerAlways("1.5\n");
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
 
     EXPECT_FALSE(m_grid.Muted(2, 1));
     EXPECT_FALSE(m_grid.Muted(3, 1));
@@ -294,7 +295,7 @@ TEST_F(QuoteRefreshTest, shouldAskOnlyTheWarrantsAcceptedAndKeepTheOthersPricesA
     QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
     refresh->SetClock([&clock] { return clock; });
     m_server.AnswerAlways("1.5\n");
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
     const auto arrived = [&](int index) {
         return refresh->PriceMarks().Find(m_store->Stocks[index], TPriceMarks::WarrantPrice)->At;
     };
@@ -303,7 +304,7 @@ TEST_F(QuoteRefreshTest, shouldAskOnlyTheWarrantsAcceptedAndKeepTheOthersPricesA
     clock = clock.addSecs(10);
     m_server.AnswerAlways("2.5\n");
     m_progress.clear();
-    refresh->RefreshRealPrices([](const TStockInfo &record) { return record.SFLX != 3; });
+    RefreshToEnd(*refresh, [](const TStockInfo &record) { return record.SFLX != 3; });
 
     EXPECT_EQ(m_server.Symbols().size(), 6u + 4u);
     EXPECT_EQ(m_server.Symbols().back(), "000012.sz");
@@ -319,7 +320,7 @@ TEST_F(QuoteRefreshTest, shouldAskOnlyTheWarrantsAcceptedAndKeepTheOthersPricesA
     // WHEN the next request for a price fails, THEN its mark keeps when the price last arrived
     clock = clock.addSecs(10);
     m_server.AnswerAlways("0\n");
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
     EXPECT_FALSE(refresh->PriceMarks().Find(m_store->Stocks[2], TPriceMarks::WarrantPrice)->Fresh);
     EXPECT_EQ(arrived(2), clock.addSecs(-10));
     EXPECT_EQ(arrived(1), clock.addSecs(-20));
@@ -329,7 +330,7 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
     UseWarrants(2);
     auto refresh = MakeRefresh();
 
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
 
     EXPECT_EQ(refresh->SummaryText(),
               QStringLiteral("实盘数据已更新：4 次请求全部成功（行情服务器 %1）").arg(m_server.Address()));
@@ -389,7 +390,7 @@ TEST_P(QuoteRefreshFaultTest, shouldKeepEveryPriceGoOnAndCountTheFailures) {
     auto refresh = MakeRefresh(limits, server);
     const QByteArray fileBefore = ReadBytes(ListFile());
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     QString reason = QString::fromUtf8(GetParam().reason);
     if (reason.contains(QStringLiteral("%1")))
@@ -467,7 +468,7 @@ TEST_F(QuoteRefreshTest, shouldGoOnPastEveryHostileServerAndCountItsFailures) {
     });
     auto refresh = MakeRefresh({.Timeout = 4s});
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     for (int i = 0; i < static_cast<int>(warrants.size()); ++i) {
         SCOPED_TRACE(warrants[i].first.toStdString());
@@ -512,9 +513,9 @@ TEST_P(QuoteRefreshProgressTest, shouldMoveInProportionToTheWarrantsAnsweredFrom
     UseWarrants(GetParam().warrants);
     auto refresh = MakeRefresh();
 
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
     const std::vector<int> first = std::exchange(m_progress, {});
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
 
     EXPECT_EQ(first, GetParam().positions);
     EXPECT_EQ(m_progress, GetParam().positions); // a second refresh starts from 0 again
@@ -533,7 +534,7 @@ TEST_F(QuoteRefreshTest, shouldSendNothingWithoutWarrants) {
     UseWarrants(0);
     auto refresh = MakeRefresh();
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     EXPECT_TRUE(m_server.Requests().empty());
     EXPECT_EQ(refresh->RequestCount(), 0);
@@ -551,7 +552,7 @@ TEST_F(QuoteRefreshTest, shouldReportEachStoredAnswerAndLeaveTheLastInTheAnswerF
             response.set_content("1.5\r\n" + symbol + "\r\n", "text/plain");
     });
 
-    MakeRefresh()->RefreshRealPrices();
+    RefreshToEnd(*MakeRefresh());
 
     EXPECT_EQ(m_answers, (QStringList{"1.5\r\n580000.ss\r\n", "1.5\r\n600000.ss\r\n",
                                       "1.5\r\n000002.sz\r\n"}));
@@ -563,7 +564,7 @@ TEST_F(QuoteRefreshTest, shouldHandleEventsWhileARequestRuns) {
     std::optional<qsizetype> answersWhenTimerFired;
     QTimer::singleShot(0, [&] { answersWhenTimerFired = m_answers.size(); });
 
-    MakeRefresh()->RefreshRealPrices();
+    RefreshToEnd(*MakeRefresh());
 
     ASSERT_TRUE(answersWhenTimerFired.has_value());
     EXPECT_EQ(*answersWhenTimerFired, 0);
@@ -582,7 +583,7 @@ TEST_F(QuoteRefreshTest, shouldEndAtAListFileThatCannotBeWrittenKeepingWhatWasWr
 
     QString message;
     try {
-        refresh->RefreshRealPrices();
+        RefreshToEnd(*refresh);
         ADD_FAILURE() << "the refresh went on past a failed write";
     } catch (const std::exception &error) {
         message = QString::fromUtf8(error.what());
@@ -625,7 +626,7 @@ TEST_F(QuoteRefreshTest, shouldStopAtAListFileThatCannotBeReadToSaveThePrices) {
     });
     auto refresh = MakeRefresh();
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     // The store said once that it could not save, and nothing more was asked or written: the
     // second warrant's request, sent before the save, may or may not have reached the server.
@@ -659,7 +660,7 @@ TEST_F(QuoteRefreshTest, shouldStopWithoutWritingWhenTheApplicationQuitsDuringAR
     QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived,
                      [] { QCoreApplication::quit(); });
     std::optional<bool> started;
-    QTimer::singleShot(0, [&] { started = refresh->RefreshRealPrices(); });
+    QTimer::singleShot(0, [&] { started = refresh->Start(); });
 
     QCoreApplication::exec(); // returns after the refresh; the next exec() runs normally again
 
@@ -700,7 +701,7 @@ TEST_P(QuoteRefreshStopTest, shouldEndAfterTheRequestUnderWay) {
             refresh->Stop();
     });
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     EXPECT_EQ(m_server.Requests().size(), GetParam().requests);
     EXPECT_EQ(m_store->Stocks[0].ZXQZJG, GetParam().firstWarrantPrice);
@@ -726,11 +727,11 @@ TEST_F(QuoteRefreshTest, shouldRefuseASecondRefreshWhileOneRuns) {
     QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] {
         if (!secondStarted) {
             runningMeanwhile = refresh->IsRunning();
-            secondStarted = refresh->RefreshRealPrices();
+            secondStarted = refresh->Start();
         }
     });
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     EXPECT_EQ(secondStarted, false);
     EXPECT_TRUE(runningMeanwhile);
@@ -745,7 +746,7 @@ TEST_F(QuoteRefreshTest, shouldStopAtTheListsCurrentEndWhenItShrinks) {
     auto refresh = MakeRefresh();
     QObject::connect(refresh.get(), &TQuoteRefresh::AnswerReceived, [&] { m_store->Count = 1; });
 
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
 
     EXPECT_EQ(m_server.Requests().size(), 2u);
     EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 1.5);
@@ -773,7 +774,7 @@ TEST_P(QuoteRefreshReplacedWarrantTest, shouldNotGiveAWarrantReplacedMeanwhileTh
             m_store->Stocks[replaced].QZCode = QStringLiteral("580999");
     });
 
-    refresh->RefreshRealPrices();
+    RefreshToEnd(*refresh);
 
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -824,7 +825,7 @@ TEST_F(QuoteRefreshTest, shouldApplyParallelAnswersInListOrderEachOnItsOwnWarran
         appliedAtStep.push_back(applied);
     });
 
-    EXPECT_TRUE(refresh->RefreshRealPrices());
+    EXPECT_TRUE(RefreshToEnd(*refresh));
 
     ASSERT_EQ(appliedAtStep.size(), 60u);
     for (size_t step = 0; step < appliedAtStep.size(); ++step) {
