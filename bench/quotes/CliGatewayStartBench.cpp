@@ -12,7 +12,6 @@
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,13 +103,3 @@ void CliRefreshStartingTheGateway(benchmark::State &state) {
 BENCHMARK(CliRefreshStartingTheGateway)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 #include "FakeUpstreams.h"
 #include "GatewayProcess.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -153,13 +152,3 @@ void SlowClientsBesideANormalOne(benchmark::State &state) {
 BENCHMARK(SlowClientsBesideANormalOne)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(1);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
