@@ -9,6 +9,7 @@
 #include "common/TermsLookup.h"
 #include "dialogs/VolatilityLookup.h"
 #include "controls/uNumberEdit.h"
+#include "store/TableSnapshot.h"
 #include "store/uXMLControl.h"
 
 #include <QComboBox>
@@ -436,47 +437,41 @@ bool TfrmSetStockInfo::SaveByMode() {
     // Only a warrant in use can be changed or deleted.
     if (m_editMode != emAdd && (m_stockIndex < 0 || m_stockIndex >= store.Count))
         return false;
-    const auto tableBefore = store.Stocks;
-    const int countBefore = store.Count;
     // A change or delete that was not written puts the table back: a delete, so that a retry
     // deletes the same warrant and no other; a change, so that a later write of the whole list
     // (a delete, a quote refresh) cannot put into the file what the user was told was not saved.
-    // AddStock puts the table back itself.
-    const auto restoreTable = [&] {
-        store.Stocks = tableBefore;
-        store.Count = countBefore;
-    };
-    // Exceptions must not unwind through Qt's event handling, which calls this slot.
+    // Exceptions must not unwind through Qt's event handling, which calls this slot; the table
+    // is back before the message shows.
     try {
+        TTableSnapshot tableBefore(store);
+        bool written = false;
         switch (m_editMode) {
         case emAdd: {
             TStockInfo stock;
             ReadEnabledFieldsInto(stock);
             stock.RecState = 0;
-            return store.AddStock(stock);
+            written = store.AddStock(stock);
+            break;
         }
         case emDelete:
             store.RemoveStock(m_stockIndex);
-            if (store.SaveAllStocks())
-                return true;
-            restoreTable();
-            return false;
+            written = store.SaveAllStocks();
+            break;
         case emUpdate:
         case emManualPrice: {
             TStockInfo &stock = store.Stocks[m_stockIndex];
             ReadEnabledFieldsInto(stock);
             stock.RecState = 1;
             // The prices typed in this mode are what it is for: they go into the file too.
-            if (m_editMode == emUpdate ? store.SaveStock(m_stockIndex)
-                                       : store.SaveStockWithPrices(m_stockIndex))
-                return true;
-            restoreTable();
-            return false;
+            written = m_editMode == emUpdate ? store.SaveStock(m_stockIndex)
+                                             : store.SaveStockWithPrices(m_stockIndex);
+            break;
         }
         }
+        if (written)
+            tableBefore.Keep();
+        return written;
     } catch (const std::exception &error) {
-        if (m_editMode != emAdd)
-            restoreTable();
         QMessageBox::critical(this, MessageBoxTitle, QString::fromUtf8(error.what()));
     }
     return false;

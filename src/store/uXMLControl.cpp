@@ -5,6 +5,7 @@
 #include "store/DefaultListFile.h"
 #include "store/ListDocument.h"
 #include "store/StockElement.h"
+#include "store/TableSnapshot.h"
 #include "store/ListFileWriter.h"
 #include "common/NumberText.h"
 
@@ -188,38 +189,26 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
 bool TLocalSetInfo::AddStocks(const QList<TStockInfo> &Added) {
     if (Added.size() > MaxStocks - Count)
         return false;
-    const TStockTable before = Stocks;
+    // When nothing was written the table goes back as it was: a table that kept the warrants
+    // would write them, or a gap before the next one, with a later operation, and a retry would
+    // add them twice.
+    TTableSnapshot before(*this);
     const int countBefore = Count;
-    const int oldCurrentIndex = CurrentIndex;
     for (const TStockInfo &stock : Added) {
         Stocks[Count] = stock;
         Stocks[Count].RecState = 0;
         ++Count;
     }
-    // When nothing was written the table goes back as it was: a table that kept the warrants
-    // would write them, or a gap before the next one, with a later operation, and a retry would
-    // add them twice.
-    const auto undo = [&] {
-        Stocks = before;
-        Count = countBefore;
-        CurrentIndex = oldCurrentIndex;
-    };
-    bool written = false;
-    try {
-        written = Rewrite([&](TListDocument &document) {
-            for (int i = countBefore; i < Count; ++i)
-                WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
-                           Stocks[i], true);
-            WriteStockCount(document, Count);
-        });
-    } catch (...) {
-        undo();
-        throw;
-    }
-    if (!written)
-        undo();
-    else
+    const bool written = Rewrite([&](TListDocument &document) {
+        for (int i = countBefore; i < Count; ++i)
+            WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
+                       Stocks[i], true);
+        WriteStockCount(document, Count);
+    });
+    if (written) {
+        before.Keep();
         CurrentIndex = Count;
+    }
     return written;
 }
 
@@ -240,22 +229,12 @@ bool TLocalSetInfo::RemoveStocks(const QList<int> &Indexes) {
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     if (!sorted.isEmpty() && (sorted.front() < 0 || sorted.back() >= Count))
         return false;
-    const TStockTable before = Stocks;
-    const int countBefore = Count;
+    TTableSnapshot before(*this);
     for (auto index = sorted.crbegin(); index != sorted.crend(); ++index)
         RemoveStock(*index);
-    bool written = false;
-    try {
-        written = SaveAllStocks();
-    } catch (...) {
-        Stocks = before;
-        Count = countBefore;
-        throw;
-    }
-    if (!written) {
-        Stocks = before;
-        Count = countBefore;
-    }
+    const bool written = SaveAllStocks();
+    if (written)
+        before.Keep();
     return written;
 }
 

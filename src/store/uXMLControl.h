@@ -132,6 +132,8 @@ public:
     int Count = 0;
 
 private:
+    friend class TTableSnapshot; // puts CurrentIndex back with the records
+
     // One store operation's writes: parses the file once, lets `change` set its attributes and
     // replaces the file once. A file that cannot be read shows "保存失败：<path>", nothing is
     // written and the result is false; a file that cannot be replaced throws EListFileError and
