@@ -287,7 +287,7 @@ void TQuoteRefresh::Commit() {
         if (record.QZCode != m_requests[size_t(RequestsPerWarrant * i + WarrantPrice)].Code ||
             record.GPCode != m_requests[size_t(RequestsPerWarrant * i + StockPrice)].Code)
             continue;
-        const TPriceWrite write{i, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
+        const TPriceWrite write{i, record.QZCode, record.GPCode, answer(WarrantPrice).has_value(), answer(StockPrice).has_value(),
                                 answer(WarrantBase).has_value(), answer(StockBase).has_value()};
         if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
             continue;
