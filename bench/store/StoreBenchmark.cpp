@@ -6,6 +6,7 @@
 
 #include "MeasureAgainstFloor.h"
 #include "SixtyWarrantList.h"
+#include "store/ListFileLock.h"
 #include "store/uXMLControl.h"
 
 #include <QElapsedTimer>
@@ -99,6 +100,44 @@ void SetRiskFreeRate(benchmark::State &state) {
                         [&store] { store.SetRiskFreeRate(0.018); });
 }
 
+// The quote refresh's group commit of all 60 warrants' two prices, new ones each time (a file
+// whose bytes would not change is not written again), beside one atomic write.
+QList<TPriceWrite> EveryPrice(const TLocalSetInfo &store) {
+    QList<TPriceWrite> writes;
+    for (int i = 0; i < store.Count; ++i)
+        writes.append({i, store.Stocks[i].QZCode, store.Stocks[i].GPCode});
+    return writes;
+}
+
+void SaveNewPrices(TLocalSetInfo &store, const QList<TPriceWrite> &writes) {
+    static int round = 0;
+    ++round;
+    for (int i = 0; i < store.Count; ++i) {
+        store.Stocks[i].ZXQZJG = 1 + round % 2 * 0.25;
+        store.Stocks[i].ZXGPJG = 4 + round % 2 * 0.5;
+    }
+    store.SavePrices(writes);
+}
+
+void SavePrices(benchmark::State &state) {
+    const QByteArray bytes = FileBytes();
+    TLocalSetInfo store(File().Path());
+    store.LoadAll();
+    const QList<TPriceWrite> writes = EveryPrice(store);
+    MeasureAgainstFloor(state, [&bytes] { AtomicWrite(bytes); }, [&] { SaveNewPrices(store, writes); });
+}
+
+// What the list file's lock costs a refresh: taking and letting go of it (the work) beside the
+// whole group commit that takes it once (the floor), so that the ratio is the lock's share of a
+// refresh's write, 0.05 at most.
+void ListFileLockInSavePrices(benchmark::State &state) {
+    TLocalSetInfo store(File().Path());
+    store.LoadAll();
+    const QList<TPriceWrite> writes = EveryPrice(store);
+    MeasureAgainstFloor(state, [&] { SaveNewPrices(store, writes); },
+                        [] { const TListFileLock lock(File().Path(), TLocalSetInfo::DefaultLockWait); });
+}
+
 // Each operation's time beside its floor's: the counter ratio is the operation's time over the
 // floor's. The floor of LoadAll is one read and parse of the file, that of the writes one atomic
 // write of it.
@@ -106,6 +145,8 @@ BENCHMARK(LoadAll)->UseManualTime();
 BENCHMARK(SaveAllStocks)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveStock)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SetRiskFreeRate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePrices)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ListFileLockInSavePrices)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -454,8 +454,7 @@ bool TfrmSetStockInfo::SaveByMode() {
             break;
         }
         case emDelete:
-            store.RemoveStock(m_stockIndex);
-            written = store.SaveAllStocks();
+            written = store.RemoveStocks({m_stockIndex});
             break;
         case emUpdate:
         case emManualPrice: {

@@ -5,15 +5,21 @@
 #include "store/uXMLControl.h"
 
 TCommitResult CommitPrices(TLocalSetInfo &Store, const std::vector<TArrivedPrices> &Arrived,
-                           std::exception_ptr &Error) {
+                           std::exception_ptr &Error, int &Dropped) {
+    Dropped = 0;
     TTableSnapshot before(Store);
     QList<TPriceWrite> writes;
     for (const TArrivedPrices &arrived : Arrived) {
         TStockInfo &record = Store.Stocks[arrived.Index];
         if (record.QZCode != arrived.WarrantCode || record.GPCode != arrived.StockCode)
             continue;
-        const TPriceWrite write{arrived.Index, arrived.WarrantPrice.has_value(), arrived.StockPrice.has_value(),
-                                arrived.WarrantBase.has_value(), arrived.StockBase.has_value()};
+        const TPriceWrite write{arrived.Index,
+                                arrived.WarrantCode,
+                                arrived.StockCode,
+                                arrived.WarrantPrice.has_value(),
+                                arrived.StockPrice.has_value(),
+                                arrived.WarrantBase.has_value(),
+                                arrived.StockBase.has_value()};
         if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
             continue;
         writes.append(write);
@@ -25,7 +31,7 @@ TCommitResult CommitPrices(TLocalSetInfo &Store, const std::vector<TArrivedPrice
             record.BDQSPJ = arrived.StockBase;
     }
     try {
-        if (!writes.isEmpty() && !Store.SavePrices(writes))
+        if (!writes.isEmpty() && !Store.SavePrices(writes, &Dropped))
             return TCommitResult::SaveRefused;
     } catch (...) {
         Error = std::current_exception();

@@ -28,6 +28,8 @@ enum class TCommitResult { Written, SaveRefused, WriteFailed };
 // for keeps its record as it is. Written when nothing needed writing too. When the store refuses
 // the write every record goes back as it was: SaveRefused when the file could not be read (after
 // the store's message), WriteFailed when it could not be replaced, Error then holding the store's
-// exception.
+// exception. The write goes to the rows of the file that hold each warrant's codes, wherever they
+// are now; Dropped counts the warrants no row of the file holds any more (another program removed
+// them), whose prices stay in the records only.
 TCommitResult CommitPrices(TLocalSetInfo &Store, const std::vector<TArrivedPrices> &Arrived,
-                           std::exception_ptr &Error);
+                           std::exception_ptr &Error, int &Dropped);

@@ -278,8 +278,10 @@ void TQuoteRefresh::Commit() {
                            request(StockPrice).Price, request(WarrantBase).Price, request(StockBase).Price});
     }
     m_committing = true;
-    const TCommitResult result = CommitPrices(m_store, arrived, m_writeError);
+    int dropped = 0;
+    const TCommitResult result = CommitPrices(m_store, arrived, m_writeError, dropped);
     m_committing = false;
+    CountDropped(dropped);
     std::optional<TRefreshOutcome> refused;
     if (result == TCommitResult::SaveRefused)
         refused = TRefreshOutcome::SaveFailed;
@@ -368,6 +370,14 @@ TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
     ++m_requestCount;
     CountFailure(Symbol, result);
     return result;
+}
+
+void TQuoteRefresh::CountDropped(int Dropped) {
+    if (Dropped > 0 && m_failureCount == 0) {
+        m_firstFailedSymbol = m_store.FileName();
+        m_firstFailureReason = QStringLiteral("列表已被其他程序修改");
+    }
+    m_failureCount += Dropped;
 }
 
 void TQuoteRefresh::CountFailure(const QString &Symbol, const TQuoteResult &Result) {

@@ -162,6 +162,9 @@ private:
     // for the summary.
     TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol);
     void CountFailure(const QString &Symbol, const TQuoteResult &Result);
+    // Warrants whose prices arrived but whose rows another program removed from the file count
+    // as failures, "列表已被其他程序修改" naming the list file.
+    void CountDropped(int Dropped);
     // Marks the prices of warrant `Index` and shows them in its grid row.
     void MarkPrices(int Index);
     // Reports a stored answer through AnswerReceived.

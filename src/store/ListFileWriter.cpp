@@ -17,27 +17,26 @@ namespace {
     throw EListFileError(QStringLiteral("保存失败：%1（%2）").arg(path, reason));
 }
 
-// The file a save replaces: the end of a chain of symbolic links, or `path` itself.
-QString ReplacedFile(const QString &path) {
+} // namespace
+
+QString ListFileTarget(const QString &path) {
     const QString target = QFileInfo(path).canonicalFilePath();
     return target.isEmpty() ? path : target;
 }
-
-} // namespace
 
 QString SavingFileName(const QString &path) {
     return path + QStringLiteral(".saving");
 }
 
 void RemoveInterruptedSave(const QString &path) {
-    QFile::remove(SavingFileName(ReplacedFile(path)));
+    QFile::remove(SavingFileName(ListFileTarget(path)));
 }
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes) {
     // QSaveFile alone renames over the file from a randomly named link, which a kill between the
     // link and the rename leaves behind under a name nobody can tell from a user's own file. The
     // fixed saving name can be cleared safely; QSaveFile still writes it whole or not at all.
-    const QString target = ReplacedFile(path);
+    const QString target = ListFileTarget(path);
     const QString saving = SavingFileName(target);
     QFile::remove(saving);
     QSaveFile file(saving);

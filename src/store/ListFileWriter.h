@@ -11,6 +11,9 @@
 // step fails; the old file (or its absence) then stays as it was and the saving file is gone.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
+// The file a save of `path` replaces: the end of a chain of symbolic links, or `path` itself.
+QString ListFileTarget(const QString &path);
+
 // The name the new content of `path` has while it is being saved: "<path>.saving". A process
 // killed between writing it and the rename leaves it behind; the file itself is then intact.
 QString SavingFileName(const QString &path);

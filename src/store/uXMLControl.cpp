@@ -4,9 +4,10 @@
 #include "common/ConvertError.h"
 #include "store/DefaultListFile.h"
 #include "store/ListDocument.h"
-#include "store/StockElement.h"
-#include "store/TableSnapshot.h"
+#include "store/ListFileError.h"
+#include "store/ListFileLock.h"
 #include "store/ListFileWriter.h"
+#include "store/StockElement.h"
 #include "common/NumberText.h"
 
 #include <QDir>
@@ -45,6 +46,9 @@ QString ReadFailedMessage(const QString &path, const TListDocument &document) {
 }
 QString SaveFailedMessage(const QString &path, const TListDocument &document) {
     return QStringLiteral("保存失败：%1（%2）").arg(path, document.Failure());
+}
+QString BusyMessage(const QString &path) {
+    return QStringLiteral("列表文件正被其他程序使用：%1").arg(path);
 }
 
 // A date-time for WriteValue, told apart from a plain double.
@@ -87,8 +91,15 @@ QString DefaultListFilePath() {
 
 QVariant DateTimeValue(TDateTime value) { return QVariant::fromValue(TDateTimeValue{value}); }
 
-TLocalSetInfo::TLocalSetInfo(const QString &fileName)
-    : m_fileName(QFileInfo(fileName).absoluteFilePath()) {
+TLocalSetInfo::TLocalSetInfo(const QString &fileName, std::chrono::milliseconds lockWait)
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_lockWait(lockWait) {
+    const TListFileLock lock(m_fileName, m_lockWait);
+    if (lock.TimedOut()) {
+        // The saving file left there may be the holder's save under way; the next save clears it.
+        if (!QFileInfo::exists(m_fileName))
+            throw EListFileError(BusyMessage(m_fileName));
+        return;
+    }
     RemoveInterruptedSave(m_fileName);
     if (!QFileInfo::exists(m_fileName))
         CreateDefaultFile(m_fileName);
@@ -101,32 +112,122 @@ bool TLocalSetInfo::CreateDefaultFile(const QString &FileName) {
     return true;
 }
 
-bool TLocalSetInfo::Rewrite(const std::function<void(TListDocument &)> &change) {
-    TListDocument document;
-    if (!document.Load(m_fileName)) {
-        ShowStoreMessage(SaveFailedMessage(m_fileName, document));
+bool TLocalSetInfo::Locked(const std::function<bool()> &operation) {
+    const TListFileLock lock(m_fileName, m_lockWait);
+    if (lock.TimedOut()) {
+        ShowStoreMessage(BusyMessage(m_fileName));
         return false;
     }
-    change(document);
-    document.Save(m_fileName);
-    return true;
+    return operation();
+}
+
+void TLocalSetInfo::ShowChangedElsewhere() const {
+    ShowStoreMessage(QStringLiteral("列表已被其他程序修改：%1").arg(m_fileName));
+}
+
+bool TLocalSetInfo::Rewrite(const std::function<void(TListDocument &)> &change) {
+    return Locked([&] {
+        TListDocument document;
+        if (!document.Load(m_fileName)) {
+            ShowStoreMessage(SaveFailedMessage(m_fileName, document));
+            return false;
+        }
+        change(document);
+        document.Save(m_fileName);
+        return true;
+    });
+}
+
+bool TLocalSetInfo::ChangeRows(
+    const std::function<bool(TListDocument &, const TStockTable &Fresh, int FreshCount)> &change,
+    bool adopt) {
+    return Locked([&] {
+        TListDocument document;
+        if (!document.Load(m_fileName)) {
+            ShowStoreMessage(SaveFailedMessage(m_fileName, document));
+            return false;
+        }
+        TStockTable table;
+        const int freshCount = ReadTable(document, table);
+        if (!change(document, table, freshCount))
+            return false;
+        if (!adopt) {
+            document.Save(m_fileName);
+            return true;
+        }
+        const int count = ReadTable(document, table); // as written, read before the write
+        document.Save(m_fileName);
+        KeepPriceMarks(table, count);
+        Adopt(table, count);
+        return true;
+    });
+}
+
+int TLocalSetInfo::ReadTable(TListDocument &Document, TStockTable &Table) const {
+    const int count = StockCountOf(Document);
+    ReadRows(Document, Table, count);
+    return count;
+}
+
+int TLocalSetInfo::StockCountOf(TListDocument &Document) {
+    const pugi::xml_node section = Document.Child(Document.Root(), StockInfoSection);
+    const std::optional<QString> countText =
+        TListDocument::Attribute(Document.Child(section, PubInfoElement), "StockCount");
+    return std::clamp(countText ? TryStrToInt(*countText).value_or(0) : 0, 0, MaxStocks);
+}
+
+void TLocalSetInfo::ReadRows(TListDocument &Document, TStockTable &Table, int count) const {
+    std::optional<TDateTime> yearFromNow;
+    const auto aYearFromNow = [&yearFromNow] {
+        if (!yearFromNow)
+            yearFromNow = Now() + 365;
+        return *yearFromNow;
+    };
+    const pugi::xml_node section = Document.Child(Document.Root(), StockInfoSection);
+    const std::array<pugi::xml_node, MaxStocks> elements = FindStockElements(section, count);
+    for (int i = 0; i < count; ++i) {
+        const pugi::xml_node element =
+            elements[i] ? elements[i] : Document.Child(section, StockElementName(i + 1).c_str());
+        ReadStock(element, m_fileName, Table[i], aYearFromNow);
+    }
+}
+
+void TLocalSetInfo::KeepPriceMarks(TStockTable &Table, int count) const {
+    std::array<bool, MaxStocks> taken{};
+    for (int row = 0; row < count; ++row)
+        for (int i = 0; i < Count; ++i)
+            if (!taken[i] && CodesOf(Stocks[i]) == CodesOf(Table[row])) {
+                taken[i] = true;
+                Table[row].PriceValid = Stocks[i].PriceValid;
+                break;
+            }
+}
+
+void TLocalSetInfo::Adopt(const TStockTable &Table, int count) {
+    Count = count;
+    for (int i = 0; i < MaxStocks; ++i) {
+        Stocks[i] = i < count ? Table[i] : TStockInfo{};
+        m_rowCodes[i] = CodesOf(Stocks[i]);
+    }
 }
 
 bool TLocalSetInfo::ReadValue(const QString &Section, const QString &Element,
                               const QString &AttrName, QVariant &Value) {
-    TListDocument document;
-    if (!document.Load(m_fileName)) {
-        ShowStoreMessage(ReadFailedMessage(m_fileName, document));
-        return false;
-    }
-    const pugi::xml_node element =
-        document.Element(Section.toUtf8().constData(), Element.toUtf8().constData());
-    const std::optional<QString> text =
-        TListDocument::Attribute(element, AttrName.toUtf8().constData());
-    Value = text ? QVariant(*text) : QVariant();
-    if (document.Changed())
-        document.Save(m_fileName);
-    return true;
+    return Locked([&] {
+        TListDocument document;
+        if (!document.Load(m_fileName)) {
+            ShowStoreMessage(ReadFailedMessage(m_fileName, document));
+            return false;
+        }
+        const pugi::xml_node element =
+            document.Element(Section.toUtf8().constData(), Element.toUtf8().constData());
+        const std::optional<QString> text =
+            TListDocument::Attribute(element, AttrName.toUtf8().constData());
+        Value = text ? QVariant(*text) : QVariant();
+        if (document.Changed())
+            document.Save(m_fileName);
+        return true;
+    });
 }
 
 bool TLocalSetInfo::WriteValue(const QString &Section, const QString &Element,
@@ -145,41 +246,27 @@ bool TLocalSetInfo::WriteValues(const QString &Section, const QString &Element,
 }
 
 bool TLocalSetInfo::LoadAll() {
-    TListDocument document;
-    if (!document.Load(m_fileName)) {
-        ShowStoreMessage(ReadFailedMessage(m_fileName, document));
-        Count = 0;
-        return false;
-    }
-    const pugi::xml_node section =
-        document.Child(document.Root(), StockInfoSection);
-    const std::optional<QString> countText =
-        TListDocument::Attribute(document.Child(section, PubInfoElement), "StockCount");
-    const int count = countText ? TryStrToInt(*countText).value_or(0) : 0;
-    Count = std::clamp(count, 0, MaxStocks);
-
-    std::optional<TDateTime> yearFromNow;
-    const auto aYearFromNow = [&yearFromNow] {
-        if (!yearFromNow)
-            yearFromNow = Now() + 365;
-        return *yearFromNow;
-    };
-    const std::array<pugi::xml_node, MaxStocks> elements = FindStockElements(section, Count);
-    try {
-        for (int i = 0; i < Count; ++i) {
-            const pugi::xml_node element =
-                elements[i] ? elements[i] : document.Child(section, StockElementName(i + 1).c_str());
-            ReadStock(element, m_fileName, Stocks[i], aYearFromNow);
+    return Locked([&] {
+        TListDocument document;
+        if (!document.Load(m_fileName)) {
+            ShowStoreMessage(ReadFailedMessage(m_fileName, document));
+            Count = 0;
+            return false;
         }
-    } catch (const EConvertError &) {
-        // An element created for the failing read is saved before the error goes on.
+        Count = StockCountOf(document);
+        try {
+            ReadRows(document, Stocks, Count);
+        } catch (const EConvertError &) {
+            // An element created for the failing read is saved before the error goes on.
+            if (document.Changed())
+                document.Save(m_fileName);
+            throw;
+        }
         if (document.Changed())
             document.Save(m_fileName);
-        throw;
-    }
-    if (document.Changed())
-        document.Save(m_fileName);
-    return true;
+        Adopt(Stocks, Count);
+        return true;
+    });
 }
 
 bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
@@ -187,26 +274,26 @@ bool TLocalSetInfo::AddStock(const TStockInfo &Stock) {
 }
 
 bool TLocalSetInfo::AddStocks(const QList<TStockInfo> &Added) {
-    if (Added.size() > MaxStocks - Count)
-        return false;
-    // When nothing was written the table goes back as it was: a table that kept the warrants
-    // would write them, or a gap before the next one, with a later operation, and a retry would
-    // add them twice.
-    TTableSnapshot before(*this);
-    const int countBefore = Count;
-    for (const TStockInfo &stock : Added) {
-        Stocks[Count] = stock;
-        Stocks[Count].RecState = 0;
-        ++Count;
-    }
-    const bool written = Rewrite([&](TListDocument &document) {
-        for (int i = countBefore; i < Count; ++i)
-            WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
-                       Stocks[i], true);
-        WriteStockCount(document, Count);
+    // Appended after the rows the file holds now, which another program may have added to.
+    const bool written = ChangeRows([&](TListDocument &document, const TStockTable &, int freshCount) {
+        if (Added.size() > MaxStocks - freshCount) {
+            if (freshCount != Count) // the caller's own check saw room
+                ShowChangedElsewhere();
+            return false;
+        }
+        int count = freshCount;
+        for (TStockInfo stock : Added) {
+            stock.RecState = 0;
+            ++count;
+            WriteStock(document, document.Element(StockInfoSection, StockElementName(count).c_str()),
+                       stock, true);
+        }
+        WriteStockCount(document, count);
+        return true;
     });
     if (written) {
-        before.Keep();
+        for (int i = Count - int(Added.size()); i < Count; ++i)
+            Stocks[i].RecState = 0; // added
         CurrentIndex = Count;
     }
     return written;
@@ -229,13 +316,31 @@ bool TLocalSetInfo::RemoveStocks(const QList<int> &Indexes) {
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     if (!sorted.isEmpty() && (sorted.front() < 0 || sorted.back() >= Count))
         return false;
-    TTableSnapshot before(*this);
-    for (auto index = sorted.crbegin(); index != sorted.crend(); ++index)
-        RemoveStock(*index);
-    const bool written = SaveAllStocks();
-    if (written)
-        before.Keep();
-    return written;
+    return ChangeRows([&](TListDocument &document, const TStockTable &fresh, int freshCount) {
+        std::array<bool, MaxStocks> removed{};
+        for (const int index : sorted) {
+            const TWarrantCodes chosen = CodesOf(Stocks[index]);
+            const auto holds = [&](int row) { return !removed[row] && CodesOf(fresh[row]) == chosen; };
+            int row = index < freshCount && holds(index) ? index : 0;
+            while (row < freshCount && !holds(row))
+                ++row;
+            if (row < freshCount)
+                removed[row] = true;
+        }
+        // The rows before the first removed one stay as the file holds them.
+        int kept = 0;
+        while (kept < freshCount && !removed[kept])
+            ++kept;
+        for (int row = kept; row < freshCount; ++row) {
+            if (removed[row])
+                continue;
+            ++kept;
+            WriteStock(document, document.Element(StockInfoSection, StockElementName(kept).c_str()),
+                       fresh[row], true);
+        }
+        WriteStockCount(document, kept);
+        return true;
+    });
 }
 
 bool TLocalSetInfo::RemoveStock(int Index) {
@@ -259,47 +364,80 @@ bool TLocalSetInfo::SaveStockWithPrices(int Index) {
 bool TLocalSetInfo::WriteStockAt(int Index, bool withPrices) {
     if (Index < 0 || Index >= MaxStocks)
         return false;
-    CurrentIndex = Index;
-    Stocks[Index].RecState = 1;
-    return Rewrite([&](TListDocument &document) {
+    TStockInfo changed = Stocks[Index];
+    changed.RecState = 1;
+    const bool written = ChangeRows([&](TListDocument &document, const TStockTable &fresh, int freshCount) {
+        // The user chose the warrant this table held there; another program may have put
+        // another one in its place.
+        if (Index >= freshCount || CodesOf(fresh[Index]) != m_rowCodes[Index]) {
+            ShowChangedElsewhere();
+            return false;
+        }
         WriteStock(document, document.Element(StockInfoSection, StockElementName(Index + 1).c_str()),
-                   Stocks[Index], withPrices);
-        WriteStockCount(document, Count);
+                   changed, withPrices);
+        return true;
     });
+    if (written) {
+        // The record stays as its caller made it: prices typed but not written show until the
+        // next read.
+        Stocks[Index] = changed;
+        CurrentIndex = Index;
+    }
+    return written;
 }
 
 bool TLocalSetInfo::SaveAllStocks() {
-    return Rewrite([&](TListDocument &document) {
+    const bool written = Rewrite([&](TListDocument &document) {
         for (int i = 0; i < Count; ++i)
             WriteStock(document, document.Element(StockInfoSection, StockElementName(i + 1).c_str()),
                        Stocks[i], true);
         WriteStockCount(document, Count);
     });
+    if (written)
+        for (int i = 0; i < MaxStocks; ++i)
+            m_rowCodes[i] = i < Count ? CodesOf(Stocks[i]) : TWarrantCodes{};
+    return written;
 }
 
 bool TLocalSetInfo::SavePrices(int Index) {
-    return SavePrices(QList<TPriceWrite>{{Index}});
+    if (Index < 0 || Index >= MaxStocks)
+        return false;
+    return SavePrices(QList<TPriceWrite>{{Index, Stocks[Index].QZCode, Stocks[Index].GPCode}});
 }
 
-bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes) {
+bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes, int *Dropped) {
     for (const TPriceWrite &write : Writes)
         if (write.Index < 0 || write.Index >= MaxStocks)
             return false;
-    return Rewrite([&](TListDocument &document) {
+    int dropped = 0;
+    const bool written = ChangeRows([&](TListDocument &document, const TStockTable &fresh, int freshCount) {
+        const pugi::xml_node section = document.Child(document.Root(), StockInfoSection);
+        const std::array<pugi::xml_node, MaxStocks> elements = FindStockElements(section, freshCount);
         for (const TPriceWrite &write : Writes) {
             const TStockInfo &stock = Stocks[write.Index];
-            const pugi::xml_node element =
-                document.Element(StockInfoSection, StockElementName(write.Index + 1).c_str());
-            if (write.WarrantPrice)
-                document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
-            if (write.StockPrice)
-                document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
-            if (write.WarrantBase && stock.HYQJSJ)
-                document.SetAttribute(element, "HYQJSJ", FloatToStr(*stock.HYQJSJ));
-            if (write.StockBase && stock.BDQSPJ)
-                document.SetAttribute(element, "BDQSPJ", FloatToStr(*stock.BDQSPJ));
+            const TWarrantCodes asked{write.QZCode, write.GPCode};
+            bool listed = false;
+            for (int row = 0; row < freshCount; ++row) {
+                if (CodesOf(fresh[row]) != asked)
+                    continue;
+                listed = true;
+                const pugi::xml_node element = elements[row];
+                if (write.WarrantPrice)
+                    document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
+                if (write.StockPrice)
+                    document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));
+                if (write.WarrantBase && stock.HYQJSJ)
+                    document.SetAttribute(element, "HYQJSJ", FloatToStr(*stock.HYQJSJ));
+                if (write.StockBase && stock.BDQSPJ)
+                    document.SetAttribute(element, "BDQSPJ", FloatToStr(*stock.BDQSPJ));
+            }
+            dropped += !listed;
         }
-    });
+        return true;
+    }, false);
+    if (written && Dropped)
+        *Dropped = dropped;
+    return written;
 }
 
 double TLocalSetInfo::GetRiskFreeRate() {

@@ -50,11 +50,32 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<TLocalSetInfo> m_store;
     QStringList m_messages;
+    int m_dropped = -1;
 };
+
+// Another program removed the first warrant from the file after the requests went out, which moved
+// the second one up: the second's prices go to the row that holds it now, the first's are dropped
+// and counted, and no price lands in another warrant's row.
+TEST_F(PriceCommitTest, writesGoToTheRowsThatHoldTheWarrantNow) {
+    {
+        auto other = Reread();
+        ASSERT_TRUE(other->RemoveStocks({0}));
+    }
+    std::exception_ptr error;
+    EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error, m_dropped), TCommitResult::Written);
+
+    EXPECT_EQ(m_dropped, 1);
+    const auto file = Reread();
+    ASSERT_EQ(file->Count, 1);
+    EXPECT_EQ(file->Stocks[0].QZCode, QStringLiteral("10008123"));
+    EXPECT_EQ(file->Stocks[0].ZXQZJG, 0.1301);
+    EXPECT_EQ(file->Stocks[0].HYQJSJ, 0.1234);
+    EXPECT_FALSE(error);
+}
 
 TEST_F(PriceCommitTest, writesOnlyWhatArrivedInOneOperation) {
     std::exception_ptr error;
-    EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error), TCommitResult::Written);
+    EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error, m_dropped), TCommitResult::Written);
 
     const auto file = Reread();
     for (const TLocalSetInfo *store : {m_store.get(), file.get()}) {
@@ -67,12 +88,13 @@ TEST_F(PriceCommitTest, writesOnlyWhatArrivedInOneOperation) {
     }
     EXPECT_FALSE(error);
     EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(m_dropped, 0);
 }
 
 TEST_F(PriceCommitTest, aWarrantReplacedSinceItsRequestsKeepsItsRecord) {
     m_store->Stocks[0].QZCode = QStringLiteral("580999");
     std::exception_ptr error;
-    EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error), TCommitResult::Written);
+    EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error, m_dropped), TCommitResult::Written);
     EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 9);
     EXPECT_EQ(Reread()->Stocks[0].ZXQZJG, 9);
     EXPECT_EQ(m_store->Stocks[1].ZXQZJG, 0.1301);
@@ -84,7 +106,7 @@ TEST_F(PriceCommitTest, nothingArrivedWritesNothing) {
     none.WarrantCode = QStringLiteral("580000");
     none.StockCode = QStringLiteral("600000");
     std::exception_ptr error;
-    EXPECT_EQ(CommitPrices(*m_store, {none}, error), TCommitResult::Written);
+    EXPECT_EQ(CommitPrices(*m_store, {none}, error, m_dropped), TCommitResult::Written);
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
@@ -107,7 +129,7 @@ TEST_F(PriceCommitTest, aRefusedWritePutsEveryRecordBack) {
         }
         std::exception_ptr error;
 
-        EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error), row.result);
+        EXPECT_EQ(CommitPrices(*m_store, BothArrived(), error, m_dropped), row.result);
 
         EXPECT_EQ(bool(error), row.result == TCommitResult::WriteFailed);
         for (int i = 0; i < 2; ++i) {

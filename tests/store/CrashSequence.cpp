@@ -30,7 +30,7 @@ void RunCrashStep(TLocalSetInfo &store, int step) {
         store.Stocks[1].CBJ = step;
         store.SaveStock(1);
         break;
-    case 3:
+    case 3: {
         // The quote refresh's group commit in one rewrite: three warrants' prices, of the
         // fourth only the warrant's and of the fifth only the stock's (their other requests
         // failed: the record still holds the price the file has).
@@ -38,8 +38,12 @@ void RunCrashStep(TLocalSetInfo &store, int step) {
             store.Stocks[index].ZXQZJG = step + index;
             store.Stocks[index].ZXGPJG = step + index + 0.5;
         }
-        store.SavePrices(QList<TPriceWrite>{{2}, {3, true, false}, {4, false, true}});
+        const auto writeOf = [&](int index, bool warrantPrice, bool stockPrice) {
+            return TPriceWrite{index, store.Stocks[index].QZCode, store.Stocks[index].GPCode, warrantPrice, stockPrice};
+        };
+        store.SavePrices(QList<TPriceWrite>{writeOf(2, true, true), writeOf(3, true, false), writeOf(4, false, true)});
         break;
+    }
     default:
         store.RemoveStock(0);
         store.SaveAllStocks();

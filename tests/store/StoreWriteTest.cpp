@@ -276,7 +276,10 @@ TEST_F(StoreWriteTest, SavePricesShouldWriteOnlyTheChosenPriceOfEachWarrant) {
     store->Stocks[2].ZXQZJG = 99;
     store->Stocks[2].ZXGPJG = 2.0625;
 
-    ASSERT_TRUE(store->SavePrices(QList<TPriceWrite>{{1, true, false}, {2, false, true}}));
+    const auto writeOf = [&](int index, bool warrantPrice, bool stockPrice) {
+        return TPriceWrite{index, store->Stocks[index].QZCode, store->Stocks[index].GPCode, warrantPrice, stockPrice};
+    };
+    ASSERT_TRUE(store->SavePrices(QList<TPriceWrite>{writeOf(1, true, false), writeOf(2, false, true)}));
 
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXQZJG")), "0.125");
     EXPECT_EQ(FileAttribute(m_path, QStringLiteral("Stock2"), QStringLiteral("ZXGPJG")), "5.5");
