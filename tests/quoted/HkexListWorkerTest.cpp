@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Hong Kong exchange's warrant list is read on a worker thread: while a hostile list (8 MiB
+// The Hong Kong exchange's warrant list is read on a worker thread: while a hostile list (1 MiB
 // of tabs and new lines) is being read, a price asked of the gateway is answered all the same.
 
 #include "FakeUpstreams.h"
@@ -34,7 +34,9 @@ TEST(HkexListWorkerTest, shouldAnswerAPriceWhileAHostileListIsRead) {
     tencent.SetHandler(TencentForEverySymbol());
     LoopbackQuoteServer hkex;
     std::string hostile = "\xFF\xFE"; // UTF-16 with its byte-order mark, then nothing but blanks
-    for (int i = 0; i < 4 * 1024 * 1024; ++i)
+    // 1 MiB: big enough to take the list's reader a while, small enough to be read in the
+    // deadline under the sanitizers too.
+    for (int i = 0; i < 512 * 1024; ++i)
         hostile += i % 2 ? std::string("\n\0", 2) : std::string("\t\0", 2);
     hkex.AnswerAlways(hostile);
     TQuoteGateway::TOptions options;
