@@ -2,9 +2,9 @@
 #include "quotes/QuoteRefresh.h"
 
 #include "quotes/ExchangeSymbol.h"
+#include "quotes/QuoteAnswer.h"
 #include "common/GridModel.h"
 #include "common/InstrumentKind.h"
-#include "common/NumberText.h"
 #include "quotes/QuoteFailureText.h"
 #include "store/uXMLControl.h"
 
@@ -176,7 +176,7 @@ void TQuoteRefresh::ReceiveInOrder() {
            !m_interrupted && !m_ended) {
         TRequest &request = m_requests[size_t(m_nextToReceive)];
         if (!request.Skipped) {
-            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
+            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol, request.Range);
             if (result.Failure == TQuoteFailure::Interrupted) {
                 m_interrupted = true;
                 return;
@@ -219,6 +219,7 @@ void TQuoteRefresh::SendMore() {
         }
         request.Code = role == WarrantPrice || role == WarrantBase ? record.QZCode : record.GPCode;
         request.Symbol = RowSymbol(request.Code, record.SFLX);
+        request.Range = role == WarrantPrice || role == WarrantBase ? KindOf(record.SFLX).Prices : KindOf(record.SFLX).UnderlyingPrices;
         ++m_nextToSend;
         request.Pending = m_client.Send(request.Symbol,
                                         role >= WarrantBase ? BaseFormat : LastPriceFormat);
@@ -381,16 +382,11 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 }
 
 TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
-                                         const QString &Symbol) {
+                                         const QString &Symbol, const TPriceRange &Range) {
     TQuoteResult result = m_client.Receive(std::move(Pending));
     m_launcher.Explain(result);
     result = Received(std::move(result));
-    // A server answers 0 for a code it does not know; the calculation pass refuses it too.
-    if (result.Failure == TQuoteFailure::None && result.Price <= 0) {
-        result.Failure = TQuoteFailure::NotPositive;
-        result.Detail = FloatToStr(result.Price);
-        result.Price = 0;
-    }
+    RefuseImplausiblePrice(result, Range);
     ++m_requestCount;
     CountFailure(Symbol, result);
     return result;

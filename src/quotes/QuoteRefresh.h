@@ -6,6 +6,7 @@
 #include "quotes/QuoteClient.h"
 #include "quotes/QuoteLimits.h"
 #include "quotes/QuoteResult.h"
+#include "common/InstrumentKind.h"
 #include "common/TradingSessions.h"
 
 #include <QObject>
@@ -131,6 +132,7 @@ private:
     struct TRequest {
         QString Code;   // the code it was sent for
         QString Symbol; // its quote symbol (RowSymbol)
+        TPriceRange Range{}; // the plausible prices of its row's kind, of the warrant or its stock
         int DelayMinutes = 0; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
         bool Ended = false;
@@ -151,9 +153,9 @@ private:
     void Commit();
     void AbortRequestsUnderWay();
     void End(TOutcome Outcome);
-    // The result of Symbol's request, a price of 0 or below made a failure. Counts the request
+    // The result of Symbol's request, a price that Range does not hold made a failure. Counts the request
     // for the summary.
-    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol);
+    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol, const TPriceRange &Range);
     void CountFailure(const QString &Symbol, const TQuoteResult &Result);
     // Marks the prices of warrant `Index` and shows them in its grid row.
     void MarkPrices(int Index);

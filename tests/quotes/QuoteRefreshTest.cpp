@@ -339,7 +339,7 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
 
 enum class Fault {
     Word, HtmlPage, Empty, Zero, Negative, NotFound, ServerError, Refused, NeverAnswers,
-    RedirectLoop, EndlessAnswer, NotAnHttpAddress
+    RedirectLoop, EndlessAnswer, NotAnHttpAddress, Huge
 };
 
 struct FaultRow {
@@ -365,6 +365,7 @@ protected:
         case Fault::Empty: answer(200, ""); break;
         case Fault::Zero: answer(200, "0\r\n"); break;
         case Fault::Negative: answer(200, "-1.5\n"); break;
+        case Fault::Huge: answer(200, "1E308\r\n"); break;
         case Fault::NotFound: answer(404, "1.234"); break;
         case Fault::ServerError: return m_hostile.Address(Hostile::ServerError);
         case Fault::Refused: return m_hostile.Address(Hostile::Refused);
@@ -427,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"NeverAnswers", Fault::NeverAnswers, "行情服务器 %1 在 0.2 秒内没有应答"},
         FaultRow{"RedirectLoop", Fault::RedirectLoop, "行情服务器 %1 的重定向超过 15 次"},
         FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"},
-        FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"}),
+        FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"},
+        FaultRow{"Huge", Fault::Huge, "行情服务器返回的价格不合理：1E308"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Warrants whose quote servers misbehave in every way, between warrants a good server answers:
