@@ -49,6 +49,7 @@ struct TCodeForm {
 struct TPriceRange {
     double Floor;
     double Ceiling;
+    bool Holds(double Price) const { return Price >= Floor && Price < Ceiling; } // never NaN or infinite
 };
 
 struct TInstrumentKind {

@@ -37,3 +37,16 @@ TQuoteResult ReadQuoteAnswer(const QByteArray &Bytes) {
     }
     return result;
 }
+
+void RefuseImplausiblePrice(TQuoteResult &Result, const TPriceRange &Range) {
+    if (Result.Failure != TQuoteFailure::None || Range.Holds(Result.Price))
+        return;
+    if (Result.Price <= 0) {
+        Result.Failure = TQuoteFailure::NotPositive;
+        Result.Detail = FloatToStr(Result.Price);
+    } else {
+        Result.Failure = TQuoteFailure::Implausible;
+        Result.Detail = FirstLine(Result.Answer).trimmed().left(DetailLength);
+    }
+    Result.Price = 0;
+}

@@ -31,6 +31,8 @@ QString QuoteFailureText(const TQuoteResult &Result, const TQuoteClient &Client)
         return QStringLiteral("行情服务器 %1 的应答不是数字：“%2”").arg(server, detail);
     case TQuoteFailure::NotPositive:
         return QStringLiteral("行情服务器返回 %1").arg(detail);
+    case TQuoteFailure::Implausible:
+        return QStringLiteral("行情服务器返回的价格不合理：%1").arg(detail);
     case TQuoteFailure::InvalidServer:
         return QStringLiteral("行情服务器地址无效：%1").arg(server);
     case TQuoteFailure::Interrupted:

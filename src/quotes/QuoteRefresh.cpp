@@ -3,9 +3,8 @@
 
 #include "quotes/ExchangeSymbol.h"
 #include "grid/GridModel.h"
-#include "common/InstrumentKind.h"
-#include "common/NumberText.h"
 #include "quotes/PriceCommit.h"
+#include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteFailureText.h"
 #include "quotes/RefreshSummary.h"
 #include "store/uXMLControl.h"
@@ -174,7 +173,7 @@ void TQuoteRefresh::ReceiveInOrder() {
             return;
         TRequest &request = m_requests[size_t(*next)];
         if (!request.Skipped) {
-            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol);
+            const TQuoteResult result = ReceivePrice(std::move(request.Pending), request.Symbol, request.Range);
             if (result.Failure == TQuoteFailure::None) {
                 request.Price = result.Price;
                 request.DelayMinutes = result.DelayMinutes;
@@ -219,6 +218,8 @@ void TQuoteRefresh::SendMore() {
                            ? record.QZCode
                            : record.GPCode;
         request.Symbol = RowSymbol(request.Code, record.SFLX);
+        request.Range = role == WarrantPrice || role == WarrantBase ? KindOf(record.SFLX).Prices
+                                                                    : KindOf(record.SFLX).UnderlyingPrices;
         request.Pending = m_client.Send(request.Symbol,
                                         role >= WarrantBase ? BaseFormat : LastPriceFormat);
         if (request.Pending) {
@@ -357,16 +358,11 @@ TQuoteResult TQuoteRefresh::Received(TQuoteResult Result) {
 }
 
 TQuoteResult TQuoteRefresh::ReceivePrice(std::unique_ptr<TPendingQuote> Pending,
-                                         const QString &Symbol) {
+                                         const QString &Symbol, const TPriceRange &Range) {
     TQuoteResult result = m_client.Receive(std::move(Pending));
     m_launcher.Explain(result);
     result = Received(std::move(result));
-    // A server answers 0 for a code it does not know; the calculation pass refuses it too.
-    if (result.Failure == TQuoteFailure::None && result.Price <= 0) {
-        result.Failure = TQuoteFailure::NotPositive;
-        result.Detail = FloatToStr(result.Price);
-        result.Price = 0;
-    }
+    RefuseImplausiblePrice(result, Range);
     ++m_requestCount;
     CountFailure(Symbol, result);
     return result;

@@ -8,6 +8,7 @@
 #include "quotes/QuoteResult.h"
 #include "quotes/RefreshScheduler.h"
 #include "quotes/RefreshSummary.h"
+#include "common/InstrumentKind.h"
 #include "common/TradingSessions.h"
 
 #include <QObject>
@@ -134,6 +135,7 @@ private:
     struct TRequest {
         QString Code;   // the code it was sent for
         QString Symbol; // its quote symbol (RowSymbol)
+        TPriceRange Range{}; // the plausible prices of its row's kind, of the warrant or its stock
         int DelayMinutes = 0; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
@@ -158,9 +160,9 @@ private:
     void Interrupt();
     // Says the end: the summary, then Finished.
     void Finish();
-    // The result of Symbol's request, a price of 0 or below made a failure. Counts the request
+    // The result of Symbol's request, a price that Range does not hold made a failure. Counts the request
     // for the summary.
-    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol);
+    TQuoteResult ReceivePrice(std::unique_ptr<TPendingQuote> Pending, const QString &Symbol, const TPriceRange &Range);
     void CountFailure(const QString &Symbol, const TQuoteResult &Result);
     // Warrants whose prices arrived but whose rows another program removed from the file count
     // as failures, "列表已被其他程序修改" naming the list file.

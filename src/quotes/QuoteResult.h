@@ -14,6 +14,7 @@ enum class TQuoteFailure {
     AnswerFile,       // the answer file could not be written or read back
     NotANumber,       // the answer's first line is not a number (an empty answer too)
     NotPositive,      // the answer is 0 or below: no price (servers answer 0 for unknown codes)
+    Implausible,      // the answer is a number beyond the row's kind's plausible prices (1E308)
     InvalidServer,    // the quote server's address is no http or https host; nothing was sent
     Interrupted,      // the application quit while the request ran; the answer file is untouched
     GatewayFailed,    // the bundled gateway started for it did not listen; Detail says why

@@ -527,17 +527,18 @@ TEST_F(QuoteRefreshWindowTest, buttonStartsTheBundledGatewayWhichEndsWithTheWind
     Click("btnGetRealPrice");
 
     // Each price is its code / 10^5 at the fake Tencent; 031005 is unknown there and keeps its
-    // price, and 000002 gives 0.00002, shown as 0.000.
+    // price, and 000002 and 000012 give 0.00002 and 0.00012, below a stock's tick: no price, so
+    // they keep theirs too.
     const std::vector<std::string> warrantCells = {"5.800", "0.300", "9.000"};
-    const std::vector<std::string> stockCells = {"6.000", "0.000", "0.000"};
+    const std::vector<std::string> stockCells = {"6.000", "19.000", "19.000"};
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(Cell(2, row), warrantCells[row - 1]) << "row " << row;
         EXPECT_EQ(Cell(3, row), stockCells[row - 1]) << "row " << row;
     }
-    EXPECT_EQ(OpenList()->Stocks[2].ZXGPJG, 0.00012);
-    EXPECT_EQ(StatusText(), "实盘数据部分更新：6 次请求中 1 次失败，未更新的价格保持原值；第一次失败的是 "
-                            "031005.sz：行情服务器 http://127.0.0.1:8765 返回 HTTP 404 Not Found：031005.sz："
-                            "tencent 没有这个代码");
+    EXPECT_EQ(OpenList()->Stocks[2].ZXGPJG, 19);
+    EXPECT_EQ(StatusText(), "实盘数据部分更新：6 次请求中 3 次失败，未更新的价格保持原值；第一次失败的是 "
+                            "000002.sz：行情服务器 http://127.0.0.1:8765 返回 HTTP 502 Bad Gateway：000002.sz："
+                            "所有行情来源都失败：tencent 价格不合理：2E-5");
     EXPECT_EQ(ProcessesRunning(QStringLiteral(VELMORA_QUOTED)), 1);
 
     m_window->close();

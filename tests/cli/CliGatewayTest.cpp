@@ -34,7 +34,7 @@ TEST_F(CliGatewayTest, shouldStartTheGatewayGetEveryPriceAndLeaveNoGatewayBehind
                                    "<PubInfo StockCount=\"2\" wfxll=\"0.018\"/>"
                                    "<Stock1 QZName=\"宝钢JTB1\" QZCode=\"580000\" GPName=\"Ｇ宝钢\" GPCode=\"600019\" "
                                    "QZLX=\"0\" XQJG=\"4.5\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
-                                   "<Stock2 QZName=\"五粮YGC1\" QZCode=\"030002\" GPName=\"Ｇ五粮液\" GPCode=\"000858\" "
+                                   "<Stock2 QZName=\"五粮YGC1\" QZCode=\"030002\" GPName=\"Ｇ五粮液\" GPCode=\"002594\" "
                                    "QZLX=\"0\" XQJG=\"6.93\" ZXQZJG=\"9\" ZXGPJG=\"19\"/>"
                                    "</StockInfo></configuration1>"));
 
@@ -44,7 +44,7 @@ TEST_F(CliGatewayTest, shouldStartTheGatewayGetEveryPriceAndLeaveNoGatewayBehind
     ASSERT_EQ(run.out.size(), 3) << run.err.toStdString();
     // Each price is its code / 10^5 at the fake Tencent: every one arrived on its own warrant.
     EXPECT_EQ(Fields(run.out[1]).mid(2, 2), (QStringList{"5.800", "6.000"})) << run.err.toStdString();
-    EXPECT_EQ(Fields(run.out[2]).mid(2, 2), (QStringList{"0.300", "0.009"}));
+    EXPECT_EQ(Fields(run.out[2]).mid(2, 2), (QStringList{"0.300", "0.026"}));
     EXPECT_TRUE(ReadFile(list).contains(QStringLiteral("ZXGPJG=\"6.00019\""))) << ReadFile(list).toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("4 次请求全部成功"))) << run.err.toStdString();
     EXPECT_GE(tencent.RequestCount(), 1u);

@@ -3,12 +3,11 @@
 // eastmoney) as its answer to a request for four symbols (Shanghai, Shenzhen, Hong Kong's warrant
 // and index), checking its contract: it never throws,
 // and unless the whole answer failed, each symbol asked has a quote of its own, whose price is a
-// positive finite number.
+// plausible number for its kind (PlausiblePrices).
 
 #include "FuzzCheck.h"
 #include "quoted/upstream/UpstreamSource.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FuzzCheck(answer.Quotes.contains(symbol.Symbol), "each symbol asked has its quote");
         const TSymbolQuote quote = answer.Quotes.value(symbol.Symbol);
         if (quote.Kind == TSymbolQuote::TKind::Price)
-            FuzzCheck(std::isfinite(quote.Price) && quote.Price > 0, "a price is positive and finite");
+            FuzzCheck(PlausiblePrices(symbol.Kind).Holds(quote.Price), "a price is plausible for its kind");
         else
             FuzzCheck(!quote.Reason.isEmpty(), "a quote without a price says why");
     }

@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"5.8\r\n"}},
         HostileRow{"ManyRanges", PriceLine + ManyRanges() + "Connection: close\r\n\r\n", "", 0, "", {200}, {"5.8\r\n"}},
         HostileRow{"Pipelined",
-                   PriceLine + "\r\n" + "GET /download/javasoft.beans?SYMBOLS=000002.sz&&format=a HTTP/1.1\r\n\r\n" +
+                   PriceLine + "\r\n" + "GET /download/javasoft.beans?SYMBOLS=000858.sz&&format=a HTTP/1.1\r\n\r\n" +
                        "GET /download/javasoft.beans?SYMBOLS=580000.ss&&format=p HTTP/1.1\r\nConnection: close\r\n\r\n",
-                   "", 0, "", {200, 200, 200}, {"5.8\r\n", "2E-5\r\n", "5.8\r\n"}},
+                   "", 0, "", {200, 200, 200}, {"5.8\r\n", "0.00858\r\n", "5.8\r\n"}},
         HostileRow{"PipelinedThenGarbage", PriceLine + "\r\n" + "garbage\r\n\r\n", "", 0, "", {200, 400}, {"5.8\r\n"}},
         HostileRow{"OtherMethod", "POST /download/javasoft.beans HTTP/1.1\r\n\r\n", "", 0, "", {405}, {}},
         HostileRow{"Body", PriceLine + "Content-Length: 5\r\n\r\nhello", "", 0, "", {413}, {}}),

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, GatewayServerTest,
     ::testing::Values(
         FormRow{"WindowsForm", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=a", 200, "5.8\r\n", true},
-        FormRow{"Shenzhen", "/download/javasoft.beans?SYMBOLS=000002.sz&&format=a", 200, "2E-5\r\n", true},
+        FormRow{"Shenzhen", "/download/javasoft.beans?SYMBOLS=000858.sz&&format=a", 200, "0.00858\r\n", true},
         FormRow{"PreviousClose", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=p", 200, "5.8\r\n", true},
         FormRow{"OtherPath", "/q=sh600019", 404, "", false},
         FormRow{"OtherFormat", "/download/javasoft.beans?SYMBOLS=580000.ss&&format=b", 400, "", false},

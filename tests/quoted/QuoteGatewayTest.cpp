@@ -76,7 +76,7 @@ constexpr qint64 DeadlineMarginMs = 2000;
 const QStringList Both{QStringLiteral("600019.ss"), QStringLiteral("000898.sz")};
 
 enum class Upstream { Refused, NeverAnswers, Trickles, FiftyMegabytes, Garbage, RedirectLoop, WrongSymbol,
-                      WrongEncoding, ClosesMidAnswer, NoneMatch };
+                      WrongEncoding, ClosesMidAnswer, NoneMatch, Implausible, Repeated };
 
 struct HostileRow {
     const char *name;
@@ -116,6 +116,13 @@ protected:
             });
             break;
         case Upstream::NoneMatch: answer("v_pv_none_match=\"1\";\n"); break;
+        case Upstream::Implausible: // prices no security has: no price at all
+            answer("v_sh600019=\"1~name~600019~1e308~6.48~6.47\";\nv_sz000898=\"51~name~000898~4.9e-324~2.70~2.69\";\n");
+            break;
+        case Upstream::Repeated: // each line twice: which is true cannot be told
+            answer("v_sh600019=\"1~name~600019~99~99~99\";\nv_sz000898=\"51~name~000898~99~99~99\";\n"
+                   "v_sh600019=\"1~name~600019~98~98~98\";\nv_sz000898=\"51~name~000898~98~98~98\";\n");
+            break;
         }
         return m_tencent.Address();
     }
@@ -164,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileRow{"WrongSymbol", Upstream::WrongSymbol, 200, true},
                       HostileRow{"WrongEncoding", Upstream::WrongEncoding, 200, true},
                       HostileRow{"ClosesMidAnswer", Upstream::ClosesMidAnswer, 200, true},
-                      HostileRow{"NoneMatch", Upstream::NoneMatch, 404, false}),
+                      HostileRow{"NoneMatch", Upstream::NoneMatch, 404, false},
+                      HostileRow{"Implausible", Upstream::Implausible, 200, true},
+                      HostileRow{"Repeated", Upstream::Repeated, 200, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QuoteGatewayTest, shouldAnswer502WithEachServicesReasonWhenAllFail) {
@@ -181,6 +190,24 @@ TEST_F(QuoteGatewayTest, shouldAnswer502WithEachServicesReasonWhenAllFail) {
     EXPECT_EQ(answers.at("600019.ss").Body.toStdString(),
               "600019.ss：所有行情来源都失败：tencent 无法访问（Connection refused）；sina 返回 HTTP 403\r\n");
     EXPECT_EQ(m_log.size(), 2);
+}
+
+TEST_F(QuoteGatewayTest, shouldAnswer502NamingTheImplausiblePriceWhenEveryServiceGaveOne) {
+    m_tencent.SetHandler([](const httplib::Request &, httplib::Response &response) {
+        response.set_content("v_sh600019=\"1~name~600019~1e308~6.48~6.47\";\n", "text/html; charset=GBK");
+    });
+    m_sina.SetHandler([](const httplib::Request &, httplib::Response &response) {
+        response.set_content("var hq_str_sh600019=\"name,6.470,6.480,1E20,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                             "0,0,0,2024-01-05,14:30:12,00\";\n",
+                             "text/html; charset=GBK");
+    });
+    auto gateway = MakeGateway();
+
+    const auto answers = LookUp(*gateway, {QStringLiteral("600019.ss")});
+
+    EXPECT_EQ(answers.at("600019.ss").Status, 502);
+    EXPECT_EQ(answers.at("600019.ss").Body.toStdString(),
+              "600019.ss：所有行情来源都失败：tencent 价格不合理：1E308；sina 价格不合理：1E20\r\n");
 }
 
 TEST_F(QuoteGatewayTest, shouldAnswer504WhenEveryServiceTimedOut) {

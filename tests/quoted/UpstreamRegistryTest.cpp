@@ -122,7 +122,7 @@ public:
     TUpstreamAnswer Read(const QByteArray &Body, const QList<TGatewaySymbol> &Symbols) const override {
         TUpstreamAnswer answer;
         for (const TGatewaySymbol &symbol : Symbols)
-            answer.Quotes.insert(symbol.Symbol, PriceQuote(symbol.Symbol, QString::fromLatin1(Body), {}));
+            answer.Quotes.insert(symbol.Symbol, PriceQuote(symbol, QString::fromLatin1(Body), {}));
         return answer;
     }
 

@@ -29,6 +29,7 @@ inline void PrintTo(TQuoteFailure failure, std::ostream *out) {
     case TQuoteFailure::AnswerFile: *out << "AnswerFile"; return;
     case TQuoteFailure::NotANumber: *out << "NotANumber"; return;
     case TQuoteFailure::NotPositive: *out << "NotPositive"; return;
+    case TQuoteFailure::Implausible: *out << "Implausible"; return;
     case TQuoteFailure::InvalidServer: *out << "InvalidServer"; return;
     case TQuoteFailure::GatewayFailed: *out << "GatewayFailed"; return;
     case TQuoteFailure::Interrupted: *out << "Interrupted"; return;

@@ -340,7 +340,7 @@ TEST_F(QuoteRefreshTest, shouldSayWhenNoRequestFailed) {
 
 enum class Fault {
     Word, HtmlPage, Empty, Zero, Negative, NotFound, ServerError, Refused, NeverAnswers,
-    RedirectLoop, EndlessAnswer, NotAnHttpAddress
+    RedirectLoop, EndlessAnswer, NotAnHttpAddress, Huge
 };
 
 struct FaultRow {
@@ -366,6 +366,7 @@ protected:
         case Fault::Empty: answer(200, ""); break;
         case Fault::Zero: answer(200, "0\r\n"); break;
         case Fault::Negative: answer(200, "-1.5\n"); break;
+        case Fault::Huge: answer(200, "1E308\r\n"); break;
         case Fault::NotFound: answer(404, "1.234"); break;
         case Fault::ServerError: return m_hostile.Address(Hostile::ServerError);
         case Fault::Refused: return m_hostile.Address(Hostile::Refused);
@@ -428,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"NeverAnswers", Fault::NeverAnswers, "行情服务器 %1 在 0.2 秒内没有应答"},
         FaultRow{"RedirectLoop", Fault::RedirectLoop, "行情服务器 %1 的重定向超过 15 次"},
         FaultRow{"EndlessAnswer", Fault::EndlessAnswer, "行情服务器 %1 的应答超过 1048576 字节"},
-        FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"}),
+        FaultRow{"NotAnHttpAddress", Fault::NotAnHttpAddress, "行情服务器地址无效：%1"},
+        FaultRow{"Huge", Fault::Huge, "行情服务器返回的价格不合理：1E308"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Warrants whose quote servers misbehave in every way, between warrants a good server answers:
@@ -762,9 +764,9 @@ class QuoteRefreshReplacedWarrantTest : public QuoteRefreshTest,
 // every request is under way at once.
 TEST_P(QuoteRefreshReplacedWarrantTest, shouldNotGiveAWarrantReplacedMeanwhileTheOldOnesPrices) {
     const int replaced = GetParam();
-    UseWarrants({{"580000", "600000"}, {"030002", "000002"}, {"580003", "600003"}});
+    UseWarrants({{"580000", "600000"}, {"030002", "002594"}, {"580003", "600003"}});
     m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
-        // Each symbol's own price: 580000.ss gives 0.58, 000002.sz gives 0.00002*10000 ...
+        // Each symbol's own price: 580000.ss gives 5.8, 002594.sz gives 0.02594 ...
         const std::string symbol = request.get_param_value("SYMBOLS");
         response.set_content(symbol.substr(0, 6) + "e-5\n", "text/plain");
     });

@@ -12,9 +12,9 @@
 // a price with no value (no trade yet, suspended) is the string "-". Rows are matched by f12
 // and f13, never by position. Unknown securities: "data" is null, or their rows are missing.
 //
-// Read here: the row of the symbol asked gives f2, or f18 when f2 is no positive number. A null
-// data or a missing row is an unknown symbol; a body that is no JSON object with "data" a
-// failure of the whole answer.
+// Read here: the row of the symbol asked gives f2, or f18 when f2 is none (0, "-", empty). A null
+// data or a missing row is an unknown symbol, two rows of its secid a failure of this answer for
+// it; a body that is no JSON object with "data" a failure of the whole answer.
 //
 // Hong Kong: market 116 for warrants and stocks (116.12345, 116.00700), 100 for indices by name
 // (100.HSI); the same fields, their prices 15 minutes late as the service says.
@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -81,14 +82,17 @@ public:
             return answer;
         }
         QHash<QString, QJsonObject> rows; // by secid
+        QSet<QString> repeated;           // secids of more than one row: which is true cannot be told
         for (const QJsonValue &row : document.object().value(QStringLiteral("data"))
                                          .toObject()
                                          .value(QStringLiteral("diff"))
                                          .toArray()) {
             const QJsonObject fields = row.toObject();
-            rows.insert(NumberText(fields.value(QStringLiteral("f13"))) + u'.' +
-                            fields.value(QStringLiteral("f12")).toString(),
-                        fields);
+            const QString secid = NumberText(fields.value(QStringLiteral("f13"))) + u'.' +
+                                  fields.value(QStringLiteral("f12")).toString();
+            if (rows.contains(secid))
+                repeated.insert(secid);
+            rows.insert(secid, fields);
         }
         for (const TGatewaySymbol &symbol : Symbols) {
             const auto found = rows.constFind(EastmoneySecid(symbol));
@@ -96,8 +100,12 @@ public:
                 answer.Quotes.insert(symbol.Symbol, UnknownSymbolQuote());
                 continue;
             }
+            if (repeated.contains(found.key())) {
+                answer.Quotes.insert(symbol.Symbol, RepeatedSymbolQuote(symbol));
+                continue;
+            }
             const QString previous = symbol.Kind == TSymbolKind::Option ? QStringLiteral("f28") : QStringLiteral("f18");
-            TSymbolQuote quote = PriceQuote(symbol.Symbol, NumberText(found->value(QStringLiteral("f2"))),
+            TSymbolQuote quote = PriceQuote(symbol, NumberText(found->value(QStringLiteral("f2"))),
                                             NumberText(found->value(previous)));
             if (quote.Kind == TSymbolQuote::TKind::Price) {
                 quote.Name = found->value(QStringLiteral("f14")).toString();

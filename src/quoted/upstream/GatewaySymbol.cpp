@@ -28,6 +28,17 @@ bool TGatewaySymbol::IsHongKongIndex() const {
     return Kind == TSymbolKind::HongKong && letters.match(Code).hasMatch();
 }
 
+TPlausiblePrices PlausiblePrices(TSymbolKind Kind) {
+    switch (Kind) {
+    case TSymbolKind::Option:
+        return {0.0001, 1e4};
+    case TSymbolKind::StockOrFund:
+    case TSymbolKind::HongKong:
+        break;
+    }
+    return {0.001, 1e6};
+}
+
 QString PreviousPriceName(TSymbolKind Kind) {
     return Kind == TSymbolKind::Option ? QStringLiteral("前结算价") : QStringLiteral("前收盘价");
 }

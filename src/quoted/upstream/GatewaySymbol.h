@@ -12,6 +12,17 @@ enum class TSymbolKind {
     HongKong,    // a Hong Kong security: a warrant or stock by its 5-digit code, an index by its name
 };
 
+// The prices a service may give for a symbol of one kind: at least its tick, below its ceiling.
+// Anything else (1e308, 4.9e-324, a negative, infinity) is no price but a garbled answer.
+struct TPlausiblePrices {
+    double Tick;
+    double Ceiling;
+    bool Holds(double Price) const { return Price >= Tick && Price < Ceiling; } // never NaN or infinite
+};
+// Stocks and funds 0.001 to 1e6, options 0.0001 to 1e4, Hong Kong's 0.001 to 1e6 (its kind holds
+// indexes such as HSI near 20,000 as well as warrants).
+TPlausiblePrices PlausiblePrices(TSymbolKind Kind);
+
 // A symbol of the window's request form ("580000.ss", "000002.sz", "10008123.ss", "12345.hk") as
 // the upstream services name it: the market ("sh" for ".ss", "sz" for ".sz", "hk" for ".hk"), the
 // code and the kind.

@@ -69,7 +69,7 @@ TSymbolQuote ReadSinaOptionLine(const TGatewaySymbol &Symbol, const QStringList 
         return quote;
     }
     const QString settlement = Fields.value(SettlementField);
-    quote = PriceQuote(Symbol.Symbol, Fields[LastField], settlement);
+    quote = PriceQuote(Symbol, Fields[LastField], settlement);
     if (quote.Kind != TSymbolQuote::TKind::Price)
         return quote;
     quote.Name = Fields[NameField];

@@ -15,14 +15,14 @@
 // Read here: the statement keyed by the symbol asked gives field 3, or field 2 when field 3 is
 // no positive number, provided field 30 is a date (a name decoded wrongly would shift the
 // fields). An empty string is an unknown symbol; a missing statement a failure of this answer
-// for that symbol; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
+// for that symbol, and so is a statement that appears twice; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
 // failure of the whole answer.
 //
 // Hong Kong: asked by the key rt_hk<code> (rt_hk00700, rt_hk12345, rt_hkHSI); its line has
 // fields of its own: 0 English name, 1 Chinese name, 2 open, 3 previous close, 4 high, 5 low,
 // 6 last, 7 change, 8 change %, 9 bid, 10 ask, 11 turnover, 12 volume, 13-16 ratios and the
 // year's range, 17 date YYYY/MM/DD, 18 time (later lines may append more). Read: field 6, or
-// field 3 when field 6 is no positive number, provided field 17 is a date.
+// field 3 when field 6 is none (0, "-", empty), provided field 17 is a date.
 //
 // Options are asked by the key CON_OP_<contract number> in the same list and read by
 // ReadSinaOptionLine; their readers send Sina's stock-quote pages as Referer, so a request
@@ -72,6 +72,8 @@ public:
             const QStringList fields = found == values.cend() ? QStringList() : found->split(u',');
             if (found == values.cend()) {
                 quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
+            } else if (statements.Repeated.contains(SinaKey(symbol))) {
+                quote = RepeatedSymbolQuote(symbol);
             } else if (found->isEmpty()) {
                 quote = UnknownSymbolQuote();
             } else if (symbol.Kind == TSymbolKind::Option) {
@@ -81,13 +83,13 @@ public:
                 if (fields.size() <= HongKongDateField || !hongKongDate.match(fields[HongKongDateField]).hasMatch()) {
                     quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
                 } else {
-                    quote = PriceQuote(symbol.Symbol, fields[6], fields[3]);
+                    quote = PriceQuote(symbol, fields[6], fields[3]);
                     quote.Name = fields[1];
                 }
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {
-                quote = PriceQuote(symbol.Symbol, fields[3], fields[2]);
+                quote = PriceQuote(symbol, fields[3], fields[2]);
                 quote.Name = fields[0];
             }
             answer.Quotes.insert(symbol.Symbol, quote);

@@ -15,6 +15,8 @@ TSinaStatements ReadSinaStatements(const QByteArray &Body) {
     static const QRegularExpression statement(QStringLiteral(R"(hq_str_(\w+)="([^"]*)\")"));
     for (auto it = statement.globalMatch(*text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
+        if (statements.Payloads.contains(match.captured(1)))
+            statements.Repeated.insert(match.captured(1));
         statements.Payloads.insert(match.captured(1), match.captured(2));
     }
     if (statements.Payloads.value(QStringLiteral("sys_auth")) == u"FAILED")

@@ -11,10 +11,10 @@
 // which symbol); no trade yet or a suspension shows as a last price of 0, "-" or empty.
 //
 // Read here: the line whose key is the symbol asked and whose field 2 is its code gives field 3,
-// or field 4 when field 3 is no positive number. A symbol without its line is unknown when the
+// or field 4 when field 3 is none (0, "-", empty). A symbol without its line is unknown when the
 // answer has a none_match line, and a failure of this answer otherwise (so another symbol's
-// line never gives it a price). A body that is no GBK text or has no statement at all is a
-// failure of the whole answer.
+// line never gives it a price); a line stated twice is a failure of this answer for its symbol.
+// A body that is no GBK text or has no statement at all is a failure of the whole answer.
 //
 // Options: no public reader or recorded answer shows the service answering an option's
 // contract number, so it is never asked for one (its row in QuoteServices leaves options out).
@@ -27,6 +27,7 @@
 #include "quoted/upstream/UpstreamSource.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -55,11 +56,14 @@ public:
         }
         static const QRegularExpression statement(QStringLiteral(R"(v_(\w+)="([^"]*)\")"));
         QHash<QString, QStringList> lines;
+        QSet<QString> repeated; // keys stated more than once: which line is true cannot be told
         bool noneMatch = false;
         for (auto it = statement.globalMatch(*text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             if (match.captured(1) == u"pv_none_match")
                 noneMatch = true;
+            else if (lines.contains(match.captured(1)))
+                repeated.insert(match.captured(1));
             else
                 lines.insert(match.captured(1), match.captured(2).split(u'~'));
         }
@@ -74,10 +78,12 @@ public:
                 quote = UnknownSymbolQuote();
             } else if (found == lines.cend()) {
                 quote.Reason = QStringLiteral("应答中没有 %1").arg(symbol.Symbol);
+            } else if (repeated.contains(found.key())) {
+                quote = RepeatedSymbolQuote(symbol);
             } else if (found->size() <= 4 || found->at(2) != symbol.Code) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {
-                quote = PriceQuote(symbol.Symbol, found->at(3), found->at(4));
+                quote = PriceQuote(symbol, found->at(3), found->at(4));
                 quote.Name = found->at(1);
             }
             answer.Quotes.insert(symbol.Symbol, quote);
