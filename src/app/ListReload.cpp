@@ -4,10 +4,12 @@
 #include "common/DateText.h"
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
+#include "grid/GridModel.h"
 #include "quotes/PriceMarks.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -58,6 +60,21 @@ int RowOfWarrant(const TStockTable &stocks, int count, const TStockInfo &warrant
             (found == 0 || std::abs(row - nearRow) < std::abs(found - nearRow)))
             found = row;
     return found;
+}
+
+int FollowedRow(const TStockTable &before, int beforeCount, const TStockTable &after, int afterCount,
+                int row) {
+    const int moved = row >= 1 && row <= beforeCount && row <= MaxStocks
+                          ? RowOfWarrant(after, afterCount, before[row - 1], row)
+                          : 0;
+    return moved > 0 ? moved : std::min(row, afterCount);
+}
+
+bool GridShowsCalculation(const TGridModel &grid, int count) {
+    for (int row = 1; row <= count; ++row)
+        if (const TGridRowValues *values = grid.RowValues(row); values && values->Calculation)
+            return true;
+    return false;
 }
 
 void KeepMarksOfKeptPrices(TPriceMarks &marks, const TStockTable &before, int beforeCount,

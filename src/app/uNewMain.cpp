@@ -436,6 +436,7 @@ void TfrmNewMain::CreateListFileWatcher() {
 }
 
 void TfrmNewMain::ReloadListFile() {
+    // Read quietly first: a file no store can read is left to the next operation's message.
     if (TListDocument readable; !readable.Load(LocalSetInfo->FileName()))
         return;
     const TStockTable before = LocalSetInfo->Stocks;
@@ -459,18 +460,10 @@ void TfrmNewMain::ReloadListFile() {
         return;
     }
     const int count = LocalSetInfo->Count;
-    bool passRan = false;
-    for (int row = 1; row <= countBefore && !passRan; ++row)
-        passRan = m_grid.RowValues(row) && m_grid.RowValues(row)->Calculation.has_value();
-    const auto follow = [&](int row) {
-        if (row < 1 || row > countBefore)
-            return qMin(row, count);
-        const int moved = RowOfWarrant(LocalSetInfo->Stocks, count, before[row - 1], row);
-        return moved > 0 ? moved : qMin(row, count);
-    };
+    const bool passRan = GridShowsCalculation(m_grid, countBefore);
     const QModelIndex current = sgStockList->currentIndex();
-    const int currentRow = follow(current.row() + 1);
-    const int selectedRow = follow(m_selectedRow);
+    const int currentRow = FollowedRow(before, countBefore, LocalSetInfo->Stocks, count, current.row() + 1);
+    const int selectedRow = FollowedRow(before, countBefore, LocalSetInfo->Stocks, count, m_selectedRow);
     if (m_quoteRefresh)
         KeepMarksOfKeptPrices(m_quoteRefresh->PriceMarks(), before, countBefore, LocalSetInfo->Stocks, count);
     FillGrid(m_grid, count);
