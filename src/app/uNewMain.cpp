@@ -11,6 +11,10 @@
 #include "quotes/GatewayOptions.h"
 #include "app/GridCharts.h"
 #include "app/GridMenu.h"
+#include "app/ListFileWatcher.h"
+#include "app/ListReload.h"
+#include "store/ListDocument.h"
+#include "common/NumberText.h"
 #include "store/ListFileError.h"
 #include "app/MutedCellDelegate.h"
 #include "calc/OptionModel.h"
@@ -384,6 +388,7 @@ void TfrmNewMain::FormCreate() {
         DateTimePicker1->setDate(QDateTime::currentDateTime().addDays(1).date());
         FillGrid(m_grid, LocalSetInfo->Count);
     });
+    CreateListFileWatcher();
     if (const int seconds = AutoRefreshSecondsSetting(); seconds > 0)
         m_autoRefresh->SetInterval(seconds);
 }
@@ -416,6 +421,63 @@ void TfrmNewMain::CreateAutoRefresh() {
             m_quoteRefresh->PriceMarks().ShowIn(m_grid, LocalSetInfo->Stocks, LocalSetInfo->Count);
     };
     m_autoRefresh = std::make_unique<TAutoRefresh>(std::move(hooks));
+}
+
+void TfrmNewMain::CreateListFileWatcher() {
+    TListFileWatcher::THooks hooks;
+    // A refresh writes its prices by the rows it started with, and a dialog edits the row it
+    // opened: the list is read again once they have ended.
+    hooks.Busy = [this] {
+        return !LocalSetInfo || m_closeAfterRefresh || m_quoteRefresh->IsRunning() ||
+               QApplication::activeModalWidget() != nullptr;
+    };
+    hooks.Reload = [this] { RunGuarded([this] { ReloadListFile(); }); };
+    m_listWatcher = std::make_unique<TListFileWatcher>(LocalSetInfo->FileName(), std::move(hooks), this);
+}
+
+void TfrmNewMain::ReloadListFile() {
+    // Read quietly first: a file no store can read is left to the next operation's message.
+    if (TListDocument readable; !readable.Load(LocalSetInfo->FileName()))
+        return;
+    const TStockTable before = LocalSetInfo->Stocks;
+    const int countBefore = LocalSetInfo->Count;
+    // The table keeps what the file does not hold (the last pass's red marks, every digit) when
+    // the file lists what it does, and stays whole when a warrant cannot be read.
+    const auto keepTable = [&] {
+        LocalSetInfo->Stocks = before;
+        LocalSetInfo->Count = countBefore;
+    };
+    bool loaded = false;
+    try {
+        loaded = LocalSetInfo->LoadAll();
+    } catch (...) {
+        keepTable();
+        throw;
+    }
+    if (!loaded || (SameListing(before, countBefore, LocalSetInfo->Stocks, LocalSetInfo->Count) &&
+                    FloatToStr(LocalSetInfo->GetRiskFreeRate()) == FloatToStr(nedtfxll->GetValue()))) {
+        keepTable();
+        return;
+    }
+    const int count = LocalSetInfo->Count;
+    const bool passRan = GridShowsCalculation(m_grid, countBefore);
+    const QModelIndex current = sgStockList->currentIndex();
+    const int currentRow = FollowedRow(before, countBefore, LocalSetInfo->Stocks, count, current.row() + 1);
+    const int selectedRow = FollowedRow(before, countBefore, LocalSetInfo->Stocks, count, m_selectedRow);
+    if (m_quoteRefresh)
+        KeepMarksOfKeptPrices(m_quoteRefresh->PriceMarks(), before, countBefore, LocalSetInfo->Stocks, count);
+    FillGrid(m_grid, count);
+    if (passRan)
+        CalculateAt(DateTimePicker1->date());
+    if (currentRow > 0) {
+        m_settingCurrentRow = true;
+        sgStockList->selectionModel()->setCurrentIndex(
+            m_grid.index(currentRow - 1, qMax(current.column(), 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_settingCurrentRow = false;
+    }
+    m_selectedRow = selectedRow;
+    StatusBar1->showMessage(QStringLiteral("列表文件已被其他程序修改，已重新读取"));
 }
 
 void TfrmNewMain::SetClock(TClock Clock) {
@@ -663,6 +725,7 @@ void TfrmNewMain::closeEvent(QCloseEvent *event) {
 
 void TfrmNewMain::FormClose() {
     Q_ASSERT(!m_quoteRefresh || !m_quoteRefresh->IsRunning());
+    m_listWatcher.reset();
     m_autoRefresh.reset();
     m_quoteRefresh.reset();
     delete LocalSetInfo;

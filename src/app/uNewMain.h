@@ -30,6 +30,7 @@ class TAutoRefresh;
 class TElidingStatusBar;
 class TNumberEdit;
 class TGatewayOptions;
+class TListFileWatcher;
 class TQuoteRefresh;
 class TWindowVolatilityLookup;
 
@@ -144,6 +145,15 @@ private:
     // The hooks through which automatic refresh works on this window.
     void CreateAutoRefresh();
     void btnCloseClick();
+    // Watches the list file (TListFileWatcher): a change by another program is read again.
+    void CreateListFileWatcher();
+    // Reads the list file again after it changed. When it lists other warrants, terms, prices or
+    // another rate than the window holds, the grid is refilled (and the calculation pass run
+    // again when one had run), the selection stays with its warrant (a warrant gone leaves it at
+    // its row), the marks of the prices kept stay with their warrants, and StatusBar1 says so;
+    // otherwise (the window's own write) the table stays as the window made it. A file that
+    // cannot be read is left to the next operation, which says why.
+    void ReloadListFile();
     // "删除已到期…": removes every row whose exercise date lies before today, after a
     // confirmation naming how many, in one rewrite of the list file.
     void RemoveExpiredClick();
@@ -162,6 +172,7 @@ private:
     // Backs the editing dialog's "取历史波动率"; made with the first dialog.
     std::unique_ptr<TWindowVolatilityLookup> m_volatilityLookup;
     std::unique_ptr<TAutoRefresh> m_autoRefresh;
+    std::unique_ptr<TListFileWatcher> m_listWatcher;
     // The valuation day of the calculation pass after the running refresh, when automatic
     // refresh started it.
     std::optional<QDate> m_autoRefreshDay;
