@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   ccache
   librsvg2-bin desktop-file-utils appstream lintian dex dpkg-dev python3 procps
+  qt6-translations-l10n
 )
 # A package is present once it is configured: "installed", or configured with triggers still to
 # run ("triggers-pending", "triggers-awaited": so while another apt run is busy), whatever was

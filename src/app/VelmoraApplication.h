@@ -8,7 +8,10 @@
 // Velmora's application object. It shows the store's messages in message boxes titled
 // "Velmora", and is the default error handler: an exception that reaches the event loop is shown
 // in a message box titled "Velmora", and the application goes on. It sets no display name, which
-// Qt would append to every window's title; the main window carries the title "Velmora".
+// Qt would append to every window's title; the main window carries the title "Velmora", and so
+// does every message box shown without a title of its own.
+// Its locale is Chinese (China) on every machine, and Qt's own texts are loaded in Chinese:
+// message boxes say "是" / "否" / "确定", the date picker names months and weekdays in Chinese.
 class TVelmoraApplication final : public QApplication {
     Q_OBJECT
 

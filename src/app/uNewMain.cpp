@@ -4,6 +4,8 @@
 #include "app/AboutText.h"
 #include "app/AutoRefresh.h"
 #include "app/AutoRefreshMenu.h"
+#include "app/CellToolTips.h"
+#include "app/ColumnHints.h"
 #include "calc/CalculateGrid.h"
 #include "app/ElidingStatusBar.h"
 #include "app/FixedHeaderView.h"
@@ -25,6 +27,7 @@
 #include "grid/GridPass.h"
 #include "app/ValuationSwitch.h"
 #include "app/VelmoraApplication.h"
+#include "app/WindowSettings.h"
 #include "app/WindowVolatilityLookup.h"
 #include "controls/uNumberEdit.h"
 #include "store/uXMLControl.h"
@@ -42,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
@@ -49,7 +53,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <array>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -60,8 +64,11 @@ constexpr int ClientHeight = 521;
 constexpr int GridRowHeight = 19;
 constexpr int IndexColumnWidth = 23;
 // Widths of grid columns 1 to 15; column 0 is the index column.
-constexpr std::array<int, StockGridColumns - 1> DataColumnWidths = {
-    130, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 68, 126, 56};
+const QList<int> DataColumnWidths = {130, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 68, 126, 56};
+// The narrowest a column can be dragged to.
+constexpr int LeastColumnWidth = 8;
+// A rate above it is most likely a percent typed for a fraction (1.8 for 1.8 %).
+constexpr double HighestLikelyRate = 0.3;
 
 // "宋体" 12 pixels; machines without it show the CJK fonts that are there.
 QFont WindowFont() {
@@ -125,11 +132,26 @@ TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmNewMain"));
     setWindowTitle(QStringLiteral("Velmora"));
     setFont(WindowFont());
-    setFixedSize(ClientWidth, ClientHeight);
+    // Any larger size, or maximised: the grid and the strips grow, the buttons keep their places.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
+    m_columnWidths = ColumnWidthsSetting(DataColumnWidths, LeastColumnWidth);
     CreateControls();
     ConnectHandlers();
     FormCreate();
+    RestoreGeometry();
     sgStockList->setFocus();
+}
+
+void TfrmNewMain::RestoreGeometry() {
+    const QByteArray kept = WindowGeometrySetting();
+    if (kept.isEmpty() || !restoreGeometry(kept))
+        resize(ClientWidth, ClientHeight);
+}
+
+void TfrmNewMain::SaveGeometry() const {
+    SetWindowGeometrySetting(saveGeometry());
+    SetColumnWidthsSetting(m_columnWidths);
 }
 
 TfrmNewMain::~TfrmNewMain() {
@@ -266,6 +288,9 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     headerRow->setObjectName(QStringLiteral("sgStockListHeader"));
     headerRow->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     headerRow->setDefaultSectionSize(56);
+    // The columns can be widened (or narrowed) by dragging their headers' edges.
+    headerRow->setSectionResizeMode(QHeaderView::Interactive);
+    headerRow->setMinimumSectionSize(LeastColumnWidth);
     sgStockList->setHorizontalHeader(headerRow);
     sgStockListIndex = new TFixedHeaderView(Qt::Vertical, IndexColumnWidth, sgStockList);
     sgStockListIndex->setObjectName(QStringLiteral("sgStockListIndex"));
@@ -287,6 +312,7 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setCornerButtonEnabled(false);
     sgStockList->setFrameShape(QFrame::Box);
     sgStockList->setFrameShadow(QFrame::Plain);
+    ShowWholeTextsInToolTips(sgStockList);
     ApplyColumnWidths();
     AddGridMenu(sgStockList, m_grid);
     actRemoveExpired = new QAction(QStringLiteral("删除已到期…"), sgStockList);
@@ -345,6 +371,11 @@ void TfrmNewMain::ConnectHandlers() {
         sgStockListSelectCell(index.column() + 1, index.row() + 1);
     });
     connect(&m_grid, &QAbstractItemModel::modelReset, this, &TfrmNewMain::ApplyColumnWidths);
+    connect(sgStockList->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int /*oldSize*/, int newSize) {
+                if (section < m_columnWidths.size())
+                    m_columnWidths[section] = newSize;
+            });
     connect(nedtfxll, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { nedtfxllChange(); }); });
 
     const auto onClick = [this](QPushButton *button, void (TfrmNewMain::*handler)()) {
@@ -362,8 +393,10 @@ void TfrmNewMain::ConnectHandlers() {
 
 void TfrmNewMain::ApplyColumnWidths() {
     QHeaderView *headerRow = sgStockList->horizontalHeader();
-    for (int col = 0; col < static_cast<int>(DataColumnWidths.size()); ++col)
-        headerRow->resizeSection(col, DataColumnWidths[col]);
+    // The model's reset drops the sections' sizes: the ones last set (or dragged) come back.
+    const QList<int> widths = m_columnWidths;
+    for (int col = 0; col < widths.size(); ++col)
+        headerRow->resizeSection(col, widths[col]);
 }
 
 void TfrmNewMain::FormCreate() {
@@ -506,8 +539,8 @@ void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     // The last refresh's marks follow their warrants to the rows they now fill.
     if (m_quoteRefresh)
         m_quoteRefresh->PriceMarks().ShowIn(grid, LocalSetInfo->Stocks, count);
-    grid.SetToolTip(TGridColumn::TimeValue, 0, TimeValueHeaderHint());
-    grid.SetToolTip(TGridColumn::ImpliedVolatility, 0, ImpliedVolatilityHeaderHint());
+    for (int col = 1; col < StockGridColumns; ++col)
+        grid.SetToolTip(col, 0, ColumnHint(TGridColumn(col)));
     // The grid starts with its first data row current, as no selection by the user.
     if (&grid == &m_grid && !sgStockList->currentIndex().isValid() && grid.RowCount() > 1) {
         m_settingCurrentRow = true;
@@ -515,6 +548,10 @@ void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
             m_grid.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_settingCurrentRow = false;
     }
+    // Once a pass has run, the computed columns follow the rows they now fill (rows move up after
+    // a delete, prices change after a refresh): the pass runs again, as it ran last.
+    if (m_lastPass && &grid == &m_grid)
+        RunPass(*m_lastPass);
     // A warrant saved by the dialog is valid again: repaint its index cell.
     sgStockListIndex->viewport()->update();
     nedtfxll->SetValue(LocalSetInfo->GetRiskFreeRate());
@@ -556,7 +593,25 @@ void TfrmNewMain::sgStockListSelectCell(int /*col*/, int row) {
 void TfrmNewMain::nedtfxllChange() {
     if (!LocalSetInfo)
         return;
-    LocalSetInfo->SetRiskFreeRate(nedtfxll->GetValue());
+    const double rate = nedtfxll->GetValue();
+    LocalSetInfo->SetRiskFreeRate(rate);
+    // The field has no room for the percent beside it: its tooltip says it.
+    nedtfxll->setToolTip(QStringLiteral("= %1 %/年").arg(rate * 100, 0, 'f', 2));
+    // A rate typed as a percent is kept as typed, and the status bar asks about it.
+    const QString warning = RateWarning(rate);
+    if (!warning.isEmpty())
+        StatusBar1->showMessage(warning);
+    else if (StatusBar1->currentMessage() == m_rateWarning)
+        StatusBar1->clearMessage();
+    m_rateWarning = warning;
+}
+
+QString TfrmNewMain::RateWarning(double rate) {
+    if (!(rate > HighestLikelyRate))
+        return {};
+    const auto number = [](double value) { return QString::number(value, 'g', 12); };
+    return QStringLiteral("无风险利率 %1 即每年 %2 %，是否应为 %3？")
+        .arg(number(rate), number(std::round(rate * 1e4) / 100), number(rate / 100));
 }
 
 void TfrmNewMain::EditSelectedStock(TEditMode mode) {
@@ -648,13 +703,18 @@ void TfrmNewMain::QuoteRefreshFinished() {
     const std::exception_ptr writeError = m_quoteRefresh->WriteError();
     if (writeError)
         RunGuarded([&writeError] { std::rethrow_exception(writeError); });
+    bool calculated = false;
     if (const std::optional<QDate> day = std::exchange(m_autoRefreshDay, std::nullopt)) {
         const TAutoRefresh::TRefreshOutcome outcome{m_quoteRefresh->SummaryText(),
                                                     !m_quoteRefresh->SaveFailed(), !writeError};
-        if (outcome.Saved && outcome.Written && LocalSetInfo && !m_closeAfterRefresh)
+        calculated = outcome.Saved && outcome.Written && LocalSetInfo && !m_closeAfterRefresh;
+        if (calculated)
             CalculateAt(*day);
         m_autoRefresh->RefreshEnded(outcome);
     }
+    // The prices the refresh wrote get their results, once a pass has run.
+    if (!calculated && m_lastPass && LocalSetInfo && !m_closeAfterRefresh)
+        RunPass(*m_lastPass);
     emit RefreshEnded();
     if (!m_closeAfterRefresh)
         return;
@@ -691,7 +751,13 @@ void TfrmNewMain::CalculateAt(const QDate &ValuationDay) {
         StatusBar1->showMessage(QStringLiteral("期权模型不可用：%1").arg(error));
         model.reset();
     }
-    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, model, OptionLimitsSetting()))
+    m_lastPass = TPassInputs{model};
+    RunPass(*m_lastPass);
+}
+
+void TfrmNewMain::RunPass(const TPassInputs &inputs) {
+    const int count = LocalSetInfo->Count;
+    if (CalculateGrid(m_grid, LocalSetInfo->Stocks, count, inputs.Model, OptionLimitsSetting()))
         lblInfo->setText(QString::fromUtf8(PriceWarning));
     if (m_volatilityLookup)
         AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);
@@ -719,6 +785,7 @@ void TfrmNewMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    SaveGeometry();
     FormClose();
     QWidget::closeEvent(event);
 }

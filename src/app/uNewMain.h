@@ -48,6 +48,14 @@ class TWindowVolatilityLookup;
 // nedtfxll's rate. Its "价值图…" and "波动率微笑…", and a double-click on a name cell, open the
 // current row's charts with the same inputs (GridCharts).
 //
+// It opens at 741 × 521 (or the size, position and maximised state kept at its last close) and
+// can be made larger or maximised: the grid and the strips grow, the buttons keep their places.
+// The grid's columns can be widened by dragging; their widths are kept too (WindowSettings.h).
+// A cell whose text does not fit shows it whole in its tooltip (CellToolTips.h); each column
+// header's tooltip says what the column holds (ColumnHints.h). The rate field's tooltip gives the
+// rate as a yearly percent; a rate above 0.3 is stored as typed and the status bar asks whether a
+// fraction was meant.
+//
 // Inner widgets carry their names (findChild): Panel1, Label7, DateTimePicker1, lblInfo, Panel2,
 // PageControl1, TabSheet1, Panel4, Label1, nedtfxll, Label2, Label3, Panel5, btnAdd, btnUpdate,
 // btnDelete, sgStockList, ProgressBar1, Panel3, btnOther, btnGetRealPrice, btnRefresh, btnClose,
@@ -71,9 +79,11 @@ public:
     // The texts of sgStockList.
     TGridModel &Grid() { return m_grid; }
 
-    // Rebuilds the header row and the static columns of `count` rows from LocalSetInfo (the
-    // computed columns keep their texts), then shows the stored risk-free rate in nedtfxll,
-    // which writes it back through nedtfxllChange.
+    // Rebuilds the header row (its tooltips: ColumnHint) and the static columns of `count` rows
+    // from LocalSetInfo; once a calculation pass has run ("计算结果", automatic refresh), runs it
+    // again with the same inputs, so that the computed columns, the index cells' colours and
+    // lblInfo's warning follow the rows (before the first pass those columns stay empty). Then
+    // shows the stored risk-free rate in nedtfxll, which writes it back through nedtfxllChange.
     // REQUIRES: LocalSetInfo exists.
     void FillGrid(TGridModel &grid, int count);
 
@@ -125,6 +135,13 @@ private:
     // The option model's inputs (DateTimePicker1's date, nedtfxll's rate), or nothing when its
     // switch is off.
     std::optional<TValuationInputs> ModelInputs() const;
+    // The window's size, position and maximised state and the grid's column widths, kept in
+    // the settings file (WindowSettings.h): restored at the start, saved at the close.
+    void RestoreGeometry();
+    void SaveGeometry() const;
+    // The status bar's question about a rate above 0.3 ("无风险利率 1.8 即每年 180 %，是否应为
+    // 0.018？"); empty for a likely rate.
+    static QString RateWarning(double rate);
 
     void FormCreate();
     void FormClose();
@@ -140,8 +157,13 @@ private:
     void btnGetRealPriceClick();
     void btnRefreshClick();
     // The calculation pass over the grid; the option model, when switched on, values the
-    // warrants at ValuationDay.
+    // warrants at ValuationDay. Later fills run it again with the same inputs.
     void CalculateAt(const QDate &ValuationDay);
+    // What a pass was run with: the option model's inputs, none when it was off or unavailable.
+    struct TPassInputs {
+        std::optional<TValuationInputs> Model;
+    };
+    void RunPass(const TPassInputs &inputs);
     // The hooks through which automatic refresh works on this window.
     void CreateAutoRefresh();
     void btnCloseClick();
@@ -178,6 +200,12 @@ private:
     std::optional<QDate> m_autoRefreshDay;
     // Set when a close arrived during a refresh: the window closes once the refresh has stopped.
     bool m_closeAfterRefresh = false;
+    // The inputs of the last calculation pass; none before the first.
+    std::optional<TPassInputs> m_lastPass;
+    // The widths of grid columns 1 to 15: the kept ones, then as the user drags them.
+    QList<int> m_columnWidths;
+    // The rate's question the status bar shows; empty when none.
+    QString m_rateWarning;
 
     QDateEdit *DateTimePicker1 = nullptr;
     QLabel *lblInfo = nullptr;

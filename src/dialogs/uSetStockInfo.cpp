@@ -7,6 +7,7 @@
 #include "common/InstrumentKind.h"
 #include "controls/PressOnEnter.h"
 #include "common/TermsLookup.h"
+#include "dialogs/ElidingLabel.h"
 #include "dialogs/VolatilityLookup.h"
 #include "controls/uNumberEdit.h"
 #include "store/TableSnapshot.h"
@@ -256,7 +257,8 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     PressOnEnter(Button2);
     connect(Button2, &QPushButton::clicked, this, &TfrmSetStockInfo::Button2Click);
 
-    lblMsg = Named(new QLabel(this), "lblMsg");
+    // A long message (a failed look-up's reasons) ends in "…"; its tooltip holds it whole.
+    lblMsg = Named(new TElidingLabel(this), "lblMsg");
     lblMsg->setGeometry(0, 472, 377, 18);
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));

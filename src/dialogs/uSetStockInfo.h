@@ -42,7 +42,8 @@ enum TEditMode : quint8 {
 // digits, a Hong Kong warrant's 5) and fills the name, the underlying's code and name, the type,
 // the ratio, the strike, the exercise date, the kind's rule and the two prices, and keeps an
 // option's limit bases for the save; volatility and cost stay. A failed look-up says why in
-// lblMsg and changes no field. The rule chosen in cbSFLX decides the code checks of the save
+// lblMsg and changes no field (a message wider than lblMsg ends in "…", its tooltip holds it
+// whole). The rule chosen in cbSFLX decides the code checks of the save
 // (its kind's code forms and messages, InstrumentKind.h).
 //
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,

@@ -37,18 +37,33 @@ QStringList GridRowCells(const TGridModel &grid, int row) {
     return cells;
 }
 
+QString SpreadsheetText(const QString &typed) {
+    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
+    if (!typed.isEmpty() && FormulaStarts.contains(typed.front()))
+        return u'\'' + typed;
+    return typed;
+}
+
+QStringList GridRowExportCells(const TGridModel &grid, int row) {
+    QStringList cells = GridRowCells(grid, row);
+    for (const TGridColumn typed : {TGridColumn::WarrantName, TGridColumn::StockInfo})
+        if (ColumnIndex(typed) < cells.size())
+            cells[ColumnIndex(typed)] = SpreadsheetText(cells[ColumnIndex(typed)]);
+    return cells;
+}
+
 QString GridRowsTabSeparated(const TGridModel &grid, QList<int> rows) {
     std::sort(rows.begin(), rows.end());
-    QString text = TabSeparatedLine(GridRowCells(grid, 0)) + u'\n';
+    QString text = TabSeparatedLine(GridRowExportCells(grid, 0)) + u'\n';
     for (int row : rows)
-        text += TabSeparatedLine(GridRowCells(grid, row)) + u'\n';
+        text += TabSeparatedLine(GridRowExportCells(grid, row)) + u'\n';
     return text;
 }
 
 QByteArray GridCsv(const TGridModel &grid) {
     QByteArray bytes("\xEF\xBB\xBF");
     for (int row = 0; row < grid.RowCount(); ++row)
-        bytes += (CsvLine(GridRowCells(grid, row)) + QStringLiteral("\r\n")).toUtf8();
+        bytes += (CsvLine(GridRowExportCells(grid, row)) + QStringLiteral("\r\n")).toUtf8();
     return bytes;
 }
 

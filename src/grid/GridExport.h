@@ -22,12 +22,21 @@ QString CsvLine(const QStringList &fields);
 // The cells of grid row `row`, every column, the index column first.
 QStringList GridRowCells(const TGridModel &grid, int row);
 
+// A typed text as a spreadsheet should take it: one that begins with "=", "+", "-", "@", a tab
+// or a carriage return gets a leading apostrophe, so that a hand-edited code is never
+// evaluated as a formula.
+QString SpreadsheetText(const QString &typed);
+
+// The cells of grid row `row` for another program: GridRowCells with the typed texts (the
+// warrant's code and name, the stock's) made SpreadsheetText; the computed columns as shown.
+QStringList GridRowExportCells(const TGridModel &grid, int row);
+
 // The header row, then the grid rows `rows` (1-based) in ascending order, as tab-separated
-// lines each ended by "\n".
+// lines (GridRowExportCells) each ended by "\n".
 QString GridRowsTabSeparated(const TGridModel &grid, QList<int> rows);
 
 // The whole grid as the bytes of a CSV file: a UTF-8 byte-order mark (spreadsheet programs on
 // Chinese systems read the file as UTF-8 only with it), then the header row and every warrant's
-// row, each line ended by CR LF.
+// row (GridRowExportCells), each line ended by CR LF.
 QByteArray GridCsv(const TGridModel &grid);
 

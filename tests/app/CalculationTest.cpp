@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FreshPass.h"
 #include "MainWindowFixture.h"
 
 #include "calc/CalculateGrid.h"
@@ -8,8 +9,6 @@
 #include <QPushButton>
 
 namespace {
-
-const int ComputedColumns[] = {4, 5, 6, 8, 9, 10, 11, 12, 13};
 
 void SetPrices(int index, double warrant, double stock) {
     LocalSetInfo->Stocks[index].ZXQZJG = warrant;
@@ -122,20 +121,41 @@ TEST_F(CalculationTest, emptyListOnlyHidesTheProgressBar) {
     EXPECT_EQ(m_window->Grid().RowCount(), 1);
 }
 
-TEST_F(CalculationTest, refillAfterAPassKeepsTheComputedColumns) {
+TEST_F(CalculationTest, refillAfterAPassRunsThePassAgain) {
     TfrmNewMain &window = OpenWindow();
+    for (int i = 0; i < LocalSetInfo->Count; ++i)
+        SetPrices(i, 0.75, 4.5);
     ClickCalculate();
     const QString rise = window.Grid().Cell(4, 1);
     ASSERT_FALSE(rise.isEmpty());
+    Child<QLabel>("lblInfo")->clear();
 
     TStockInfo added = LocalSetInfo->Stocks[0];
     added.QZCode = QStringLiteral("580010");
+    added.ZXQZJG = 0;
     LocalSetInfo->AddStock(added);
     window.FillGrid(window.Grid(), LocalSetInfo->Count);
 
     EXPECT_EQ(window.Grid().Cell(4, 1), rise);
     EXPECT_EQ(window.Grid().Cell(1, 16), "580010-宝钢JTB1");
-    EXPECT_EQ(window.Grid().Cell(4, 16), "") << "the new row has no results until the next pass";
+    ExpectTheComputedColumnsOfAFreshPass(window.Grid());
+    EXPECT_EQ(window.Grid().Cell(4, 16), "0.00%") << "the new row has its results at once";
+    EXPECT_EQ(IndexCellColor(16), QColor(Qt::red)) << "its price of 0 marks it at once";
+    EXPECT_EQ(IndexCellColor(15), ButtonFace());
+    EXPECT_EQ(Child<QLabel>("lblInfo")->text(), QString::fromUtf8(PriceWarning));
+}
+
+TEST_F(CalculationTest, refillBeforeAnyPassLeavesTheComputedColumnsEmpty) {
+    TfrmNewMain &window = OpenWindow();
+    for (int i = 0; i < LocalSetInfo->Count; ++i)
+        SetPrices(i, 0.75, 4.5);
+
+    window.FillGrid(window.Grid(), LocalSetInfo->Count);
+
+    for (int row = 1; row <= 15; ++row)
+        for (int col : ComputedColumns)
+            EXPECT_EQ(window.Grid().Cell(col, row), "") << "row " << row << " col " << col;
+    EXPECT_EQ(IndexCellColor(1), ButtonFace());
 }
 
 TEST_F(CalculationTest, savedWarrantLosesItsRedMarkWhenTheGridIsRefilled) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FreshPass.h"
 #include "MainWindowFixture.h"
 
 #include "calc/CalculateGrid.h"
@@ -100,7 +101,7 @@ TEST_F(EditingButtonsTest, manualPricesAreInTheFileAndInTheGridAfterARestart) {
     EXPECT_EQ(restarted.Grid().Cell(3, 1), "8.800");
 }
 
-TEST_F(EditingButtonsTest, addAppendsARowAndTheComputedColumnsKeepTheirTexts) {
+TEST_F(EditingButtonsTest, addAppendsARowAndTheComputedColumnsFollowTheRows) {
     TfrmNewMain &window = OpenWindow();
     Click("btnRefresh");
     const QString rise = window.Grid().Cell(4, 1);
@@ -122,7 +123,29 @@ TEST_F(EditingButtonsTest, addAppendsARowAndTheComputedColumnsKeepTheirTexts) {
     EXPECT_EQ(window.Grid().Cell(1, 16), "580010-浦发JTB1");
     EXPECT_EQ(window.Grid().Cell(14, 16), "600000---浦发银行");
     EXPECT_EQ(window.Grid().Cell(4, 1), rise);
-    EXPECT_EQ(window.Grid().Cell(4, 16), "");
+    ExpectTheComputedColumnsOfAFreshPass(window.Grid());
+    EXPECT_FALSE(window.Grid().Cell(4, 16).isEmpty()) << "the new row has its results at once";
+}
+
+TEST_F(EditingButtonsTest, deleteAfterAPassMovesTheResultsUpWithTheirRows) {
+    TfrmNewMain &window = OpenWindow();
+    // Prices of their own in every row, so that a result left behind shows.
+    for (int i = 0; i < LocalSetInfo->Count; ++i) {
+        LocalSetInfo->Stocks[i].ZXQZJG = 0.5 + 0.1 * i;
+        LocalSetInfo->Stocks[i].ZXGPJG = 4 + i;
+    }
+    LocalSetInfo->SaveAllStocks();
+    Click("btnRefresh");
+    const QString fourthsIntrinsic = window.Grid().Cell(8, 4);
+    SelectRow(3);
+    DialogDriver driver([](TfrmSetStockInfo &dialog) { EditingForm(dialog).save->click(); });
+
+    Click("btnDelete");
+
+    ASSERT_EQ(driver.opened(), 1);
+    ASSERT_EQ(window.Grid().RowCount(), 15);
+    EXPECT_EQ(window.Grid().Cell(8, 3), fourthsIntrinsic);
+    ExpectTheComputedColumnsOfAFreshPass(window.Grid());
 }
 
 TEST_F(EditingButtonsTest, updateBeforeAnySelectionChangesTheFirstWarrantAndRebuildsTheGrid) {

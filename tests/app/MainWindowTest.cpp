@@ -31,7 +31,9 @@ TEST_F(MainWindowTest, startsOnAnEmptyDataFolderWithTheBuiltInList) {
     EXPECT_NE(LocalSetInfo, nullptr);
     EXPECT_EQ(window.windowTitle(), "Velmora");
     EXPECT_EQ(window.size(), QSize(741, 521));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the user cannot resize the window";
+    EXPECT_EQ(window.minimumSize(), QSize(741, 521)) << "the user can make it larger, not smaller";
+    EXPECT_GT(window.maximumSize().width(), 741);
+    EXPECT_GT(window.maximumSize().height(), 521);
     EXPECT_EQ(Grid()->model()->rowCount(), 15);
     TGridModel &grid = window.Grid();
     EXPECT_EQ(grid.RowCount(), 16);

@@ -4,6 +4,7 @@
 #include "DialogDriver.h"
 #include "EditingForm.h"
 #include "FakeUpstreams.h"
+#include "FreshPass.h"
 #include "GatewayProcesses.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
@@ -265,6 +266,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "实盘数据未更新：6 次请求全部失败，价格保持原值；第一次失败的是 580000.ss：行情服务器 "
                    "%1 返回 HTTP 404 Not Found"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteRefreshWindowTest, refreshAfterAPassGivesTheNewPricesTheirResults) {
+    TfrmNewMain &window = OpenWindow();
+    Click("btnRefresh");
+    const std::string intrinsicBefore = Cell(8, 1);
+
+    Click("btnGetRealPrice");
+
+    ASSERT_EQ(Cell(3, 1), "8.250");
+    EXPECT_NE(Cell(8, 1), intrinsicBefore) << "made from the new stock price, not from 19";
+    ExpectTheComputedColumnsOfAFreshPass(window.Grid());
+}
 
 // The darkest text pixel painted in grid cell (col, row): black for a normal text, grey for a
 // muted one.

@@ -158,7 +158,10 @@ TEST_F(ValuationSwitchTest, theTwoHeadersSayHowToSwitchTheModelOn) {
         const QString hint = model->headerData(col - 1, Qt::Horizontal, Qt::ToolTipRole).toString();
         EXPECT_TRUE(hint.contains(QStringLiteral("期权模型估值（Black-Scholes）"))) << col;
     }
-    EXPECT_FALSE(model->headerData(7, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model->headerData(7, Qt::Horizontal, Qt::ToolTipRole)
+                     .toString()
+                     .contains(QStringLiteral("期权模型估值（Black-Scholes）")))
+        << "another column's hint says nothing of the model";
 }
 
 TEST_F(ValuationSwitchTest, restingThePointerOnTheCellShowsTheModelsFigures) {
