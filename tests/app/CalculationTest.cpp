@@ -123,8 +123,11 @@ TEST_F(CalculationTest, emptyListOnlyHidesTheProgressBar) {
 
 TEST_F(CalculationTest, refillAfterAPassRunsThePassAgain) {
     TfrmNewMain &window = OpenWindow();
-    for (int i = 0; i < LocalSetInfo->Count; ++i)
+    // Saved too: the add below reads the table back from the file.
+    for (int i = 0; i < LocalSetInfo->Count; ++i) {
         SetPrices(i, 0.75, 4.5);
+        ASSERT_TRUE(LocalSetInfo->SavePrices(i));
+    }
     ClickCalculate();
     const QString rise = window.Grid().Cell(4, 1);
     ASSERT_FALSE(rise.isEmpty());
