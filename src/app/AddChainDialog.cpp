@@ -142,8 +142,10 @@ QStringList TAddChainDialog::AddRows(const QString &fund, const QString &month, 
     QStringList lines;
     for (const QString &code : listed)
         lines << QStringLiteral("%1：已在列表中").arg(code);
-    if (added.isEmpty())
-        return lines.isEmpty() ? QStringList{QStringLiteral("%1 %2：期权链中没有合约").arg(fund, month)} : lines;
+    if (added.isEmpty()) // also what a second "加入" of the same chain meets
+        return QStringList{lines.isEmpty() ? QStringLiteral("%1 %2：期权链中没有合约").arg(fund, month)
+                                           : QStringLiteral("%1 %2：没有新的合约可加入").arg(fund, month)} +
+               lines;
     const int room = MaxStocks - LocalSetInfo->Count;
     if (added.size() > room) {
         lines << QStringLiteral("列表最多 %1 支，还能加入 %2 支，需要 %3 支：请减少行权价档数")

@@ -19,7 +19,8 @@ class QSpinBox;
 // then its puts, by rising strike, to LocalSetInfo in one rewrite, leaving out the codes listed
 // already. The look-up answers from the event loop: the dialog and the window stay responsive,
 // and "加入" is disabled until it has answered. memChainResult says what happened, in the CLI's
-// words: "已加入：<code> <name>", "<code>：已在列表中", "<fund> <month>：<why>" and the list's room.
+// words: "已加入：<code> <name>", "<code>：已在列表中" (after "<fund> <month>：没有新的合约可加入" when
+// nothing is new), "<fund> <month>：<why>" and the list's room.
 // Object name dlgAddChain.
 class TAddChainDialog final : public QDialog {
     Q_OBJECT

@@ -232,6 +232,12 @@ TEST_F(AddChainTest, aChainAskedAgainAddsOnlyWhatIsNotListed) {
                                   "已加入：10008126 50ETF购12月2800", "已加入：10008132 50ETF沽12月2600",
                                   "已加入：10008135 50ETF沽12月2800"}));
     EXPECT_EQ(ListedCodes().size(), 8);
+
+    // Asked a third time, nothing is new: the first line says so.
+    EXPECT_EQ(Add(dialog, QStringLiteral("510050"), QStringLiteral("2612"), 1),
+              QStringList({"510050 2612：没有新的合约可加入", "10008124：已在列表中", "10008125：已在列表中",
+                           "10008133：已在列表中", "10008134：已在列表中"}));
+    EXPECT_EQ(ListedCodes().size(), 8);
 }
 
 TEST_F(AddChainTest, aChainThatDoesNotFitAddsNothing) {
