@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -46,6 +47,17 @@ void ExportCsv(QTableView *view, const TGridModel &grid) {
     }
 }
 
+void OpenAddChain(QTableView *view, const TAddChainDialog::THooks &hooks, QPointer<TAddChainDialog> &open) {
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    open = new TAddChainDialog(hooks, view->window());
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->open();
+}
+
 QAction *NewAction(QTableView *view, const char *name, const QString &text) {
     auto *action = new QAction(text, view);
     action->setObjectName(QString::fromLatin1(name));
@@ -55,7 +67,7 @@ QAction *NewAction(QTableView *view, const char *name, const QString &text) {
 
 } // namespace
 
-TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid) {
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain) {
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     TGridMenu menu;
     menu.CopyRows = NewAction(view, "actCopyRows", QStringLiteral("复制所选行"));
@@ -66,5 +78,10 @@ TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid) {
     menu.ExportCsv = NewAction(view, "actExportCsv", QStringLiteral("导出CSV…"));
     QObject::connect(menu.ExportCsv, &QAction::triggered, view,
                      [view, &grid] { ExportCsv(view, grid); });
+    menu.AddChain = NewAction(view, "actAddChain", QStringLiteral("加入期权链…"));
+    QObject::connect(menu.AddChain, &QAction::triggered, view,
+                     [view, chain = std::move(chain), open = QPointer<TAddChainDialog>()]() mutable {
+                         OpenAddChain(view, chain, open);
+                     });
     return menu;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/AddChainDialog.h"
+
 class QAction;
 class QTableView;
 class TGridModel;
@@ -15,8 +17,12 @@ struct TGridMenu {
     // replacing an existing file atomically; a file that cannot be written gets a message box
     // naming it and the reason ("保存失败：<path>（<reason>）") and an existing one stays as it was.
     QAction *ExportCsv = nullptr;
+    // "加入期权链…": opens the dialog that adds a fund's options of a month (AddChainDialog.h),
+    // window-modal, without waiting for it; while it is open the item shows it again.
+    QAction *AddChain = nullptr;
 };
 
 // Gives `view`, which shows `grid`, its context menu and the copy shortcut. The actions are
-// children of the view, named actCopyRows and actExportCsv.
-TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid);
+// children of the view, named actCopyRows, actExportCsv and actAddChain; `chain` serves the
+// chain's dialog.
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain);

@@ -14,6 +14,7 @@
 #include "app/GridCharts.h"
 #include "app/GridMenu.h"
 #include "app/ListFileWatcher.h"
+#include "app/ListHint.h"
 #include "app/ListReload.h"
 #include "store/ListDocument.h"
 #include "common/NumberText.h"
@@ -314,7 +315,14 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockList->setFrameShadow(QFrame::Plain);
     ShowWholeTextsInToolTips(sgStockList);
     ApplyColumnWidths();
-    AddGridMenu(sgStockList, m_grid);
+    AddGridMenu(sgStockList, m_grid,
+                {[this]() -> TGatewayOptions & {
+                     if (!m_termsLookup)
+                         m_termsLookup = std::make_unique<TGatewayOptions>(QuoteServerSetting());
+                     return *m_termsLookup;
+                 },
+                 [this] { return m_quoteRefresh && m_quoteRefresh->IsRunning(); },
+                 [this] { FillGrid(m_grid, LocalSetInfo->Count); }});
     actRemoveExpired = new QAction(QStringLiteral("删除已到期…"), sgStockList);
     actRemoveExpired->setObjectName(QStringLiteral("actRemoveExpired"));
     sgStockList->addAction(actRemoveExpired);
@@ -555,6 +563,7 @@ void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     // A warrant saved by the dialog is valid again: repaint its index cell.
     sgStockListIndex->viewport()->update();
     nedtfxll->SetValue(LocalSetInfo->GetRiskFreeRate());
+    ShowListHint(*StatusBar1, *LocalSetInfo, QDate::currentDate());
 }
 
 bool TfrmNewMain::sgStockListDrawCell(int col, int row, const QRect &rect, QPainter &canvas) {
@@ -641,7 +650,7 @@ void TfrmNewMain::RemoveExpiredClick() {
     if (QMessageBox::question(this, QStringLiteral("Velmora"),
                               QStringLiteral("删除 %1 支已到期（行权日期早于今天）的权证或期权？")
                                   .arg(expired.size()),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     try {
         if (!LocalSetInfo->RemoveStocks(expired))

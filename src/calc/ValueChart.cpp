@@ -19,8 +19,32 @@ QString FirstLine(const QString &text) {
 
 } // namespace
 
+TAxisBounds NiceAxisBounds(double low, double high) {
+    if (!(high > low)) {
+        const double pad = low != 0 ? std::abs(low) / 10 : 1;
+        low -= pad;
+        high += pad;
+    }
+    const double span = high - low;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(span / 8)));
+    double mantissa = 10;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (span / (m * magnitude) <= 8) {
+            mantissa = m;
+            break;
+        }
+    const double tick = mantissa * magnitude;
+    const double unit = tick / (mantissa == 2 ? 4 : 5);
+    // The slack keeps an end that is a multiple already (0.6 / 0.1 = 5.999…) where it is.
+    constexpr double Slack = 1e-9;
+    return {std::floor(low / unit + Slack) * unit, std::ceil(high / unit - Slack) * unit, tick};
+}
+
 TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationInputs> &model) {
     TValueChart chart;
+    chart.Title = QStringLiteral("%1 %2").arg(stock.QZCode.trimmed(), stock.QZName.trimmed());
+    if (model)
+        chart.Title += QStringLiteral("  估值日期 %1").arg(model->ValuationDate.toString(Qt::ISODate));
     if (!model) {
         chart.Reason = QStringLiteral("期权模型未开启：价值图是期权模型的结果。在表格上单击右键，"
                                       "勾选“期权模型估值（Black-Scholes）”后再打开。");
@@ -43,9 +67,6 @@ TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationIn
     const double T = valuation.Days / DaysPerYear;
     chart.Call = stock.QZLX == 0;
     chart.PriceDecimals = KindOf(stock.SFLX).PriceDecimals;
-    chart.Title = QStringLiteral("%1 %2  估值日期 %3")
-                      .arg(stock.QZCode.trimmed(), stock.QZName.trimmed(),
-                           model->ValuationDate.toString(Qt::ISODate));
     const double breakEven = chart.Call ? K + W / A : K - W / A;
 
     // Half to one and a half times S, widened to hold the strike and the break-even.
@@ -84,5 +105,13 @@ TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationIn
         chart.Today.append({x, today});
         chart.Exercise.append({x, A * std::max(chart.Call ? x - K : K - x, 0.0)});
     }
+    chart.XAxis = NiceAxisBounds(chart.XMin, chart.XMax);
+    double lowest = 0, highest = W;
+    for (const QList<QPointF> *curve : {&chart.Today, &chart.Exercise})
+        for (const QPointF &point : *curve) {
+            lowest = std::min(lowest, point.y());
+            highest = std::max(highest, point.y());
+        }
+    chart.YAxis = NiceAxisBounds(lowest, highest * 1.05);
     return chart;
 }

@@ -21,15 +21,31 @@ struct TChartMarker {
     double X = 0;
 };
 
+// An axis's range and the interval of its labelled ticks, which lie on multiples of Tick.
+struct TAxisBounds {
+    double Low = 0, High = 0, Tick = 0;
+};
+
+// Nice bounds close to [low, high]: a tick of 1, 2 or 5 times a power of ten, the smallest that
+// gives at most 8 intervals, and ends rounded outwards to a fifth of it (a quarter of a tick of
+// 2), so that the data fill the axis: 1.4 to 4.5 by 0.5 for data from 1.481 to 4.443. Equal ends
+// are first moved a tenth of their value apart (1 for 0).
+TAxisBounds NiceAxisBounds(double low, double high);
+
 struct TValueChart {
     // Why there is no chart (the model off or unusable, prices or terms the model refuses):
     // the window shows this text instead of drawing. Empty when the fields below are set.
     QString Reason;
 
-    QString Title;          // "<code> <name>  估值日期 YYYY-MM-DD"
+    // "<code> <name>  估值日期 YYYY-MM-DD", without the date when the model is off; set with a
+    // Reason too, so that the window names the row it could not draw.
+    QString Title;
     bool Call = true;
     int PriceDecimals = 3;  // of the row's rule, for the axes and the readout
     double XMin = 0, XMax = 0;
+    // The axes: x over [XMin, XMax], y over both curves and the market price with a twentieth
+    // to spare above, from 0 or the lowest value below it (NiceAxisBounds).
+    TAxisBounds XAxis, YAxis;
     // The same x in both, rising; the strike among them, so that the exercise value's kink
     // shows, and today's price, where the model's value is the grid's.
     QList<QPointF> Today;    // A x BS(x, K, T, r, sigma) at the valuation date

@@ -84,7 +84,7 @@ TEST_F(GridMenuTest, theContextMenuHoldsCopyAndExport) {
     QStringList texts;
     for (const QAction *action : Grid()->actions())
         texts << action->text();
-    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "删除已到期…", "价值图…", "波动率微笑…", "",
+    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "加入期权链…", "删除已到期…", "价值图…", "波动率微笑…", "",
                                    "期权模型估值（Black-Scholes）", "自动刷新"}));
     EXPECT_EQ(Action("actCopyRows")->shortcut(), QKeySequence(QKeySequence::Copy));
 }
@@ -171,6 +171,9 @@ TEST_F(GridMenuTest, removeExpiredAsksNamingHowManyAndRemovesThemInOneRewrite) {
     ASSERT_TRUE(OpenList()->AddStock(option));
     OpenWindow();
     // WHEN "删除已到期…" is chosen and confirmed
+    m_answerer.AnswerWith([](QMessageBox &box) {
+        (box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes) : box.defaultButton())->click();
+    });
     Action("actRemoveExpired")->trigger();
     // THEN the two expired rows are gone from the grid and the file
     EXPECT_EQ(m_answerer.texts(), QStringList{QStringLiteral("删除 2 支已到期（行权日期早于今天）的权证或期权？")});
@@ -182,6 +185,18 @@ TEST_F(GridMenuTest, removeExpiredAsksNamingHowManyAndRemovesThemInOneRewrite) {
     Action("actRemoveExpired")->trigger();
     EXPECT_EQ(m_answerer.texts().value(1), QStringLiteral("没有已到期的权证或期权（行权日期早于今天）。"));
     EXPECT_EQ(OpenList()->Count, 1);
+}
+
+TEST_F(GridMenuTest, enterOnRemoveExpiredChoosesNo) {
+    // GIVEN the built-in list, all of it expired
+    OpenWindow();
+    // WHEN "删除已到期…" is chosen and its question answered with Enter
+    m_answerer.AnswerWith([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); });
+    Action("actRemoveExpired")->trigger();
+    // THEN the answer is "否": every row stays
+    EXPECT_EQ(m_answerer.texts(), QStringList{QStringLiteral("删除 15 支已到期（行权日期早于今天）的权证或期权？")});
+    EXPECT_EQ(Grid()->model()->rowCount(), 15);
+    EXPECT_EQ(OpenList()->Count, 15);
 }
 
 } // namespace

@@ -211,6 +211,8 @@ TEST_P(RateFieldPercentTest, tooltipGivesTheYearlyPercentAndAnUnlikelyRateIsQues
     auto *field = Child<TNumberEdit>("nedtfxll");
     auto *bar = Child<TElidingStatusBar>("StatusBar1");
     ASSERT_EQ(field->toolTip(), "= 1.80 %/年") << "the stored 0.018 at the start";
+    // The built-in list's hint (all expired) stands there before; a likely rate leaves it.
+    const QString before = bar->currentMessage();
     field->setFocus();
     field->selectAll();
 
@@ -219,7 +221,8 @@ TEST_P(RateFieldPercentTest, tooltipGivesTheYearlyPercentAndAnUnlikelyRateIsQues
     EXPECT_EQ(field->text(), GetParam().typed) << "kept as typed";
     EXPECT_DOUBLE_EQ(TLocalSetInfo(ListFile()).GetRiskFreeRate(), GetParam().stored);
     EXPECT_EQ(field->toolTip(), QString::fromUtf8(GetParam().toolTip));
-    EXPECT_EQ(bar->currentMessage(), QString::fromUtf8(GetParam().status));
+    const QString question = QString::fromUtf8(GetParam().status);
+    EXPECT_EQ(bar->currentMessage(), question.isEmpty() ? before : question);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,6 +83,15 @@ TEST_P(ValueChartTest, drawsBothCurvesTheMarketPointAndTheMarkers) {
                             [&](const QPointF &p) { return p.x() == row.contract.S; }));
     for (const auto &[x, y] : row.exercise)
         EXPECT_NEAR(*CurveValueAt(chart.Exercise, x), y, 1e-9) << "x " << x;
+    // The axes hold both curves and the market point.
+    EXPECT_LE(chart.XAxis.Low, chart.XMin);
+    EXPECT_GE(chart.XAxis.High, chart.XMax);
+    for (const QList<QPointF> *curve : {&chart.Today, &chart.Exercise})
+        for (const QPointF &point : *curve) {
+            EXPECT_LE(chart.YAxis.Low, point.y());
+            EXPECT_GE(chart.YAxis.High, point.y());
+        }
+    EXPECT_GE(chart.YAxis.High, chart.Market.y());
 
     // At today's price the curve is the grid's model price V.
     const TWarrantValuation valuation = ValueWarrant(stock, Model);
@@ -141,6 +150,8 @@ TEST_P(ValueChartReasonTest, saysWhyInsteadOfDrawing) {
     EXPECT_TRUE(chart.Today.isEmpty());
     EXPECT_TRUE(chart.Exercise.isEmpty());
     EXPECT_TRUE(chart.Markers.isEmpty());
+    // The window names the row it cannot draw.
+    EXPECT_EQ(chart.Title, row.modelOn ? "580000 宝钢JTB1  估值日期 2005-08-01" : "580000 宝钢JTB1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,6 +165,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReasonRow> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+struct AxisRow {
+    const char *name;
+    double low, high;
+    TAxisBounds expected;
+};
+
+void PrintTo(const AxisRow &row, std::ostream *os) { *os << row.name; }
+
+class NiceAxisBoundsTest : public testing::TestWithParam<AxisRow> {};
+
+// Not 1 to 5 for a curve from 1.481 to 4.443: the ends lie close to the data.
+TEST_P(NiceAxisBoundsTest, givesNiceEndsCloseToTheData) {
+    const AxisRow &row = GetParam();
+    const TAxisBounds bounds = NiceAxisBounds(row.low, row.high);
+    EXPECT_NEAR(bounds.Low, row.expected.Low, 1e-12);
+    EXPECT_NEAR(bounds.High, row.expected.High, 1e-12);
+    EXPECT_NEAR(bounds.Tick, row.expected.Tick, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, NiceAxisBoundsTest,
+    testing::Values(AxisRow{"half to one and a half of 2.962", 1.481, 4.443, {1.4, 4.5, 0.5}},
+                    AxisRow{"half to one and a half of 4.95", 2.475, 7.425, {2.4, 7.6, 1}},
+                    AxisRow{"ends on multiples stay", 0.6, 3, {0.6, 3, 0.5}},
+                    AxisRow{"a tick of 2 rounds to its quarter", 0.98, 2.48, {0.95, 2.5, 0.2}},
+                    AxisRow{"value from 0", 0, 3.0712, {0, 3.1, 0.5}},
+                    AxisRow{"prices of 0.001", 0.0012, 0.0043, {0.0012, 0.0043, 0.0005}},
+                    AxisRow{"a Hong Kong share", 151, 449, {150, 450, 50}},
+                    AxisRow{"below zero", -0.37, 1.2, {-0.4, 1.2, 0.2}},
+                    AxisRow{"equal ends", 5, 5, {4.5, 5.5, 0.2}},
+                    AxisRow{"both 0", 0, 0, {-1, 1, 0.5}}),
+    [](const testing::TestParamInfo<AxisRow> &info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace(name.begin(), name.end(), '.', '_');
         return name;
     });
 

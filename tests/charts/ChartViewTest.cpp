@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/ChartColors.h"
 #include "charts/ChartView.h"
+#include "charts/ChartWindow.h"
 #include "common/DateText.h"
 
 #include <QAbstractScrollArea>
@@ -75,6 +76,16 @@ TEST(ChartViewTest, theValueChartDrawsBothCurvesAndTheMarketPoint) {
     EXPECT_GT(PixelsOf(image, MarketPointColor), 40);
 }
 
+// GIVEN a call's value chart WHEN it is drawn THEN each dotted marker (strike, today's price,
+// break-even) is a line from the top of the plot to its foot, not a few faint dots.
+TEST(ChartViewTest, theValueChartsMarkersShowOnTheDefaultTheme) {
+    const std::unique_ptr<QWidget> view(NewValueChartView(YearCallChart()));
+    const QImage image = RenderChartView(*view, PictureSize);
+    Save(image, "value-chart-markers.png");
+    for (const QRgb color : ValueMarkerColors)
+        EXPECT_GT(PixelsOf(image, color), 200) << std::hex << color; // a 1-pixel dotted line has half its height
+}
+
 TEST(ChartViewTest, theReadoutGivesBothCurvesAtThePointer) {
     const std::unique_ptr<QWidget> view(NewValueChartView(YearCallChart()));
     RenderChartView(*view, PictureSize);
@@ -119,6 +130,15 @@ TEST(ChartViewTest, aChartWithAReasonSaysItInsteadOfDrawing) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->objectName(), "lblChartReason");
     EXPECT_EQ(label->text(), "价格有误：不计算期权模型");
+}
+
+// A row the model cannot value: its window says why, named after the row.
+TEST(ChartViewTest, theWindowOfAChartWithAReasonNamesItsRow) {
+    QWidget owner;
+    QWidget *window = NewValueChartWindow(ValueChart(Option(true, 2.6, 0), Model), &owner);
+
+    EXPECT_EQ(window->windowTitle(), "价值图 — 10008123 50ETF购12月2600  估值日期 2026-12-01");
+    EXPECT_NE(window->findChild<QLabel *>(QStringLiteral("lblChartReason")), nullptr);
 }
 
 } // namespace

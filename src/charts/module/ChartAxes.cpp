@@ -28,6 +28,19 @@ QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title
     return axis;
 }
 
+QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title,
+                    const TAxisBounds &bounds) {
+    auto *axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(bounds.Low, bounds.High);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(bounds.Tick);
+    axis->setLabelFormat(QStringLiteral("%.4g"));
+    chart.addAxis(axis, alignment);
+    return axis;
+}
+
 void AddSeries(QChart &chart, QXYSeries *series, const QPen &pen) {
     series->setUseOpenGL(false);
     series->setPen(pen);

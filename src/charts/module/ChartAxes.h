@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/ValueChart.h"
+
 #include <QChart>
 #include <QPen>
 #include <QString>
@@ -18,6 +20,11 @@ QChart *NewChart(const QString &title);
 // numbers.
 QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title, double low,
                     double high);
+
+// Adds a value axis at `alignment` titled `title` over exactly `bounds`, labelled at the
+// multiples of its tick.
+QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title,
+                    const TAxisBounds &bounds);
 
 // Adds `series` to `chart` on both of its axes, drawn with `pen`. OpenGL stays off: its series
 // draw nothing offscreen and crash when shown there.

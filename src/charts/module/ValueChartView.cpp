@@ -7,17 +7,14 @@
 
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QValueAxis>
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
 
 const QColor TodayColor(TodayCurveColor);
 const QColor ExerciseColor(ExerciseCurveColor);
 const QColor MarketColor(MarketPointColor);
-const QColor MarkerColors[] = {QColor(0x60, 0x60, 0x60), QColor(0x20, 0x90, 0x40),
-                               QColor(0x80, 0x30, 0xa0)};
 
 class TValueChartView final : public TReadoutChartView {
 public:
@@ -26,14 +23,8 @@ public:
 private:
     QChart *BuildChart() {
         QChart *chart = NewChart(m_data.Title);
-        double low = 0, high = m_data.Market.y();
-        for (const QList<QPointF> *curve : {&m_data.Today, &m_data.Exercise})
-            for (const QPointF &point : *curve) {
-                low = std::min(low, point.y());
-                high = std::max(high, point.y());
-            }
-        AddAxis(*chart, Qt::AlignBottom, QStringLiteral("正股价格"), m_data.XMin, m_data.XMax);
-        QValueAxis *y = AddAxis(*chart, Qt::AlignLeft, QStringLiteral("每份价值"), low, high * 1.05);
+        AddAxis(*chart, Qt::AlignBottom, QStringLiteral("正股价格"), m_data.XAxis);
+        AddAxis(*chart, Qt::AlignLeft, QStringLiteral("每份价值"), m_data.YAxis);
 
         // The model's curve over the exercise value, which it meets far from the strike.
         auto *exercise = new QLineSeries;
@@ -49,9 +40,10 @@ private:
             const TChartMarker &marker = m_data.Markers[i];
             auto *line = new QLineSeries;
             line->setName(marker.Label);
-            line->append(marker.X, y->min());
-            line->append(marker.X, y->max());
-            AddSeries(*chart, line, QPen(MarkerColors[i % std::size(MarkerColors)], 1, Qt::DotLine));
+            line->append(marker.X, m_data.YAxis.Low);
+            line->append(marker.X, m_data.YAxis.High);
+            // Two pixels wide and dark: a one-pixel grey dotted line fades into the light theme.
+            AddSeries(*chart, line, QPen(QColor(ValueMarkerColors[i % std::size(ValueMarkerColors)]), 2, Qt::DotLine));
         }
 
         auto *market = new QScatterSeries;
