@@ -48,7 +48,7 @@ run() {
     exit 1
   }
 }
-run bench_store '^(LoadAll|SaveAllStocks)/' 0.2
+run bench_store '^(LoadAll|SaveAllStocks|ListFileLockInSavePrices)/' 0.2
 run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
@@ -70,6 +70,7 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
 ROWS = [  # measurement, its benchmark, its floor, goal
     ("LoadAll", "LoadAll", "one read and parse of the file", 3),
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
+    ("the list file's lock", "ListFileLockInSavePrices", "a refresh's write of 60 prices", 0.05),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),
     ("refresh via gateway, 50 ms upstream", "GatewayRefresh", "one 50 ms upstream round trip", 2),
     ("CLI refresh run starting the gateway", "CliRefreshStartingTheGateway", "the run, gateway listening", 1.3),
