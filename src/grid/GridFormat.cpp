@@ -2,11 +2,23 @@
 #include "grid/GridFormat.h"
 
 #include "common/InstrumentKind.h"
+#include "common/TradingSessions.h"
 
 namespace {
 
-QString TimeText(const QDateTime &at) {
-    return at.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+// At in Beijing time as the status bar tells it: with the date ("12-31 15:00:03") when it is not
+// of now's Beijing day, marked "（北京时间）" when the machine's zone shows another time.
+QString TimeText(const QDateTime &at, const QDateTime &now, const QString &timeFormat) {
+    const QDateTime beijing = BeijingTime(at);
+    const bool today = now.isValid() && beijing.date() == BeijingTime(now).date();
+    QString text = beijing.toString(today ? timeFormat : QStringLiteral("MM-dd ") + timeFormat);
+    if (!LocalZoneIsBeijing(now.isValid() ? now : at))
+        text += QStringLiteral("（北京时间）");
+    return text;
+}
+
+QString SecondsText(const QDateTime &at, const QDateTime &now) {
+    return TimeText(at, now, QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -36,19 +48,23 @@ QString PriceMarkToolTip(const TPriceMarkState &mark) {
     if (mark.Stale) {
         QString tip = QStringLiteral("未更新：超过两个刷新间隔没有新价格");
         if (mark.At.isValid())
-            tip += QStringLiteral("（上次更新 %1）").arg(TimeText(mark.At));
+            tip += QStringLiteral("（上次更新 %1）").arg(SecondsText(mark.At, mark.Now));
         if (mark.Last == TLast::Failed)
             tip += QStringLiteral("；") + mark.Reason;
         return tip;
     }
     if (mark.Last == TLast::Fetched) {
-        QString tip = QStringLiteral("更新于 %1").arg(TimeText(mark.At));
+        QString tip = QStringLiteral("更新于 %1").arg(SecondsText(mark.At, mark.Now));
         if (mark.DelayMinutes > 0)
             tip += QStringLiteral("；行情约延迟%1分钟").arg(mark.DelayMinutes);
         return tip;
     }
-    if (mark.Last == TLast::Failed)
-        return QStringLiteral("未更新：%1").arg(mark.Reason);
+    if (mark.Last == TLast::Failed) {
+        QString tip = QStringLiteral("未更新：%1").arg(mark.Reason);
+        if (mark.At.isValid()) // since when the grey price is kept
+            tip += QStringLiteral("；上次更新 %1").arg(TimeText(mark.At, mark.Now, QStringLiteral("HH:mm")));
+        return tip;
+    }
     return {};
 }
 

@@ -30,9 +30,11 @@ QString StockInfoText(const TStockGridRecord &record);
 QString MethodText(qint32 rule);
 
 // A price cell's tooltip after the refresh's mark: "更新于 HH:MM:SS" (then "；行情约延迟15分钟"
-// when the server said the price lags by 15 minutes), "未更新：<reason>", or the stale text
-// "未更新：超过两个刷新间隔没有新价格（上次更新 HH:MM:SS）" followed by "；<reason>" when the
-// last request failed; empty without a mark. Times are local.
+// when the server said the price lags by 15 minutes), "未更新：<reason>" (then "；上次更新 HH:MM"
+// when the price ever arrived), or the stale text "未更新：超过两个刷新间隔没有新价格（上次更新
+// HH:MM:SS）" followed by "；<reason>" when the last request failed; empty without a mark. Times
+// are Beijing time like the status bar's: with the date ("12-31 15:00:03") when not of the mark's
+// Now's Beijing day, followed by "（北京时间）" when the machine's zone is another.
 QString PriceMarkToolTip(const TPriceMarkState &mark);
 // Whether the mark mutes the price: it is stale, or the last request failed.
 bool PriceMarkMutes(const TPriceMarkState &mark);

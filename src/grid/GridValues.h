@@ -17,6 +17,7 @@ struct TPriceMarkState {
     QDateTime At;         // when the price last arrived; invalid when it never did
     QString Reason;       // why the last request failed
     int DelayMinutes = 0; // of a fetched price, as the quote server said
+    QDateTime Now;        // when the mark is shown: a time of another Beijing day shows its date
 };
 
 // The typed values of one grid row, beside its texts: what the store's record, the refresh and

@@ -39,6 +39,7 @@ TPriceMarkState TPriceMarks::State(const TStockInfo &Stock, TPrice Price) const 
         state.Reason = mark->Reason;
         state.DelayMinutes = mark->DelayMinutes;
     }
+    state.Now = m_clock();
     return state;
 }
 

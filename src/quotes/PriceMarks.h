@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/StockInfo.h"
+#include "common/TradingSessions.h"
 #include "grid/GridValues.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@ class TGridModel;
 //
 // While automatic refresh runs (a stale rule is set), a price of a row whose market is in session
 // that has not arrived for more than two refresh intervals of that session is muted too, with the
-// tooltip "未更新：超过两个刷新间隔没有新价格（上次更新 HH:MM:SS）".
+// tooltip "未更新：超过两个刷新间隔没有新价格（上次更新 HH:MM:SS）" (Beijing time).
 class TPriceMarks {
 public:
     enum TPrice { WarrantPrice, StockPrice };
@@ -44,6 +45,8 @@ public:
     void Forget(const TStockInfo &Stock);
     const TMark *Find(const TStockInfo &Stock, TPrice Price) const;
 
+    // What the marks read as now, to tell whether a time is of today.
+    void SetClock(TClock Clock) { m_clock = std::move(Clock); }
     // Staleness is judged by Rule from now on; none: never.
     void SetStaleRule(std::optional<TStaleRule> Rule) { m_staleRule = std::move(Rule); }
 
@@ -51,11 +54,10 @@ public:
     TPriceMarkState State(const TStockInfo &Stock, TPrice Price) const;
 
     // Shows the marks of grid row `Row`, which holds Stock (TGridModel::ShowPriceMark): price
-    // columns 2 and 3 get the tooltip "更新于 HH:MM:SS" for a fresh price (followed by
-    // "；行情约延迟15分钟" when the server said the price lags by 15 minutes) and are muted with the
-    // tooltip "未更新：<reason>" for a kept one; a price without a mark gets neither. A stale
-    // price is muted with the stale tooltip, followed by "；<reason>" when its last request
-    // failed. Times are local.
+    // columns 2 and 3 get the tooltip "更新于 HH:MM:SS" for a fresh price and are muted with the
+    // tooltip "未更新：<reason>；上次更新 HH:MM" for a kept one; a price without a mark gets
+    // neither. A stale price is muted with the stale tooltip. The texts are PriceMarkToolTip's
+    // (GridFormat.h): Beijing time, with the date when it is not today.
     void ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) const;
     // ShowInRow for grid rows 1 to Count, holding records 0 to Count - 1.
     void ShowIn(TGridModel &Grid, const TStockTable &Stocks, int Count) const;
@@ -68,4 +70,5 @@ private:
 
     std::map<TKey, std::array<std::optional<TMark>, 2>> m_marks;
     std::optional<TStaleRule> m_staleRule;
+    TClock m_clock = SystemClock;
 };

@@ -70,7 +70,7 @@ public:
     bool Start(std::function<bool(const TStockInfo &)> Asks = {});
 
     // The clock of the marks' times; the system's unless a test sets another.
-    void SetClock(TClock Clock) { m_clock = std::move(Clock); }
+    void SetClock(TClock Clock) { m_marks.SetClock(Clock); m_clock = std::move(Clock); }
 
     // Makes the running refresh end once the requests under way have returned: nothing more is
     // sent, the warrants whose two answers have arrived are applied, every other warrant keeps

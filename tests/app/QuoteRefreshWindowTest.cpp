@@ -308,7 +308,7 @@ TEST_F(QuoteRefreshWindowTest, aPriceThatDidNotArriveIsMutedAndSaysWhyWhereverIt
     EXPECT_EQ(toolTip(3, 2), notUpdated);
     EXPECT_GE(DarkestLightness(view, 3, 2), 100) << "a kept price is drawn grey";
     EXPECT_LT(DarkestLightness(view, 3, 1), 60) << "a fresh price is drawn black";
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d(（北京时间）)?$"))
                     .match(QString::fromStdString(toolTip(2, 2)))
                     .hasMatch())
         << toolTip(2, 2);

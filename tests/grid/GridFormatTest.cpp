@@ -81,16 +81,66 @@ INSTANTIATE_TEST_SUITE_P(
     Marks, PriceMarkTextTest,
     testing::Values(
         MarkCase{"none", {}, false, ""},
-        MarkCase{"fetched", {TLast::Fetched, false, At, {}, 0}, false, "更新于 10:00:05"},
-        MarkCase{"fetchedLate", {TLast::Fetched, false, At, {}, 15}, false,
+        MarkCase{"fetched", {TLast::Fetched, false, At, {}, 0, At}, false, "更新于 10:00:05"},
+        MarkCase{"fetchedLate", {TLast::Fetched, false, At, {}, 15, At}, false,
                  "更新于 10:00:05；行情约延迟15分钟"},
         MarkCase{"failed", {TLast::Failed, false, {}, Refused, 0}, true, "未更新：行情服务器拒绝连接"},
         MarkCase{"staleNeverArrived", {TLast::None, true, {}, {}, 0}, true,
                  "未更新：超过两个刷新间隔没有新价格"},
-        MarkCase{"staleFetched", {TLast::Fetched, true, At, {}, 0}, true,
+        MarkCase{"staleFetched", {TLast::Fetched, true, At, {}, 0, At}, true,
                  "未更新：超过两个刷新间隔没有新价格（上次更新 10:00:05）"},
-        MarkCase{"staleFailed", {TLast::Failed, true, At, Refused, 0}, true,
+        MarkCase{"staleFailed", {TLast::Failed, true, At, Refused, 0, At}, true,
                  "未更新：超过两个刷新间隔没有新价格（上次更新 10:00:05）；行情服务器拒绝连接"}),
     [](const testing::TestParamInfo<MarkCase> &info) { return std::string(info.param.name); });
+
+// The tooltip of one mark on a machine in `zone` at `now`; times are ISO with their offset.
+struct MarkTimeCase {
+    const char *name;
+    const char *zone;
+    const char *now;
+    TLast last;
+    const char *at; // when the price last arrived; nullptr: never
+    const char *toolTip;
+};
+
+void PrintTo(const MarkTimeCase &c, std::ostream *os) { *os << c.name; }
+
+class PriceMarkTimeTest : public testing::TestWithParam<MarkTimeCase> {};
+
+QDateTime Iso(const char *text) {
+    return text ? QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate) : QDateTime();
+}
+
+TEST_P(PriceMarkTimeTest, tellsTheTimeInBeijingWithItsDateWhenNotToday) {
+    const MarkTimeCase &c = GetParam();
+    const ScopedZone zone(c.zone);
+    const QString reason = c.last == TLast::Failed ? Refused : QString();
+    const TPriceMarkState mark{c.last, false, Iso(c.at), reason, 0, Iso(c.now)};
+    EXPECT_EQ(PriceMarkToolTip(mark), QString::fromUtf8(c.toolTip));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, PriceMarkTimeTest,
+    testing::Values(
+        // 07:30 on Saturday in Beijing is 23:30 on Friday in UTC: the Beijing day decides.
+        MarkTimeCase{"utcMachineSameBeijingDay", "UTC", "2027-01-01T23:40:00Z", TLast::Fetched,
+                     "2027-01-01T23:30:38Z", "更新于 07:30:38（北京时间）"},
+        MarkTimeCase{"utcMachineBeijingDayBefore", "UTC", "2027-01-02T00:10:00Z", TLast::Fetched,
+                     "2026-12-31T07:00:03Z", "更新于 12-31 15:00:03（北京时间）"},
+        MarkTimeCase{"beijingMachineToday", "Asia/Shanghai", "2027-01-01T15:10:00+08:00",
+                     TLast::Fetched, "2027-01-01T15:00:03+08:00", "更新于 15:00:03"},
+        MarkTimeCase{"beijingMachineYesterday", "Asia/Shanghai", "2027-01-01T09:00:00+08:00",
+                     TLast::Fetched, "2026-12-31T15:00:03+08:00", "更新于 12-31 15:00:03"},
+        // Both on January 1st in New York, but 01:00 on the 2nd in Beijing.
+        MarkTimeCase{"newYorkMachineOtherBeijingDay", "America/New_York", "2027-01-01T12:00:00-05:00",
+                     TLast::Fetched, "2027-01-01T02:00:03-05:00", "更新于 01-01 15:00:03（北京时间）"},
+        MarkTimeCase{"keptSinceYesterday", "Asia/Shanghai", "2027-01-01T09:30:00+08:00",
+                     TLast::Failed, "2026-12-31T15:00:03+08:00",
+                     "未更新：行情服务器拒绝连接；上次更新 12-31 15:00"},
+        MarkTimeCase{"keptSinceTodayOnUtcMachine", "UTC", "2027-01-01T02:00:00Z", TLast::Failed,
+                     "2027-01-01T01:30:00Z", "未更新：行情服务器拒绝连接；上次更新 09:30（北京时间）"},
+        MarkTimeCase{"keptNeverArrived", "UTC", "2027-01-01T02:00:00Z", TLast::Failed, nullptr,
+                     "未更新：行情服务器拒绝连接"}),
+    [](const testing::TestParamInfo<MarkTimeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,13 +40,14 @@ void PrintTo(const StaleCase &c, std::ostream *os) { *os << c.name; }
 class PriceMarksStaleTest : public testing::TestWithParam<StaleCase> {};
 
 TEST_P(PriceMarksStaleTest, aPriceOlderThanTwoIntervalsInItsMarketsSessionIsMuted) {
-    const ScopedZone zone("Asia/Shanghai"); // tooltips show local times
+    const ScopedZone zone("Asia/Shanghai"); // tooltips add no "（北京时间）"
     const StaleCase &c = GetParam();
     TStockInfo stock;
     stock.QZCode = QStringLiteral("12345");
     stock.GPCode = QStringLiteral("00700");
     stock.SFLX = c.rule;
     TPriceMarks marks;
+    marks.SetClock([&c] { return Beijing(c.now); });
     if (c.arrived)
         marks.Set(stock, TPriceMarks::WarrantPrice, {true, Beijing(c.arrived), {}});
     if (c.failure)
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "行情服务器返回 0", true,
                   "未更新：超过两个刷新间隔没有新价格（上次更新 10:00:00）；行情服务器返回 0"},
         StaleCase{"FailedButRecent", 0, "2026-12-16 10:00:15", "2026-12-16 10:00:00", "行情服务器返回 0",
-                  true, "未更新：行情服务器返回 0"},
+                  true, "未更新：行情服务器返回 0；上次更新 10:00"},
         StaleCase{"NeverArrivedSinceSwitchedOn", 0, "2026-12-16 10:00:21", nullptr, nullptr, true,
                   "未更新：超过两个刷新间隔没有新价格"},
         StaleCase{"OldButAtLunch", 0, "2026-12-16 12:30:00", "2026-12-16 11:31:00", nullptr, false,
@@ -84,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, true, "未更新：超过两个刷新间隔没有新价格（上次更新 15:01:00）"},
         // Yesterday's close is stale only once the session has run two intervals without a price.
         StaleCase{"YesterdaysPriceJustAfterTheOpen", 0, "2026-12-17 09:30:20", "2026-12-16 15:01:00",
-                  nullptr, false, "更新于 15:01:00"},
+                  nullptr, false, "更新于 12-16 15:01:00"},
         StaleCase{"YesterdaysPriceAfterTwoIntervalsOfSession", 0, "2026-12-17 09:30:21",
                   "2026-12-16 15:01:00", nullptr, true,
-                  "未更新：超过两个刷新间隔没有新价格（上次更新 15:01:00）"},
+                  "未更新：超过两个刷新间隔没有新价格（上次更新 12-16 15:01:00）"},
         StaleCase{"Saturday", HongKongSFLX, "2026-12-19 10:00:00", "2026-12-18 16:01:00", nullptr,
-                  false, "更新于 16:01:00"}),
+                  false, "更新于 12-18 16:01:00"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

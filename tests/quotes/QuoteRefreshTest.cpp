@@ -146,7 +146,7 @@ TEST_F(QuoteRefreshTest, shouldAskAHongKongRowsCodesInHongKongAndMarkDelayedPric
     RefreshToEnd(*MakeRefresh());
 
     EXPECT_EQ(m_server.Symbols(), (std::vector<std::string>{"12345.hk", "00700.hk", "580000.ss", "600000.ss"}));
-    const QRegularExpression delayed(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d；行情约延迟15分钟$"));
+    const QRegularExpression delayed(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d(（北京时间）)?；行情约延迟15分钟$"));
     EXPECT_TRUE(delayed.match(m_grid.ToolTip(2, 1)).hasMatch()) << m_grid.ToolTip(2, 1).toStdString();
     EXPECT_TRUE(delayed.match(m_grid.ToolTip(3, 1)).hasMatch()) << m_grid.ToolTip(3, 1).toStdString();
     EXPECT_FALSE(m_grid.ToolTip(2, 2).contains(QStringLiteral("延迟"))) << m_grid.ToolTip(2, 2).toStdString();
@@ -211,7 +211,7 @@ TEST_F(QuoteRefreshTest, shouldWriteThePricesThatArrivedAndKeepTheOthersEverywhe
                              "第一次失败的是 600000.ss：") + notANumber);
     // The cells say which prices are fresh: the kept ones are muted with the reason.
     EXPECT_FALSE(m_grid.Muted(2, 1));
-    EXPECT_TRUE(m_grid.ToolTip(2, 1).contains(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d$"))))
+    EXPECT_TRUE(m_grid.ToolTip(2, 1).contains(QRegularExpression(QStringLiteral("^更新于 \\d\\d:\\d\\d:\\d\\d(（北京时间）)?$"))))
         << m_grid.ToolTip(2, 1).toStdString();
     EXPECT_TRUE(m_grid.Muted(3, 1));
     EXPECT_EQ(m_grid.ToolTip(3, 1), QStringLiteral("未更新：") + notANumber);
