@@ -6,14 +6,14 @@
 #include <chrono>
 
 // The advisory lock that keeps two store operations on one list file, from any two programs,
-// from interleaving: an flock() on the lock file "<file>.lock" beside the file (beside the end of
-// a chain of symbolic links). The kernel releases it when its holder dies, so a killed program
-// never leaves the list locked; the lock file is removed by whoever holds it when it lets go, and
-// a lock taken on a lock file removed meanwhile is taken again on the new one.
+// from interleaving: an flock() on the folder that holds the file (the folder of the end of a
+// chain of symbolic links). The folder, not a lock file beside the list: taking it creates and
+// removes nothing, so it costs a store operation a few microseconds and leaves nothing behind, and
+// the kernel releases it when its holder dies, so a killed program never leaves the list locked.
+// Lists in one folder share the lock; their operations are short.
 //
-// A folder where no lock file can be made (read-only, gone, full) is one where no program can
-// replace the list either, the saving file and the rename needing the same: the operation then
-// goes on unlocked and meets the failure of its own.
+// A folder that cannot be opened, or whose file system knows no flock(), is one where the
+// operation goes on unlocked and meets the failure of its own, if any.
 class TListFileLock final {
 public:
     // Waits up to `limit` for the lock of the list file at `path`; TimedOut() tells when it did not
@@ -26,11 +26,7 @@ public:
 
     bool TimedOut() const { return m_timedOut; }
 
-    // "<path>.lock".
-    static QString LockFileName(const QString &path);
-
 private:
-    QString m_lockPath;
     int m_fd = -1;
     bool m_timedOut = false;
 };

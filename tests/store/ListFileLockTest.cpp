@@ -8,7 +8,9 @@
 
 #include "StoreTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <chrono>
@@ -112,21 +114,12 @@ TEST_F(ListFileLockFileTest, aStoreWithoutAListFileShouldNotBeCreatedWhileTheLoc
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(ListFileLockFileTest, theLockShouldBeFreeAgainAndItsFileGoneAfterEachOperation) {
+TEST_F(ListFileLockFileTest, theLockShouldBeFreeAgainAndNothingLeftBesideTheListAfterEachOperation) {
     TLocalSetInfo store(m_path, ShortLimit);
     ASSERT_TRUE(store.LoadAll());
-    EXPECT_FALSE(QFile::exists(TListFileLock::LockFileName(m_path)));
+    EXPECT_EQ(QDir(QFileInfo(m_path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(m_path).fileName()});
     const TListFileLock next(m_path, ShortLimit);
     EXPECT_FALSE(next.TimedOut());
-}
-
-TEST_F(ListFileLockFileTest, aLockFileLeftByAKilledHolderShouldNotStopTheNextOperation) {
-    // A lock file nobody holds, as a kill between taking the lock and removing its file leaves.
-    WriteBytes(TListFileLock::LockFileName(m_path), QByteArray());
-    TLocalSetInfo store(m_path, ShortLimit);
-    EXPECT_TRUE(store.LoadAll());
-    EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_FALSE(QFile::exists(TListFileLock::LockFileName(m_path)));
 }
 
 } // namespace
