@@ -138,7 +138,7 @@ protected:
         QList<FileRow> rows;
         for (int number = 1; number <= count.captured(1).toInt(); ++number) {
             const QRegularExpressionMatch element =
-                QRegularExpression(QStringLiteral("<Stock%1 ([^>]*)>").arg(number)).match(text);
+                QRegularExpression(QStringLiteral("<Stock%1( [^>]*)>").arg(number)).match(text);
             const auto value = [&](const char *attribute) {
                 return QRegularExpression(QStringLiteral(" %1=\"([^\"]*)\"").arg(QLatin1String(attribute)))
                     .match(element.captured(1))
@@ -169,6 +169,12 @@ TEST_P(CliSharedRefreshTest, shouldLoseNothingAndPutNoPriceIntoAnotherWarrantsRo
         const auto refresh = Start(QStringLiteral(VELMORA_CLI),
                                    {QStringLiteral("grid"), QStringLiteral("--file"), path, QStringLiteral("--refresh"),
                                     QStringLiteral("--quote-server"), m_server.Address()});
+        // The other program starts once the refresh has loaded the list and asked for a price, so
+        // that it writes while the refresh holds rows it read before.
+        ASSERT_TRUE(refresh->waitForStarted());
+        const size_t asked = m_server.RequestCount();
+        while (m_server.RequestCount() == asked && refresh->state() == QProcess::Running)
+            refresh->waitForFinished(1);
         const auto beside = StartBeside(path);
         for (QProcess *process : {refresh.get(), beside.get()})
             ASSERT_TRUE(process->waitForFinished(60000));
