@@ -169,11 +169,13 @@ TEST_P(CliSharedRefreshTest, shouldLoseNothingAndPutNoPriceIntoAnotherWarrantsRo
         const auto refresh = Start(QStringLiteral(VELMORA_CLI),
                                    {QStringLiteral("grid"), QStringLiteral("--file"), path, QStringLiteral("--refresh"),
                                     QStringLiteral("--quote-server"), m_server.Address()});
-        // The other program starts once the refresh has loaded the list and asked for a price, so
-        // that it writes while the refresh holds rows it read before.
+        // A remove or an edit starts once the refresh has loaded the list and asked for a price, so
+        // that it writes while the refresh holds rows it read before; an add starts with it, its
+        // look-up as slow as the refresh's, so that their writes meet.
         ASSERT_TRUE(refresh->waitForStarted());
         const size_t asked = m_server.RequestCount();
-        while (m_server.RequestCount() == asked && refresh->state() == QProcess::Running)
+        while (GetParam().beside != TBeside::Add && m_server.RequestCount() == asked &&
+               refresh->state() == QProcess::Running)
             refresh->waitForFinished(1);
         const auto beside = StartBeside(path);
         for (QProcess *process : {refresh.get(), beside.get()})
