@@ -51,13 +51,6 @@ std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const Q
     return nullptr;
 }
 
-QString PrefixedSymbolList(const QList<TGatewaySymbol> &Symbols) {
-    QStringList names;
-    for (const TGatewaySymbol &symbol : Symbols)
-        names << symbol.Prefixed();
-    return names.join(u',');
-}
-
 QNetworkRequest UpstreamRequest(const QString &BaseUrl, const QString &PathAndQuery) {
     QNetworkRequest request(QUrl(BaseUrl + PathAndQuery));
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/5.0 velmora-quoted"));

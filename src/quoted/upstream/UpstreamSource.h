@@ -74,8 +74,6 @@ std::unique_ptr<TUpstreamSource> MakeUpstreamSource(const QString &Name, const Q
 // Helpers for the services.
 // A request for BaseUrl + PathAndQuery with the headers every service gets.
 QNetworkRequest UpstreamRequest(const QString &BaseUrl, const QString &PathAndQuery);
-// The symbols as the text services name them, comma-separated: "sh600019,sz000898".
-QString PrefixedSymbolList(const QList<TGatewaySymbol> &Symbols);
 // Eastmoney's name of a security, market number and code: 1.600019 (Shanghai), 0.000898
 // (Shenzhen), 10.10008123 and 12.90005043 (options), 116.12345 (Hong Kong), 100.HSI (its indices).
 QString EastmoneySecid(const TGatewaySymbol &Symbol);
