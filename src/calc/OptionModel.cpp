@@ -13,6 +13,7 @@ struct TLoadedOptionModel {
     TPrivateModule Module{PrivateModulePath(QString::fromLatin1(OptionModelModuleName))};
     TOptionModelFunction Price = Module.Resolve<TOptionModelFunction>(OptionModelPriceSymbol);
     TOptionModelFunction Delta = Module.Resolve<TOptionModelFunction>(OptionModelDeltaSymbol);
+    TOptionGreeksFunction Greeks = Module.Resolve<TOptionGreeksFunction>(OptionModelGreeksSymbol);
 };
 
 TLoadedOptionModel &LoadedOptionModel() {
@@ -37,4 +38,25 @@ double BlackScholesPrice(bool call, double S, double K, double T, double r, doub
 
 double BlackScholesDelta(bool call, double S, double K, double T, double r, double sigma) {
     return Call(LoadedOptionModel().Delta, call, S, K, T, r, sigma);
+}
+
+TOptionGreeks BlackScholesGreeks(bool call, double S, double K, double T, double r, double sigma) {
+    const TOptionGreeksFunction function = LoadedOptionModel().Greeks;
+    if (!function) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        return {none, none, none, none, none};
+    }
+    double greeks[5];
+    function(call, S, K, T, r, sigma, greeks);
+    // QuantLib's vega is per 1.00 of sigma, its theta per year, its rho per 1.00 of r.
+    return {.Delta = greeks[0],
+            .Gamma = greeks[1],
+            .Vega = greeks[2] / 100,
+            .Theta = greeks[3] / 365,
+            .Rho = greeks[4] / 100};
+}
+
+TOptionGreeks ScaledGreeks(const TOptionGreeks &Greeks, double Factor) {
+    return {Greeks.Delta * Factor, Greeks.Gamma * Factor, Greeks.Vega * Factor,
+            Greeks.Theta * Factor, Greeks.Rho * Factor};
 }

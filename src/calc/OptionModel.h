@@ -23,3 +23,18 @@ double BlackScholesPrice(bool call, double S, double K, double T, double r, doub
 // dPrice/dS: N(d1) for a call, N(d1) - 1 for a put. Not-a-number for inputs the model refuses.
 // REQUIRES: as BlackScholesPrice.
 double BlackScholesDelta(bool call, double S, double K, double T, double r, double sigma);
+
+// The sensitivities of one option's model price, per share of the option (a warrant of ratio A,
+// or a Hong Kong warrant of A = 1 / entitlement shares, moves A times as much; a contract its
+// unit times, a position its signed quantity times more: ScaledGreeks):
+struct TOptionGreeks {
+    double Delta = 0; // per 1 元 of the underlying
+    double Gamma = 0; // change of Delta per 1 元 of the underlying
+    double Vega = 0;  // per volatility point (sigma + 0.01)
+    double Theta = 0; // per calendar day (T - 1/365); negative for a long option as a rule
+    double Rho = 0;   // per percentage point of the rate (r + 0.01)
+};
+// All five not-a-number for inputs the model refuses. REQUIRES: as BlackScholesPrice.
+TOptionGreeks BlackScholesGreeks(bool call, double S, double K, double T, double r, double sigma);
+// Every sensitivity times Factor (A per warrant, the unit per contract, the quantity per position).
+TOptionGreeks ScaledGreeks(const TOptionGreeks &Greeks, double Factor);

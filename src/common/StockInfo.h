@@ -31,6 +31,15 @@ struct TStockInfo {
     // Absent on rows typed by hand, whose rule then reads the two price columns.
     std::optional<double> HYQJSJ;
     std::optional<double> BDQSPJ;
+    // What the user holds of it (the list file's CCSL and HYDW): a signed quantity in contracts
+    // (options) or warrants, negative for a short position, 0 for a row only watched; and the
+    // contract unit in shares per contract, absent for the kind's default.
+    qint64 CCSL = 0;
+    std::optional<qint64> HYDW;
+    // A callable bull/bear contract's call level (SHJ) and category "N" or "R" (NRLB); absent and
+    // empty on every other row.
+    std::optional<double> SHJ;
+    QString NRLB;
     bool PriceValid = false; // false paints the row's index cell red
     quint8 RecState = 0; // 4 loaded, 0 added, 1 changed and saved
 };

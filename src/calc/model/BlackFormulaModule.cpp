@@ -4,8 +4,10 @@
 #include "calc/OptionModelModule.h"
 
 #include <ql/errors.hpp>
+#include <ql/pricingengines/blackcalculator.hpp>
 #include <ql/pricingengines/blackformula.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -46,8 +48,25 @@ __attribute__((visibility("default"))) double velmora_black_scholes_delta(
     }
 }
 
+__attribute__((visibility("default"))) void velmora_black_scholes_greeks(
+    bool call, double S, double K, double T, double r, double sigma, double *Greeks) {
+    const double discount = std::exp(-r * T);
+    try {
+        const QuantLib::BlackCalculator calculator(OptionType(call), K, S / discount,
+                                                   sigma * std::sqrt(T), discount);
+        Greeks[0] = calculator.delta(S);
+        Greeks[1] = calculator.gamma(S);
+        Greeks[2] = calculator.vega(T);
+        Greeks[3] = calculator.theta(S, T);
+        Greeks[4] = calculator.rho(T);
+    } catch (const QuantLib::Error &) {
+        std::fill(Greeks, Greeks + 5, NotANumber);
+    }
+}
+
 } // extern "C"
 
 // The loader calls them through this type.
 static_assert(std::is_same_v<decltype(&velmora_black_scholes_price), TOptionModelFunction>);
 static_assert(std::is_same_v<decltype(&velmora_black_scholes_delta), TOptionModelFunction>);
+static_assert(std::is_same_v<decltype(&velmora_black_scholes_greeks), TOptionGreeksFunction>);

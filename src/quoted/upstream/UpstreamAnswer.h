@@ -4,6 +4,7 @@
 #include "quoted/upstream/GatewaySymbol.h"
 #include "quoted/upstream/UpstreamOptionTerms.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -26,6 +27,9 @@ struct TSymbolQuote {
     std::optional<double> Previous;
     QString Name; // for Price: the security's short name, when the answer gives it
     std::optional<TOptionTerms> Terms; // for an option's Price, when the answer gives them all
+    // For Price: the quote's own time as the service states it (a moment, held in UTC), when the
+    // answer gives one; a close kept over a holiday has the close's time, not the fetch's.
+    std::optional<QDateTime> Time;
     QString Reason; // for Failed and Unknown: why, for the log and the client
 };
 
