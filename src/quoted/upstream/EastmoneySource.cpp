@@ -15,6 +15,7 @@
 // Read here: the row of the symbol asked gives f2, or f18 when f2 is none (0, "-", empty). A null
 // data or a missing row is an unknown symbol, two rows of its secid a failure of this answer for
 // it; a body that is no JSON object with "data" a failure of the whole answer.
+// No time is asked (f124, the update time in Unix seconds, would give it): its quotes carry none.
 //
 // Hong Kong: market 116 for warrants and stocks (116.12345, 116.00700), 100 for indices by name
 // (100.HSI); the same fields, their prices 15 minutes late as the service says.

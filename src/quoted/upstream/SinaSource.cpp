@@ -14,7 +14,8 @@
 //
 // Read here: the statement keyed by the symbol asked gives field 3, or field 2 when field 3 is
 // no positive number, provided field 30 is a date (a name decoded wrongly would shift the
-// fields). An empty string is an unknown symbol; a missing statement a failure of this answer
+// fields), and the quote's time from fields 30 and 31 (Beijing time) when both read. An empty
+// string is an unknown symbol; a missing statement a failure of this answer
 // for that symbol, and so is a statement that appears twice; sys_auth=FAILED, a body that is no GBK text or has no statement at all a
 // failure of the whole answer.
 //
@@ -22,12 +23,14 @@
 // fields of its own: 0 English name, 1 Chinese name, 2 open, 3 previous close, 4 high, 5 low,
 // 6 last, 7 change, 8 change %, 9 bid, 10 ask, 11 turnover, 12 volume, 13-16 ratios and the
 // year's range, 17 date YYYY/MM/DD, 18 time (later lines may append more). Read: field 6, or
-// field 3 when field 6 is none (0, "-", empty), provided field 17 is a date.
+// field 3 when field 6 is none (0, "-", empty), provided field 17 is a date; the quote's time
+// from fields 17 and 18 (Hong Kong time) when both read.
 //
 // Options are asked by the key CON_OP_<contract number> in the same list and read by
 // ReadSinaOptionLine; their readers send Sina's stock-quote pages as Referer, so a request
 // holding an option does too.
 
+#include "quoted/upstream/QuoteMoment.h"
 #include "quoted/upstream/SinaOptionLine.h"
 #include "quoted/upstream/SinaStatements.h"
 #include "quoted/upstream/UpstreamSource.h"
@@ -38,6 +41,13 @@ namespace {
 
 constexpr int DateField = 30;
 constexpr int HongKongDateField = 17;
+
+// The quote's time from a line's date field and the time field after it, when the line has both.
+std::optional<QDateTime> LineTime(const QStringList &fields, int dateField, const QString &dateFormat) {
+    if (fields.size() <= dateField + 1)
+        return std::nullopt;
+    return QuoteMoment(fields[dateField], dateFormat, fields[dateField + 1], QStringLiteral("HH:mm:ss"));
+}
 
 class TSinaSource final : public TUpstreamSource {
 public:
@@ -85,12 +95,14 @@ public:
                 } else {
                     quote = PriceQuote(symbol, fields[6], fields[3]);
                     quote.Name = fields[1];
+                    quote.Time = LineTime(fields, HongKongDateField, QStringLiteral("yyyy/MM/dd"));
                 }
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
             } else {
                 quote = PriceQuote(symbol, fields[3], fields[2]);
                 quote.Name = fields[0];
+                quote.Time = LineTime(fields, DateField, QStringLiteral("yyyy-MM-dd"));
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }

@@ -13,7 +13,8 @@
 // Read here: the line whose key is the symbol asked and whose field 2 is its code gives field 3,
 // or field 4 when field 3 is none (0, "-", empty). A symbol without its line is unknown when the
 // answer has a none_match line, and a failure of this answer otherwise (so another symbol's
-// line never gives it a price); a line stated twice is a failure of this answer for its symbol.
+// line never gives it a price), and the quote's time from field 30, YYYYMMDDhhmmss in Beijing
+// time, when it reads as one; a line stated twice is a failure of this answer for its symbol.
 // A body that is no GBK text or has no statement at all is a failure of the whole answer.
 //
 // Options: no public reader or recorded answer shows the service answering an option's
@@ -22,8 +23,10 @@
 // Hong Kong: asked as r_hk<code> (r_hk00700, r_hk12345, r_hkHSI), answered as
 // v_r_hk00700="100~name~00700~last~previous close~...";, the same fields 1 to 4. Public readers
 // use both hk<code> and r_hk<code>; none documents which is real time. r_hk is the form most
-// of them ask and the one whose answers carry the time of the last trade in field 30.
+// of them ask and the one whose answers carry the time of the last trade in field 30,
+// YYYY/MM/DD hh:mm:ss in Hong Kong time: read as the quote's time.
 
+#include "quoted/upstream/QuoteMoment.h"
 #include "quoted/upstream/UpstreamSource.h"
 
 #include <QRegularExpression>
@@ -33,6 +36,21 @@ namespace {
 
 QString TencentKey(const TGatewaySymbol &symbol) {
     return symbol.Kind == TSymbolKind::HongKong ? QStringLiteral("r_") + symbol.Prefixed() : symbol.Prefixed();
+}
+
+constexpr int TimeField = 30;
+
+// The quote's time in a line, when its field 30 reads as one of the symbol's market's form.
+std::optional<QDateTime> LineTime(const TGatewaySymbol &symbol, const QStringList &fields) {
+    if (fields.size() <= TimeField)
+        return std::nullopt;
+    const QString &text = fields[TimeField];
+    if (symbol.Kind == TSymbolKind::HongKong) {
+        const qsizetype space = text.indexOf(u' ');
+        return QuoteMoment(text.left(space), QStringLiteral("yyyy/MM/dd"), text.mid(space + 1),
+                           QStringLiteral("HH:mm:ss"));
+    }
+    return QuoteMoment(text.left(8), QStringLiteral("yyyyMMdd"), text.mid(8), QStringLiteral("HHmmss"));
 }
 
 class TTencentSource final : public TUpstreamSource {
@@ -85,6 +103,7 @@ public:
             } else {
                 quote = PriceQuote(symbol, found->at(3), found->at(4));
                 quote.Name = found->at(1);
+                quote.Time = LineTime(symbol, *found);
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }
