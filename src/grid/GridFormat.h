@@ -34,7 +34,9 @@ QString MethodText(qint32 rule);
 // when the price ever arrived), or the stale text "未更新：超过两个刷新间隔没有新价格（上次更新
 // HH:MM:SS）" followed by "；<reason>" when the last request failed; empty without a mark. Times
 // are Beijing time like the status bar's: with the date ("12-31 15:00:03") when not of the mark's
-// Now's Beijing day, followed by "（北京时间）" when the machine's zone is another.
+// Now's Beijing day, followed by "（北京时间）" when the machine's zone is another. A mark with the
+// price's own time, as the quote server said it, ends "；行情时间 2026-12-31 15:00:03", always with
+// its date: a close fetched on a holiday or a weekend says so, and is not muted for it.
 QString PriceMarkToolTip(const TPriceMarkState &mark);
 // Whether the mark mutes the price: it is stale, or the last request failed.
 bool PriceMarkMutes(const TPriceMarkState &mark);

@@ -18,6 +18,7 @@ struct TPriceMarkState {
     QString Reason;       // why the last request failed
     int DelayMinutes = 0; // of a fetched price, as the quote server said
     QDateTime Now;        // when the mark is shown: a time of another Beijing day shows its date
+    std::optional<QDateTime> QuoteTime{}; // the price's own time, as the quote server said
 };
 
 // The typed values of one grid row, beside its texts: what the store's record, the refresh and

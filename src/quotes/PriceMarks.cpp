@@ -12,8 +12,10 @@ constexpr TGridColumn PriceColumns[] = {TGridColumn::WarrantClose, TGridColumn::
 
 void TPriceMarks::Set(const TStockInfo &Stock, TPrice Price, TMark Mark) {
     std::optional<TMark> &mark = m_marks[KeyOf(Stock)][Price];
-    if (!Mark.At.isValid() && mark)
+    if (!Mark.At.isValid() && mark) {
         Mark.At = mark->At;
+        Mark.QuoteTime = mark->QuoteTime;
+    }
     mark = std::move(Mark);
 }
 
@@ -38,6 +40,7 @@ TPriceMarkState TPriceMarks::State(const TStockInfo &Stock, TPrice Price) const 
         state.At = mark->At;
         state.Reason = mark->Reason;
         state.DelayMinutes = mark->DelayMinutes;
+        state.QuoteTime = mark->QuoteTime;
     }
     state.Now = m_clock();
     return state;

@@ -31,6 +31,9 @@ public:
         QDateTime At;       // when the price last arrived; invalid when it never did
         QString Reason;     // why the last request did not bring it, as the status bar says it
         int DelayMinutes = 0; // of a fresh price, as the quote server said
+        // The price's own time, as the quote server said; a failed request keeps the one of the
+        // price it keeps.
+        std::optional<QDateTime> QuoteTime{};
     };
     struct TStaleRule {
         QDateTime Now;
@@ -39,7 +42,8 @@ public:
         QDateTime Since;
     };
 
-    // Sets the mark of Stock's price; a failed request keeps the time the price last arrived.
+    // Sets the mark of Stock's price; a failed request keeps the time the price last arrived and
+    // the price's own time.
     void Set(const TStockInfo &Stock, TPrice Price, TMark Mark);
     // Forgets both marks of Stock's warrant (its prices were written by hand).
     void Forget(const TStockInfo &Stock);
@@ -55,7 +59,8 @@ public:
 
     // Shows the marks of grid row `Row`, which holds Stock (TGridModel::ShowPriceMark): price
     // columns 2 and 3 get the tooltip "更新于 HH:MM:SS" for a fresh price and are muted with the
-    // tooltip "未更新：<reason>；上次更新 HH:MM" for a kept one; a price without a mark gets
+    // tooltip "未更新：<reason>；上次更新 HH:MM" for a kept one, either followed by "；行情时间
+    // YYYY-MM-DD HH:MM:SS" when the server gave the price's own time; a price without a mark gets
     // neither. A stale price is muted with the stale tooltip. The texts are PriceMarkToolTip's
     // (GridFormat.h): Beijing time, with the date when it is not today.
     void ShowInRow(TGridModel &Grid, int Row, const TStockInfo &Stock) const;

@@ -2,6 +2,7 @@
 #include "quotes/QuoteClient.h"
 
 #include "net/QuoteDelayHeader.h"
+#include "net/QuoteTimeHeader.h"
 
 #include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteSettings.h"
@@ -180,6 +181,7 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
         bool number = false;
         const int delay = reply->rawHeader(QuoteDelayHeader).trimmed().toInt(&number);
         result.DelayMinutes = number && delay > 0 && delay < 24 * 60 ? delay : 0;
+        result.QuoteTime = ReadQuoteTimeHeader(reply->rawHeader(QuoteTimeHeader));
     }
     return result;
 }

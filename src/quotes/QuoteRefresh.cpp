@@ -177,6 +177,7 @@ void TQuoteRefresh::ReceiveInOrder() {
             if (result.Failure == TQuoteFailure::None) {
                 request.Price = result.Price;
                 request.DelayMinutes = result.DelayMinutes;
+                request.QuoteTime = result.QuoteTime;
             }
             else
                 request.FailureReason = QuoteFailureText(result, m_client);
@@ -312,7 +313,7 @@ void TQuoteRefresh::MarkPrices(int Index) {
         return;
     const QDateTime now = m_clock();
     const auto mark = [&](const TRequest &request) {
-        return request.Price ? TPriceMarks::TMark{true, now, {}, request.DelayMinutes}
+        return request.Price ? TPriceMarks::TMark{true, now, {}, request.DelayMinutes, request.QuoteTime}
                              : TPriceMarks::TMark{false, {}, request.FailureReason, 0};
     };
     m_marks.Set(record, TPriceMarks::WarrantPrice, mark(warrant));

@@ -137,6 +137,7 @@ private:
         QString Symbol; // its quote symbol (RowSymbol)
         TPriceRange Range{}; // the plausible prices of its row's kind, of the warrant or its stock
         int DelayMinutes = 0; // of the price, as the server said
+        std::optional<QDateTime> QuoteTime; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
         std::optional<double> Price; // empty when the request failed

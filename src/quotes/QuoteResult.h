@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // Why one quote request gave no price.
 enum class TQuoteFailure {
@@ -35,4 +38,7 @@ struct TQuoteResult {
     // QuoteDelayHeader (the bundled gateway, for a service whose prices come delayed); 0 when it
     // says nothing.
     int DelayMinutes = 0;
+    // The quote's own time, as the server says in the header QuoteTimeHeader (the bundled
+    // gateway, from the service's answer); none when it says nothing readable.
+    std::optional<QDateTime> QuoteTime{};
 };

@@ -143,4 +143,49 @@ INSTANTIATE_TEST_SUITE_P(
                      "未更新：行情服务器拒绝连接"}),
     [](const testing::TestParamInfo<MarkTimeCase> &info) { return std::string(info.param.name); });
 
+// The price's own time, as the quote server said it, ends the tooltip with its whole date in
+// Beijing time, however long before the fetch (Thursday's close fetched on Saturday morning).
+struct QuoteTimeCase {
+    const char *name;
+    const char *zone;
+    TLast last;
+    bool stale;
+    int delayMinutes;
+    const char *quoteTime;
+    const char *toolTip;
+};
+
+void PrintTo(const QuoteTimeCase &c, std::ostream *os) { *os << c.name; }
+
+class PriceMarkQuoteTimeTest : public testing::TestWithParam<QuoteTimeCase> {};
+
+TEST_P(PriceMarkQuoteTimeTest, endsWithTheQuotesOwnTimeAndDate) {
+    const QuoteTimeCase &c = GetParam();
+    const ScopedZone zone(c.zone);
+    const QDateTime now = Iso("2027-01-02T07:30:50+08:00"), at = Iso("2027-01-02T07:30:38+08:00");
+    const QString reason = c.last == TLast::Failed ? Refused : QString();
+    const TPriceMarkState mark{c.last, c.stale, at, reason, c.delayMinutes, now, Iso(c.quoteTime)};
+    EXPECT_EQ(PriceMarkToolTip(mark), QString::fromUtf8(c.toolTip));
+    EXPECT_EQ(PriceMarkMutes(mark), c.stale || c.last == TLast::Failed) << "the quote's time never mutes a price";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuoteTimes, PriceMarkQuoteTimeTest,
+    testing::Values(
+        QuoteTimeCase{"fetchedOnBeijingMachine", "Asia/Shanghai", TLast::Fetched, false, 0, "2026-12-31T15:00:03+08:00",
+                      "更新于 07:30:38；行情时间 2026-12-31 15:00:03"},
+        QuoteTimeCase{"fetchedOnUtcMachine", "UTC", TLast::Fetched, false, 0, "2026-12-31T07:00:03Z",
+                      "更新于 07:30:38（北京时间）；行情时间 2026-12-31 15:00:03（北京时间）"},
+        QuoteTimeCase{"ofTodayStillWithItsDate", "Asia/Shanghai", TLast::Fetched, false, 0,
+                      "2027-01-02T07:29:00+08:00", "更新于 07:30:38；行情时间 2027-01-02 07:29:00"},
+        QuoteTimeCase{"fetchedLate", "Asia/Hong_Kong", TLast::Fetched, false, 15, "2027-01-02T07:15:00+08:00",
+                      "更新于 07:30:38；行情约延迟15分钟；行情时间 2027-01-02 07:15:00"},
+        QuoteTimeCase{"kept", "Asia/Shanghai", TLast::Failed, false, 0, "2026-12-31T15:00:03+08:00",
+                      "未更新：行情服务器拒绝连接；上次更新 07:30；行情时间 2026-12-31 15:00:03"},
+        QuoteTimeCase{"stale", "Asia/Shanghai", TLast::Fetched, true, 0, "2026-12-31T15:00:03+08:00",
+                      "未更新：超过两个刷新间隔没有新价格（上次更新 07:30:38）；行情时间 2026-12-31 15:00:03"},
+        QuoteTimeCase{"noneSaid", "UTC", TLast::Fetched, false, 0, nullptr, "更新于 07:30:38（北京时间）"},
+        QuoteTimeCase{"noMarkNoTooltip", "Asia/Shanghai", TLast::None, false, 0, "2026-12-31T15:00:03+08:00", ""}),
+    [](const testing::TestParamInfo<QuoteTimeCase> &info) { return std::string(info.param.name); });
+
 } // namespace

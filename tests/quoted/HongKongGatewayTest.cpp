@@ -51,6 +51,7 @@ struct Reply {
     int status = 0;
     std::string body;
     std::string delay; // the X-Quote-Delay header
+    std::string time;  // the X-Quote-Time header
     QJsonObject json;
 };
 
@@ -113,6 +114,7 @@ protected:
                     reply.status = result->status;
                     reply.body = result->body;
                     reply.delay = result->get_header_value("X-Quote-Delay");
+                    reply.time = result->get_header_value("X-Quote-Time");
                     reply.json = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
                 }
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -139,6 +141,19 @@ TEST_F(HongKongGatewayTest, shouldAnswerAWarrantFromTheFirstServiceWithTheDelayH
     EXPECT_EQ(reply.body, "0.152\r\n");
     EXPECT_EQ(reply.delay, "15");
     EXPECT_EQ(m_sina.RequestCount(), 0u);
+}
+
+// The service's "2026/02/10 10:41:07" in Hong Kong time, written by the gateway in its own form;
+// a previous close is not of that time, and an unknown code has none.
+TEST_F(HongKongGatewayTest, shouldSendTheQuotesOwnTimeInAHeaderOfItsOwnForm) {
+    for (const char *sources : {"tencent", "sina"}) {
+        SCOPED_TRACE(sources);
+        EXPECT_EQ(Get({Price("12345.hk")}, QString::fromLatin1(sources)).time, "2026-02-10T10:41:07+08:00");
+        const Reply previous = Get({Price("12345.hk", "p")}, QString::fromLatin1(sources));
+        EXPECT_EQ(previous.status, 200);
+        EXPECT_EQ(previous.time, "");
+    }
+    EXPECT_EQ(Get({Price("29999.hk")}).time, "");
 }
 
 TEST_F(HongKongGatewayTest, shouldPassAnUnknownHongKongCodeOnToTheNextService) {

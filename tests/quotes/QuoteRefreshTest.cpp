@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "quotes/QuoteRefresh.h"
 #include "RefreshToEnd.h"
+#include "ScopedZone.h"
 #include "store/uXMLControl.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,35 @@ TEST_F(QuoteRefreshTest, shouldAskAHongKongRowsCodesInHongKongAndMarkDelayedPric
     EXPECT_TRUE(delayed.match(m_grid.ToolTip(2, 1)).hasMatch()) << m_grid.ToolTip(2, 1).toStdString();
     EXPECT_TRUE(delayed.match(m_grid.ToolTip(3, 1)).hasMatch()) << m_grid.ToolTip(3, 1).toStdString();
     EXPECT_FALSE(m_grid.ToolTip(2, 2).contains(QStringLiteral("延迟"))) << m_grid.ToolTip(2, 2).toStdString();
+}
+
+// The price's own time, as the server says it, follows the price into its tooltip with its
+// date, and stays with the price kept grey when the next request fails; a header that cannot be
+// read is ignored. Fetched on Saturday morning, Thursday's close says it is Thursday's.
+TEST_F(QuoteRefreshTest, shouldShowThePricesOwnTimeAsTheServerSaysIt) {
+    const ScopedZone zone("Asia/Shanghai");
+    UseWarrants({{"580000", "600000"}});
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        response.set_header("X-Quote-Time", request.get_param_value("SYMBOLS") == "580000.ss"
+                                                ? "2026-12-31T07:00:03Z"
+                                                : "2026-12-31 15:00:03");
+        response.set_content("0.152\r\n", "text/plain");
+    });
+    auto refresh = MakeRefresh();
+    refresh->SetClock([] { return QDateTime::fromString(QStringLiteral("2027-01-02T07:30:38+08:00"), Qt::ISODate); });
+
+    RefreshToEnd(*refresh);
+
+    EXPECT_EQ(m_grid.ToolTip(2, 1), QStringLiteral("更新于 07:30:38；行情时间 2026-12-31 15:00:03"));
+    EXPECT_EQ(m_grid.ToolTip(3, 1), QStringLiteral("更新于 07:30:38"));
+    EXPECT_FALSE(m_grid.Muted(2, 1)) << "an old quote's time is told, its price not muted for it";
+
+    m_server.SetHandler([](const httplib::Request &, httplib::Response &response) { response.status = 500; });
+    RefreshToEnd(*refresh);
+
+    EXPECT_TRUE(m_grid.ToolTip(2, 1).startsWith(QStringLiteral("未更新："))) << m_grid.ToolTip(2, 1).toStdString();
+    EXPECT_TRUE(m_grid.ToolTip(2, 1).endsWith(QStringLiteral("；上次更新 07:30；行情时间 2026-12-31 15:00:03")))
+        << m_grid.ToolTip(2, 1).toStdString();
 }
 
 TEST_F(QuoteRefreshTest, shouldAskAnOptionAndItsFundOnTheirExchangesAndShowFourDecimals) {

@@ -4,6 +4,7 @@
 #include "quoted/history/HistoryLookup.h"
 #include "quoted/hongkong/HkexWarrantList.h"
 #include "net/QuoteDelayHeader.h"
+#include "net/QuoteTimeHeader.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -185,6 +186,8 @@ TServerConnections::TLateAnswer TGatewayServer::Await(const TAnswerDone &Done, c
                 httplib::Response answer = Json ? ::Json(result.Status, result.Body) : Text(result.Status, result.Body);
                 if (result.Status == 200 && result.DelayMinutes > 0)
                     answer.set_header(QuoteDelayHeader, std::to_string(result.DelayMinutes));
+                if (result.Status == 200 && result.QuoteTime && result.QuoteTime->isValid())
+                    answer.set_header(QuoteTimeHeader, QuoteTimeHeaderValue(*result.QuoteTime).toStdString());
                 Done(answer);
             });
         },

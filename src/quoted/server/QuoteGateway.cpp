@@ -36,9 +36,10 @@ TGatewayAnswer PriceAnswer(const TQuoteOutcome &Outcome, TPriceFormat Format) {
     if (Outcome.Status != 200)
         return ReasonAnswer(Outcome.Status, Outcome.Reason);
     TGatewayAnswer answer;
-    if (Format == TPriceFormat::Last)
+    if (Format == TPriceFormat::Last) {
         answer = NumberAnswer(Outcome.Quote.Price);
-    else if (Outcome.Quote.Previous)
+        answer.QuoteTime = Outcome.Quote.Time;
+    } else if (Outcome.Quote.Previous)
         answer = NumberAnswer(*Outcome.Quote.Previous);
     else
         return ReasonAnswer(502, QStringLiteral("%1：%2 的应答中没有%3")

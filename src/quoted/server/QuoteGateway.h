@@ -5,6 +5,7 @@
 #include "quoted/upstream/UpstreamFetch.h"
 #include "quoted/upstream/UpstreamSource.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The gateway's answer to one request of the window's form.
@@ -23,6 +25,9 @@ struct TGatewayAnswer {
     int Status = 200;  // 200 with the price, 404 unknown, 502 every service failed, 504 every one timed out
     QByteArray Body;   // 200: the price in the general number format and CR LF; else a one-line reason
     int DelayMinutes = 0; // 200: how late the price is (TUpstreamSource::DelayMinutes), sent as a header
+    // 200 with the last price: the quote's own time as the service stated it, sent as a header
+    // (QuoteTimeHeader); none when it stated none that could be read. A previous close has none.
+    std::optional<QDateTime> QuoteTime{};
 };
 
 
