@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         TimeRow{"SinaStockNoSuchDay", "sina", SinaStockLine("2024-02-30,14:30:12,00"), "600019.ss", nullptr},
         // Hong Kong time in fields 17 and 18.
         TimeRow{"SinaHongKong", "sina", Recorded("sina-hk.txt"), "12345.hk", "2026-02-10T10:41:07+08:00"},
+        TimeRow{"SinaHongKongMinutes", "sina", SinaHongKongLine("2026/02/10,16:08,,,"), "12345.hk",
+                "2026-02-10T16:08:00+08:00"},
+        TimeRow{"SinaHongKongTimeGarbled", "sina", SinaHongKongLine("2026/02/10,16:8"), "12345.hk", nullptr},
         TimeRow{"SinaHongKongNoTimeField", "sina", SinaHongKongLine("2026/02/10"), "12345.hk", nullptr},
         TimeRow{"SinaHongKongTimeEmpty", "sina", SinaHongKongLine("2026/02/10,"), "12345.hk", nullptr},
         // Tencent's field 30: YYYYMMDDhhmmss for Shanghai and Shenzhen, YYYY/MM/DD hh:mm:ss for Hong Kong.

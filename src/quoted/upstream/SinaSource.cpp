@@ -24,7 +24,7 @@
 // 6 last, 7 change, 8 change %, 9 bid, 10 ask, 11 turnover, 12 volume, 13-16 ratios and the
 // year's range, 17 date YYYY/MM/DD, 18 time (later lines may append more). Read: field 6, or
 // field 3 when field 6 is none (0, "-", empty), provided field 17 is a date; the quote's time
-// from fields 17 and 18 (Hong Kong time) when both read.
+// from fields 17 and 18 (Hong Kong time; 18 as hh:mm:ss, or hh:mm in some lines) when both read.
 //
 // Options are asked by the key CON_OP_<contract number> in the same list and read by
 // ReadSinaOptionLine; their readers send Sina's stock-quote pages as Referer, so a request
@@ -43,10 +43,11 @@ constexpr int DateField = 30;
 constexpr int HongKongDateField = 17;
 
 // The quote's time from a line's date field and the time field after it, when the line has both.
-std::optional<QDateTime> LineTime(const QStringList &fields, int dateField, const QString &dateFormat) {
+std::optional<QDateTime> LineTime(const QStringList &fields, int dateField, const QString &dateFormat,
+                                  const QString &timeFormat = QStringLiteral("HH:mm:ss")) {
     if (fields.size() <= dateField + 1)
         return std::nullopt;
-    return QuoteMoment(fields[dateField], dateFormat, fields[dateField + 1], QStringLiteral("HH:mm:ss"));
+    return QuoteMoment(fields[dateField], dateFormat, fields[dateField + 1], timeFormat);
 }
 
 class TSinaSource final : public TUpstreamSource {
@@ -95,7 +96,10 @@ public:
                 } else {
                     quote = PriceQuote(symbol, fields[6], fields[3]);
                     quote.Name = fields[1];
-                    quote.Time = LineTime(fields, HongKongDateField, QStringLiteral("yyyy/MM/dd"));
+                    const QString day = QStringLiteral("yyyy/MM/dd");
+                    quote.Time = LineTime(fields, HongKongDateField, day);
+                    if (!quote.Time)
+                        quote.Time = LineTime(fields, HongKongDateField, day, QStringLiteral("HH:mm"));
                 }
             } else if (fields.size() <= DateField || !date.match(fields[DateField]).hasMatch()) {
                 quote.Reason = QStringLiteral("应答中 %1 的内容无法识别").arg(symbol.Symbol);
