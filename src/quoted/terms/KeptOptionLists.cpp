@@ -5,6 +5,10 @@
 
 namespace {
 
+// Far more months than the funds with options list (some ten funds, four months each): the
+// lists of months asked beyond it (any YYMM is a valid question) are dropped, to be asked again.
+constexpr qsizetype MaxKept = 1024;
+
 QString Key(const QString &fund, const QString &month) {
     return fund + u' ' + month;
 }
@@ -22,6 +26,8 @@ const TKeptOptionLists::TMonth *TKeptOptionLists::Find(const QString &Fund, cons
 void TKeptOptionLists::Keep(const QString &Fund, const QString &Month, const QStringList &Calls,
                             const QStringList &Puts, const QDateTime &Now) {
     m_entries.removeIf([&Now](const auto &entry) { return Now >= entry.value().Until; });
+    if (m_entries.size() >= MaxKept)
+        m_entries.clear();
     m_entries.insert(Key(Fund, Month), {{Calls, Puts, std::nullopt}, ListsKeptUntil(Now)});
 }
 
