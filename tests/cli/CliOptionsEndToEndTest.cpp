@@ -80,7 +80,8 @@ TEST_F(CliOptionsEndToEndTest, aChainAddsCallsThenPutsByRisingStrike) {
     QStringList codes;
     for (const QString &line : Grid().mid(1))
         codes << Fields(line).value(1).left(8);
-    EXPECT_EQ(codes, QStringList({"10008126", "10008125", "10008123", "10008124", "10008134", "10008133"}));
+    // The adjusted call 10008126 (2.451A) after the standard ones, in the chain form's order.
+    EXPECT_EQ(codes, QStringList({"10008125", "10008123", "10008124", "10008126", "10008134", "10008133"}));
 }
 
 } // namespace

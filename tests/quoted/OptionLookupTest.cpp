@@ -175,6 +175,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "期权合约列表只有 sina 提供，行情来源中没有 sina"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The chain's terms: each contract's fields of the terms form and the fund's prices (their books
+// and times are OptionChainTest's).
+QJsonObject ChainTerms(QJsonObject chain) {
+    const QStringList termsKeys = Contract("", "", "", 0, 0, 0).keys();
+    for (const char *side : {"calls", "puts"}) {
+        QJsonArray contracts;
+        for (const QJsonValue &contract : chain.value(side).toArray()) {
+            QJsonObject terms;
+            for (const QString &key : termsKeys)
+                terms.insert(key, contract[key]);
+            contracts.append(terms);
+        }
+        chain.insert(side, contracts);
+    }
+    QJsonObject fund = chain.value("underlying").toObject();
+    fund.remove("time");
+    chain.insert("underlying", fund);
+    return chain;
+}
+
+// Standard contracts by rising strike, then the adjusted ones (the A call).
 TEST_F(OptionLookupTest, shouldListEveryContractOfTheFundAndMonthByRisingStrike) {
     const Reply reply = Get("/option/chain?underlying=510050&month=2612");
 
@@ -182,13 +203,14 @@ TEST_F(OptionLookupTest, shouldListEveryContractOfTheFundAndMonthByRisingStrike)
     const QJsonObject expected{
         {"underlying", Fund50},
         {"month", "2612"},
-        {"calls", QJsonArray{Contract("10008126", "50ETF购12月2451A", "call", 2.451, 0.231, 0.238),
-                             Contract("10008125", "50ETF购12月2500", "call", 2.5, 0.1905, 0.195),
+        {"expiry", "2026-12-23"},
+        {"calls", QJsonArray{Contract("10008125", "50ETF购12月2500", "call", 2.5, 0.1905, 0.195),
                              Contract("10008123", "50ETF购12月2600", "call", 2.6, 0.1234, 0.1301),
-                             Contract("10008124", "50ETF购12月2700", "call", 2.7, 0.0712, 0.0712)}},
+                             Contract("10008124", "50ETF购12月2700", "call", 2.7, 0.0712, 0.0712),
+                             Contract("10008126", "50ETF购12月2451A", "call", 2.451, 0.231, 0.238)}},
         {"puts", QJsonArray{Contract("10008134", "50ETF沽12月2500", "put", 2.5, 0.056, 0.0521),
                             Contract("10008133", "50ETF沽12月2600", "put", 2.6, 0.095, 0.0902)}}};
-    EXPECT_EQ(reply.json, expected) << QJsonDocument(reply.json).toJson().toStdString();
+    EXPECT_EQ(ChainTerms(reply.json), expected) << QJsonDocument(reply.json).toJson().toStdString();
     // The two lists, then every contract and the fund together.
     ASSERT_EQ(m_sina.RequestCount(), 2u);
     EXPECT_EQ(m_sina.Requests()[0].path, "/list=OP_UP_5100502612,OP_DOWN_5100502612");

@@ -118,11 +118,13 @@ TServerConnections::TLateAnswer TGatewayServer::Route(const httplib::Request &Re
         return ServeTerms(Request, Done);
     if (Request.path == "/option/chain")
         return ServeChain(Request, Done);
+    if (Request.path == "/option/months")
+        return ServeMonths(Request, Done);
     if (Request.path == "/history/daily" && m_history)
         return ServeDailyHistory(Request, Done);
     return AtOnce(Text(404, "only /download/javasoft.beans?SYMBOLS=<symbol>&&format=a or p, /option/terms?code=<code>, "
-                            "/option/chain?underlying=<fund>&month=<YYMM> and /history/daily?symbol=<symbol>&days=<N> "
-                            "are served\r\n"));
+                            "/option/chain?underlying=<fund>&month=<YYMM>, /option/months?underlying=<fund> and "
+                            "/history/daily?symbol=<symbol>&days=<N> are served\r\n"));
 }
 
 TServerConnections::TLateAnswer TGatewayServer::ServePrice(const httplib::Request &Request, const TAnswerDone &Done) {
@@ -159,6 +161,16 @@ TServerConnections::TLateAnswer TGatewayServer::ServeChain(const httplib::Reques
     return Await(
         Done, [this, fund = *fund, month = *month](auto done) { m_options.Chain(fund, month, std::move(done)); },
         3 * m_maxWait, *fund + u' ' + *month, true);
+}
+
+TServerConnections::TLateAnswer TGatewayServer::ServeMonths(const httplib::Request &Request, const TAnswerDone &Done) {
+    const std::optional<QString> fund = SingleParam(Request, "underlying");
+    if (!fund)
+        return AtOnce(Json(400, JsonReason(QStringLiteral("expected underlying=<fund code>"))));
+    // The lists, then the months' first contracts.
+    return Await(
+        Done, [this, fund = *fund](auto done) { m_options.Months(fund, std::move(done)); }, 3 * m_maxWait, *fund,
+        true);
 }
 
 TServerConnections::TLateAnswer TGatewayServer::ServeDailyHistory(const httplib::Request &Request,

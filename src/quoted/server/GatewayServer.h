@@ -21,6 +21,8 @@ class THistoryLookup;
 // - GET /option/terms?code=<contract number>: an option's terms as JSON (TOptionLookup::Terms);
 // - GET /option/chain?underlying=<fund>&month=<YYMM>: every option of a fund and month as JSON
 //   (TOptionLookup::Chain);
+// - GET /option/months?underlying=<fund>: the months a fund's options are listed in now, with
+//   their expiries, as JSON (TOptionLookup::Months);
 // - GET /history/daily?symbol=<symbol>&days=<N>: a stock's or fund's last daily closes as JSON
 //   (THistoryLookup::Lookup), once ServeHistory has been called.
 // Each request is handed to the gateway on the Qt thread, whose answer is sent when it comes.
@@ -58,6 +60,7 @@ private:
     TLateAnswer ServePrice(const httplib::Request &Request, const TAnswerDone &Done);
     TLateAnswer ServeTerms(const httplib::Request &Request, const TAnswerDone &Done);
     TLateAnswer ServeChain(const httplib::Request &Request, const TAnswerDone &Done);
+    TLateAnswer ServeMonths(const httplib::Request &Request, const TAnswerDone &Done);
     TLateAnswer ServeDailyHistory(const httplib::Request &Request, const TAnswerDone &Done);
     // Runs Start on the Qt thread, whose answer Done sends (a JSON body when Json); a 504 naming
     // What is answered when none has come within MaxWait.

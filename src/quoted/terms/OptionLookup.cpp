@@ -2,13 +2,14 @@
 #include "quoted/terms/OptionLookup.h"
 
 #include "quoted/hongkong/HkexWarrantList.h"
+#include "quoted/terms/ListedMonths.h"
+#include "quoted/terms/OptionJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,32 +36,6 @@ std::optional<TGatewayAnswer> PartFailure(const TQuoteOutcome &Outcome, bool Ask
     return std::nullopt;
 }
 
-// REQUIRES: PartFailure(Outcome) is nothing.
-QJsonObject ContractObject(const TQuoteOutcome &Outcome) {
-    const TOptionTerms &terms = *Outcome.Quote.Terms;
-    QJsonObject object{{QStringLiteral("code"), Outcome.Symbol.Code},
-                       {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
-                       {QStringLiteral("name"), Outcome.Quote.Name},
-                       {QStringLiteral("type"), terms.Call ? QStringLiteral("call") : QStringLiteral("put")},
-                       {QStringLiteral("strike"), terms.Strike},
-                       {QStringLiteral("expiry"), terms.Expiry},
-                       {QStringLiteral("previousSettlement"), *Outcome.Quote.Previous},
-                       {QStringLiteral("last"), Outcome.Quote.Price},
-                       {QStringLiteral("source"), Outcome.Source}};
-    if (terms.ContractUnit)
-        object.insert(QStringLiteral("contractUnit"), *terms.ContractUnit);
-    return object;
-}
-
-// REQUIRES: PartFailure(Outcome) is nothing.
-QJsonObject FundObject(const TQuoteOutcome &Outcome) {
-    return {{QStringLiteral("code"), Outcome.Symbol.Code},
-            {QStringLiteral("symbol"), Outcome.Symbol.Symbol},
-            {QStringLiteral("name"), Outcome.Quote.Name},
-            {QStringLiteral("last"), Outcome.Quote.Price},
-            {QStringLiteral("previousClose"), *Outcome.Quote.Previous}};
-}
-
 // A Hong Kong security's quote as part of a warrant's terms: its name and last price, and its
 // previous close when the service gave one.
 QJsonObject HongKongQuoteObject(const TQuoteOutcome &Outcome) {
@@ -79,6 +54,16 @@ void Later(QObject *context, std::function<void()> call) {
     QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
 }
 
+std::optional<TGatewayAnswer> FundRefusal(const QString &Fund) {
+    if (FundSymbol(Fund))
+        return std::nullopt;
+    return Refusal(400, QStringLiteral("%1：基金代码应为 6 位数字（上交所 5 开头，深交所 1 开头）").arg(Fund));
+}
+
+TGatewayAnswer NoSinaRefusal() {
+    return Refusal(502, QStringLiteral("期权合约列表只有 sina 提供，行情来源中没有 sina"));
+}
+
 } // namespace
 
 struct TOptionLookup::TChainWork {
@@ -90,12 +75,22 @@ struct TOptionLookup::TChainWork {
     qsizetype Left = 0;                     // lookups not yet answered
 };
 
+struct TOptionLookup::TMonthsWork {
+    TGatewaySymbol Fund;
+    TDone Done;
+    QMap<QString, TKeptOptionLists::TMonth> Lists; // by month, ascending
+    qsizetype Left = 0;                           // expiries not yet looked up
+    std::optional<TGatewayAnswer> Failure;        // the first expiry that could not be had
+};
+
 TOptionLookup::TOptionLookup(TQuoteGateway &Gateway, TOptions Options, QObject *parent)
     : QObject(parent), m_gateway(Gateway), m_options(std::move(Options)) {
     if (!m_options.Log)
         m_options.Log = [](const QString &line) {
             std::fputs(qUtf8Printable(QStringLiteral("velmora-quoted: %1\n").arg(line)), stderr);
         };
+    if (!m_options.Clock)
+        m_options.Clock = SystemClock;
 }
 
 TOptionLookup::~TOptionLookup() = default;
@@ -144,12 +139,12 @@ void TOptionLookup::HongKongTerms(const QString &Code, TDone Done) {
             return;
         }
         const THkexWarrant warrant = *found.Warrant;
-        m_gateway.LookupQuote(*HongKongSymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
+        m_gateway.LookupQuote(*HongKongGatewaySymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
             if (quote.Status != 200) {
                 Done(Refusal(quote.Status, quote.Reason));
                 return;
             }
-            m_gateway.LookupQuote(*HongKongSymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
+            m_gateway.LookupQuote(*HongKongGatewaySymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
                 if (underlying.Status != 200) {
                     Done(Refusal(underlying.Status == 404 ? 502 : underlying.Status, underlying.Reason));
                     return;
@@ -181,41 +176,94 @@ void TOptionLookup::Chain(const QString &Fund, const QString &Month, TDone Done)
         return;
     }
     if (!m_options.Chain) {
-        Later(this, [Done] {
-            Done(Refusal(502, QStringLiteral("期权合约列表只有 sina 提供，行情来源中没有 sina")));
-        });
+        Later(this, [Done] { Done(NoSinaRefusal()); });
         return;
     }
     auto work = std::make_shared<TChainWork>();
     work->Fund = *fund;
     work->Month = Month;
     work->Done = std::move(Done);
-    const quint64 serial = m_nextFetch++;
-    m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(
-                                 m_network, m_options.Chain->Request(*fund, Month), m_options.Limits,
-                                 [this, work, serial](TUpstreamResult result) {
-                                     // Freed when this call ends, which the fetch allows.
-                                     const std::shared_ptr<TUpstreamFetch> fetch = m_fetches.take(serial);
-                                     ChainListed(work, result);
-                                 }));
-}
-
-void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work, const TUpstreamResult &Result) {
-    const QString what = QStringLiteral("%1 %2 的期权合约列表").arg(Work->Fund.Code, Work->Month);
-    std::optional<QString> failure = Result.Body ? std::nullopt : std::optional(Result.Failure);
-    if (Result.Body) {
-        const TOptionChainCodes codes = m_options.Chain->Read(*Result.Body, Work->Fund, Work->Month);
-        failure = codes.Failure;
-        Work->Calls = codes.Calls;
-        Work->Puts = codes.Puts;
-    }
-    if (failure) {
-        m_options.Log(QStringLiteral("sina: %1 (%2)").arg(*failure, what));
-        Work->Done(Refusal(Result.TimedOut ? 504 : 502, QStringLiteral("%1：sina %2").arg(what, *failure)));
+    if (const TKeptOptionLists::TMonth *kept = m_lists.Find(fund->Code, Month, m_options.Clock())) {
+        work->Calls = kept->Calls;
+        work->Puts = kept->Puts;
+        Later(this, [this, work] { ChainListed(work); });
         return;
     }
+    FetchLists(*fund, {Month}, [this, work](const std::optional<TGatewayAnswer> &failure, const TListsRead &lists) {
+        if (failure) {
+            work->Done(*failure);
+            return;
+        }
+        work->Calls = lists.value(work->Month).Calls;
+        work->Puts = lists.value(work->Month).Puts;
+        ChainListed(work);
+    });
+}
+
+void TOptionLookup::Months(const QString &Fund, TDone Done) {
+    if (std::optional<TGatewayAnswer> refusal = FundRefusal(Fund); refusal || !m_options.Chain) {
+        Later(this, [Done, refusal] { Done(refusal.value_or(NoSinaRefusal())); });
+        return;
+    }
+    auto work = std::make_shared<TMonthsWork>();
+    work->Fund = *FundSymbol(Fund);
+    work->Done = std::move(Done);
+    const QDateTime now = m_options.Clock();
+    QStringList missing;
+    for (const QString &month : ListedMonthCandidates(BeijingTime(now).date())) {
+        if (const TKeptOptionLists::TMonth *kept = m_lists.Find(work->Fund.Code, month, now))
+            work->Lists.insert(month, *kept);
+        else
+            missing << month;
+    }
+    if (missing.isEmpty()) {
+        Later(this, [this, work] { MonthsListed(work); });
+        return;
+    }
+    FetchLists(work->Fund, missing, [this, work](const std::optional<TGatewayAnswer> &failure, const TListsRead &lists) {
+        if (failure) {
+            work->Done(*failure);
+            return;
+        }
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+            work->Lists.insert(it.key(), {it->Calls, it->Puts, std::nullopt});
+        MonthsListed(work);
+    });
+}
+
+void TOptionLookup::FetchLists(const TGatewaySymbol &Fund, const QStringList &Months, TListsDone Done) {
+    const quint64 serial = m_nextFetch++;
+    auto read = [this, Fund, Months, Done, serial](TUpstreamResult result) {
+        // Freed when this call ends, which the fetch allows.
+        const std::shared_ptr<TUpstreamFetch> fetch = m_fetches.take(serial);
+        const QString what = QStringLiteral("%1 %2 的期权合约列表").arg(Fund.Code, Months.join(u','));
+        std::optional<QString> failure = result.Body ? std::nullopt : std::optional(result.Failure);
+        TListsRead lists;
+        for (const QString &month : Months) {
+            if (failure)
+                break;
+            const TOptionChainCodes codes = m_options.Chain->Read(*result.Body, Fund, month);
+            failure = codes.Failure;
+            lists.insert(month, codes);
+        }
+        if (failure) {
+            m_options.Log(QStringLiteral("sina: %1 (%2)").arg(*failure, what));
+            Done(Refusal(result.TimedOut ? 504 : 502, QStringLiteral("%1：sina %2").arg(what, *failure)), {});
+            return;
+        }
+        const QDateTime now = m_options.Clock();
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+            m_lists.Keep(Fund.Code, it.key(), it->Calls, it->Puts, now);
+        Done(std::nullopt, lists);
+    };
+    m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(m_network, m_options.Chain->Request(Fund, Months),
+                                                              m_options.Limits, std::move(read)));
+}
+
+void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work) {
     if (Work->Calls.isEmpty() && Work->Puts.isEmpty()) {
-        Work->Done(Refusal(404, QStringLiteral("%1：sina 没有这个基金这个月份的合约").arg(what)));
+        Work->Done(Refusal(404, QStringLiteral("%1 %2 的期权合约列表：sina 没有这个基金这个月份的合约")
+                                    .arg(Work->Fund.Code, Work->Month)));
         return;
     }
     QList<TGatewaySymbol> symbols{Work->Fund};
@@ -224,7 +272,7 @@ void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work, const T
     Work->Left = symbols.size();
     // Asked at once: the gateway fetches them in one request per service.
     for (const TGatewaySymbol &symbol : symbols)
-        m_gateway.LookupQuote(symbol, [Work](const TQuoteOutcome &outcome) {
+        m_gateway.LookupQuote(symbol, [this, Work](const TQuoteOutcome &outcome) {
             Work->Outcomes.insert(outcome.Symbol.Symbol, outcome);
             if (--Work->Left > 0)
                 return;
@@ -233,27 +281,59 @@ void TOptionLookup::ChainListed(const std::shared_ptr<TChainWork> &Work, const T
                 Work->Done(*failure);
                 return;
             }
-            QJsonObject chain{{QStringLiteral("underlying"), FundObject(fund)},
-                              {QStringLiteral("month"), Work->Month}};
-            for (const auto &[key, codes] : {std::pair{"calls", &Work->Calls}, std::pair{"puts", &Work->Puts}}) {
-                std::vector<TQuoteOutcome> contracts;
-                for (const QString &code : *codes) {
+            std::vector<TQuoteOutcome> sides[2];
+            for (int side = 0; side < 2; ++side)
+                for (const QString &code : side == 0 ? Work->Calls : Work->Puts) {
                     const TQuoteOutcome &contract = Work->Outcomes[OptionSymbol(code)->Symbol];
                     if (const std::optional<TGatewayAnswer> failure = PartFailure(contract, false)) {
                         Work->Done(*failure);
                         return;
                     }
-                    contracts.push_back(contract);
+                    sides[side].push_back(contract);
                 }
-                std::sort(contracts.begin(), contracts.end(), [](const TQuoteOutcome &a, const TQuoteOutcome &b) {
-                    return std::pair(a.Quote.Terms->Strike, a.Symbol.Code) <
-                           std::pair(b.Quote.Terms->Strike, b.Symbol.Code);
-                });
-                QJsonArray array;
-                for (const TQuoteOutcome &contract : contracts)
-                    array.append(ContractObject(contract));
-                chain.insert(QString::fromLatin1(key), array);
-            }
+            const QJsonObject chain = ChainObject(fund, Work->Month, std::move(sides[0]), std::move(sides[1]));
+            m_lists.KeepExpiry(Work->Fund.Code, Work->Month, chain.value(QStringLiteral("expiry")).toString());
             Work->Done(Json(200, chain));
+        });
+}
+
+void TOptionLookup::MonthsListed(const std::shared_ptr<TMonthsWork> &Work) {
+    const auto answer = [this, Work] {
+        if (Work->Failure) {
+            Work->Done(*Work->Failure);
+            return;
+        }
+        QJsonArray months;
+        for (auto it = Work->Lists.cbegin(); it != Work->Lists.cend(); ++it)
+            if (it->Expiry)
+                months.append(QJsonObject{{QStringLiteral("month"), it.key()}, {QStringLiteral("expiry"), *it->Expiry}});
+        if (months.isEmpty()) {
+            Work->Done(Refusal(404, QStringLiteral("%1 %2 的期权合约列表：sina 没有这个基金这些月份的合约")
+                                        .arg(Work->Fund.Code, Work->Lists.keys().join(u','))));
+            return;
+        }
+        Work->Done(Json(200, {{QStringLiteral("underlying"), Work->Fund.Code}, {QStringLiteral("months"), months}}));
+    };
+    // Each listed month's expiry from its first contract's line, asked at once.
+    QList<std::pair<QString, TGatewaySymbol>> asked;
+    for (auto it = Work->Lists.cbegin(); it != Work->Lists.cend(); ++it)
+        if (!it->Expiry && !(it->Calls + it->Puts).isEmpty())
+            asked.append({it.key(), *OptionSymbol((it->Calls + it->Puts).first())});
+    Work->Left = asked.size();
+    if (asked.isEmpty()) {
+        answer();
+        return;
+    }
+    for (const auto &[month, contract] : asked)
+        m_gateway.LookupQuote(contract, [this, Work, month, answer](const TQuoteOutcome &outcome) {
+            if (std::optional<TGatewayAnswer> failure = PartFailure(outcome, false)) {
+                if (!Work->Failure)
+                    Work->Failure = failure;
+            } else {
+                Work->Lists[month].Expiry = outcome.Quote.Terms->Expiry;
+                m_lists.KeepExpiry(Work->Fund.Code, month, outcome.Quote.Terms->Expiry);
+            }
+            if (--Work->Left == 0)
+                answer();
         });
 }

@@ -22,10 +22,16 @@
 //
 // Options: market 10 for Shanghai's, 12 for Shenzhen's (secid 10.10008123, 12.90005043); a
 // request holding one also asks f28 previous settlement, f161 strike, f301 expiry date
-// (YYYYMMDD) and f331 the fund's code. An option's row gives f2, or f28 when f2 is no positive
-// number (never f18, its previous close), its name f14 (购 or 沽 in it tells call from put) and,
-// when all are there, its terms. The meaning of f331 in this form comes from public readers of
-// the market-wide list only; without it the row gives a price and no terms.
+// (YYYYMMDD), f331 the fund's code, f5 volume, f31/f32 bid and ask price (the list forms'
+// numbering: the single-security form numbers its book otherwise) and f108 open interest. An
+// option's row gives f2, or f28 when f2 is no positive number (never f18, its previous close),
+// its name f14 (购 or 沽 in it tells call from put, a final A or B an adjusted contract) and,
+// when all are there, its terms; its book holds those of f31, f32, f5 and f108 it gives, and
+// whether it traded (f2 a price, or "-"). The meaning of f331 in this form comes from public
+// readers of the market-wide list only; without it the row gives a price and no terms. Its f3
+// (change %) is not read: public readers do not settle whether its base is the previous
+// settlement or the previous close; nor are sizes, limit prices or a time, which the list forms
+// are not known to give for options.
 
 #include "quoted/upstream/UpstreamSource.h"
 
@@ -56,6 +62,27 @@ std::optional<TOptionTerms> OptionTerms(const TGatewaySymbol &symbol, const QJso
                         fund->Code, std::nullopt};
 }
 
+// The book fields of an option's row (list numbering).
+TOptionBook OptionBook(const QJsonObject &row) {
+    const auto text = [&row](const char *field) { return NumberText(row.value(QLatin1String(field))); };
+    TOptionBook book;
+    book.Bid = OptionBookPrice(text("f31"));
+    book.Ask = OptionBookPrice(text("f32"));
+    book.Volume = ContractCount(text("f5"));
+    book.OpenInterest = ContractCount(text("f108"));
+    const QString last = text("f2");
+    if (last == u"-" || PositivePrice(last))
+        book.Traded = last != u"-";
+    // An adjusted contract's short name ends in its flag ("50ETF购3月2451A"), a standard one's in
+    // the strike's digits.
+    const QString name = row.value(QStringLiteral("f14")).toString();
+    if (!name.isEmpty())
+        book.Adjustment = name.endsWith(u'A') || name.endsWith(u'B') ? name.right(1)
+                          : name.back().isDigit()                    ? QStringLiteral("M")
+                                                                     : std::optional<QString>();
+    return book;
+}
+
 class TEastmoneySource final : public TUpstreamSource {
 public:
     TEastmoneySource(const TQuoteService &Service, QString BaseUrl)
@@ -69,7 +96,7 @@ public:
             options = options || symbol.Kind == TSymbolKind::Option;
         }
         return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
-                                           (options ? QStringLiteral(",f28,f161,f301,f331") : QString()) +
+                                           (options ? QStringLiteral(",f28,f161,f301,f331,f5,f31,f32,f108") : QString()) +
                                            QStringLiteral("&secids=") + secids.join(u','));
     }
 
@@ -110,8 +137,10 @@ public:
                                             NumberText(found->value(previous)));
             if (quote.Kind == TSymbolQuote::TKind::Price) {
                 quote.Name = found->value(QStringLiteral("f14")).toString();
-                if (symbol.Kind == TSymbolKind::Option)
+                if (symbol.Kind == TSymbolKind::Option) {
                     quote.Terms = OptionTerms(symbol, *found);
+                    quote.Book = OptionBook(*found);
+                }
             }
             answer.Quotes.insert(symbol.Symbol, quote);
         }

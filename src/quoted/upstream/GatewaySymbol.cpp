@@ -73,7 +73,7 @@ std::optional<TGatewaySymbol> FundSymbol(const QString &Code) {
                                  : MakeSymbol(QStringLiteral("sz"), QStringLiteral("sz"), Code);
 }
 
-std::optional<TGatewaySymbol> HongKongSymbol(const QString &Code) {
+std::optional<TGatewaySymbol> HongKongGatewaySymbol(const QString &Code) {
     static const QRegularExpression form(QStringLiteral(R"(\A(\d{5}|[A-Za-z]{1,12})\z)"));
     if (!form.match(Code).hasMatch())
         return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<TGatewaySymbol> HongKongSymbol(const QString &Code) {
 }
 
 std::optional<TGatewaySymbol> TermsSymbol(const QString &Code) {
-    if (const std::optional<TGatewaySymbol> hongKong = HongKongSymbol(Code); hongKong && !hongKong->IsHongKongIndex())
+    if (const std::optional<TGatewaySymbol> hongKong = HongKongGatewaySymbol(Code); hongKong && !hongKong->IsHongKongIndex())
         return hongKong;
     return OptionSymbol(Code);
 }

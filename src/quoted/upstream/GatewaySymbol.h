@@ -60,7 +60,7 @@ std::optional<TGatewaySymbol> FundSymbol(const QString &Code);
 
 // The Hong Kong warrant or stock with the 5-digit Code ("12345" gives 12345.hk), or the index
 // named by 1 to 12 letters ("HSI" gives HSI.hk); nothing for any other code.
-std::optional<TGatewaySymbol> HongKongSymbol(const QString &Code);
+std::optional<TGatewaySymbol> HongKongGatewaySymbol(const QString &Code);
 
 // The security whose terms Code asks for: an option by its contract number, a Hong Kong warrant
 // by its 5-digit code; nothing for any other code (a Hong Kong index has no terms).

@@ -18,8 +18,14 @@ TSinaOptionChain::TSinaOptionChain(QString BaseUrl) : m_base(std::move(BaseUrl))
 }
 
 QNetworkRequest TSinaOptionChain::Request(const TGatewaySymbol &Fund, const QString &Month) const {
-    QNetworkRequest request = UpstreamRequest(
-        m_base, QStringLiteral("/list=%1,%2").arg(ListKey("OP_UP_", Fund, Month), ListKey("OP_DOWN_", Fund, Month)));
+    return Request(Fund, QStringList{Month});
+}
+
+QNetworkRequest TSinaOptionChain::Request(const TGatewaySymbol &Fund, const QStringList &Months) const {
+    QStringList keys;
+    for (const QString &month : Months)
+        keys << ListKey("OP_UP_", Fund, month) << ListKey("OP_DOWN_", Fund, month);
+    QNetworkRequest request = UpstreamRequest(m_base, QStringLiteral("/list=") + keys.join(u','));
     request.setRawHeader("Referer", "https://stock.finance.sina.com.cn/");
     return request;
 }

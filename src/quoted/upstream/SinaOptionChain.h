@@ -33,8 +33,12 @@ public:
 
     // Month: YYMM.
     QNetworkRequest Request(const TGatewaySymbol &Fund, const QString &Month) const;
-    // Reads a 2xx answer to Request(Fund, Month). Each entry must be CON_OP_ and the number of an
-    // option of the fund's exchange; anything else fails the whole answer. Never throws.
+    // The lists of every month of Months (YYMM each) in one request:
+    // /list=OP_UP_5100502612,OP_DOWN_5100502612,OP_UP_5100502701,...
+    QNetworkRequest Request(const TGatewaySymbol &Fund, const QStringList &Months) const;
+    // Reads Month's lists from a 2xx answer to a request holding them. Each entry must be
+    // CON_OP_ and the number of an option of the fund's exchange; anything else fails the whole
+    // answer. Never throws.
     TOptionChainCodes Read(const QByteArray &Body, const TGatewaySymbol &Fund, const QString &Month) const;
 
 private:

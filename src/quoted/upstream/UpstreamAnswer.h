@@ -2,6 +2,7 @@
 #pragma once
 
 #include "quoted/upstream/GatewaySymbol.h"
+#include "quoted/upstream/OptionBook.h"
 #include "quoted/upstream/UpstreamOptionTerms.h"
 
 #include <QDateTime>
@@ -27,6 +28,7 @@ struct TSymbolQuote {
     std::optional<double> Previous;
     QString Name; // for Price: the security's short name, when the answer gives it
     std::optional<TOptionTerms> Terms; // for an option's Price, when the answer gives them all
+    std::optional<TOptionBook> Book;   // for an option's Price: its book, volume and limits
     // For Price: the quote's own time as the service states it (a moment, held in UTC), when the
     // answer gives one; a close kept over a holiday has the close's time, not the fetch's.
     std::optional<QDateTime> Time;
