@@ -67,7 +67,8 @@ QAction *NewAction(QTableView *view, const char *name, const QString &text) {
 
 } // namespace
 
-TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain) {
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain,
+                      TVolatilityFillHooks volatility) {
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     TGridMenu menu;
     menu.CopyRows = NewAction(view, "actCopyRows", QStringLiteral("复制所选行"));
@@ -83,5 +84,6 @@ TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog:
                      [view, chain = std::move(chain), open = QPointer<TAddChainDialog>()]() mutable {
                          OpenAddChain(view, chain, open);
                      });
+    menu.VolatilityFill = AddVolatilityFillMenu(view, grid, std::move(volatility));
     return menu;
 }

@@ -322,6 +322,13 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
                      return *m_termsLookup;
                  },
                  [this] { return m_quoteRefresh && m_quoteRefresh->IsRunning(); },
+                 [this] { FillGrid(m_grid, LocalSetInfo->Count); }},
+                {[this]() -> TWindowVolatilityLookup & {
+                     if (!m_volatilityLookup)
+                         m_volatilityLookup = std::make_unique<TWindowVolatilityLookup>(QuoteServerSetting());
+                     return *m_volatilityLookup;
+                 },
+                 [this](const QString &text) { StatusBar1->showMessage(text); },
                  [this] { FillGrid(m_grid, LocalSetInfo->Count); }});
     actRemoveExpired = new QAction(QStringLiteral("删除已到期…"), sgStockList);
     actRemoveExpired->setObjectName(QStringLiteral("actRemoveExpired"));

@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "calc/OptionModel.h"
 #include "calc/Valuation.h"
+#include "calc/WarrantGreeks.h"
 
 #include <QStringList>
 
@@ -72,6 +73,7 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
             result.V = V;
             result.Delta = delta;
             result.Leverage = delta * S / W;
+            result.Greeks = ScaledGreeks(BlackScholesGreeks(call, S, K, T, r, sigma), A);
             result.TimeValueFigure = V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0);
         }
     }
@@ -131,5 +133,7 @@ QString TWarrantValuation::ToolTip() const {
           << QStringLiteral("波动率 σ：%1").arg(Percent(Sigma))
           << QStringLiteral("无风险利率 r：%1").arg(Percent(Inputs.RiskFreeRate))
           << QStringLiteral("估值日期：%1").arg(IsoDate(Inputs.ValuationDate));
+    if (Priced && std::isfinite(Greeks.Delta))
+        lines << GreeksToolTip(Greeks);
     return lines.join(u'\n');
 }

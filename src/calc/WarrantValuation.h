@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/OptionModel.h"
 #include "common/FigureText.h"
 #include "common/StockInfo.h"
 
@@ -40,13 +41,15 @@ struct TWarrantValuation {
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)
     double Leverage = 0;         // Delta x S / W
+    TOptionGreeks Greeks;        // per warrant (x A), when Priced
     double Implied = 0;          // the implied volatility, when ImpliedVolatilityFigure is one
     bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatilityFigure is NoSolution
     bool NotConverged = false;
     double Lower = 0, Upper = 0; // the no-arbitrage bounds of W
 
     // The model's figures one per line (theoretical price, Delta, effective leverage), then the
-    // inputs (days to exercise, sigma, r, valuation date); or why the model was not applied.
+    // inputs (days to exercise, sigma, r, valuation date), then the five Greeks with their units
+    // (GreeksToolTip) when Priced; or why the model was not applied.
     QString ToolTip() const;
 };
 

@@ -2,9 +2,12 @@
 #include "cli/AddArguments.h"
 
 #include "common/InstrumentKind.h"
+#include "common/NumberText.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +43,29 @@ QString CheckCodes(const TCommandLine &line, const TAddOptions &add) {
     return {};
 }
 
+// --quantity, --cost and --volatility, which apply to every row added.
+QString ReadHoldings(const TCommandLine &line, TAddOptions &add) {
+    if (line.IsSet(line.QuantityOption)) {
+        bool ok = false;
+        add.Quantity = line.Value(line.QuantityOption).trimmed().toLongLong(&ok);
+        if (!ok)
+            return QStringLiteral("--quantity takes a whole number of contracts or warrants (negative for a short "
+                                  "position)");
+    }
+    if (line.IsSet(line.CostOption)) {
+        const std::optional<double> cost = TryStrToFloat(line.Value(line.CostOption).trimmed());
+        if (!cost || !std::isfinite(*cost) || *cost < 0)
+            return QStringLiteral("--cost takes a price of 0 or more");
+        add.Cost = cost;
+    }
+    if (line.IsSet(line.VolatilityOption)) {
+        if (line.Value(line.VolatilityOption).trimmed() != u"hv60")
+            return QStringLiteral("--volatility takes hv60 (the underlying's 60-day historical volatility)");
+        add.HistoricalVolatility = true;
+    }
+    return {};
+}
+
 } // namespace
 
 QString ReadAddArguments(const TCommandLine &line, TAddOptions &add) {
@@ -51,5 +77,7 @@ QString ReadAddArguments(const TCommandLine &line, TAddOptions &add) {
     add.Codes = line.Operands();
     if (line.IsSet(line.ExpiredOption))
         return QStringLiteral("--expired belongs to remove");
+    if (const QString error = ReadHoldings(line, add); !error.isEmpty())
+        return error;
     return line.IsSet(line.ChainOption) ? ReadChain(line, add) : CheckCodes(line, add);
 }

@@ -44,7 +44,18 @@ TCommandLine::TCommandLine()
       SizeOption(QStringLiteral("size"), QStringLiteral("With chart: the picture's size in pixels (default 800x500)."),
                  QStringLiteral("WxH"), QStringLiteral("800x500")),
       SmileOption(QStringLiteral("smile"),
-                  QStringLiteral("With chart: the volatility smile instead of the value chart.")) {
+                  QStringLiteral("With chart: the volatility smile instead of the value chart.")),
+      QuantityOption(QStringLiteral("quantity"),
+                     QStringLiteral("With add: the quantity held of every row added, in contracts or warrants, "
+                                    "negative for a short position (default 0: watched)."),
+                     QStringLiteral("N")),
+      CostOption(QStringLiteral("cost"),
+                 QStringLiteral("With add: the average holding cost per share (per warrant) of every row added."),
+                 QStringLiteral("X")),
+      VolatilityOption(QStringLiteral("volatility"),
+                       QStringLiteral("With add: hv60 fills every added row's volatility with its underlying's "
+                                      "60-day historical volatility, each underlying's history fetched once."),
+                       QStringLiteral("hv60")) {
     Parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
                        "adds ETF options and Hong Kong warrants by their codes, removes expired rows, prints the historical volatility "
@@ -86,7 +97,7 @@ TCommandLine::TCommandLine()
     // --help lists the options in this order.
     for (const QCommandLineOption *option :
          {&RowOption, &OutOption, &SizeOption, &SmileOption, &ChainOption, &MonthOption, &StrikesOption,
-          &ExpiredOption, &FileOption, &CalcOption, &ValuationOption, &DateOption, &RefreshOption,
+          &QuantityOption, &CostOption, &VolatilityOption, &ExpiredOption, &FileOption, &CalcOption, &ValuationOption, &DateOption, &RefreshOption,
           &QuoteServerOption, &FormatOption})
         Parser.addOption(*option);
 }
@@ -118,6 +129,12 @@ QString ChartOptionsError(const TCommandLine &line) {
     if (!line.AnySet({&line.RowOption, &line.OutOption, &line.SizeOption, &line.SmileOption}))
         return {};
     return QStringLiteral("--row, --out, --size and --smile belong to chart");
+}
+
+QString AddOptionsError(const TCommandLine &line) {
+    if (!line.AnySet({&line.QuantityOption, &line.CostOption, &line.VolatilityOption}))
+        return {};
+    return QStringLiteral("--quantity, --cost and --volatility belong to add");
 }
 
 QString GridOptionsError(const TCommandLine &line) {

@@ -31,6 +31,9 @@ public:
     const QCommandLineOption OutOption;
     const QCommandLineOption SizeOption;
     const QCommandLineOption SmileOption;
+    const QCommandLineOption QuantityOption;
+    const QCommandLineOption CostOption;
+    const QCommandLineOption VolatilityOption;
 
     // The sub-command, the first positional argument.
     QString Command() const;
@@ -50,6 +53,9 @@ public:
 QString QuoteServerError(const TCommandLine &line);
 // The message when an option of chart is given to another command; empty when none is.
 QString ChartOptionsError(const TCommandLine &line);
+// The message when an option of add alone (--quantity, --cost, --volatility) is given; main
+// refuses it for every other command. Empty when none is.
+QString AddOptionsError(const TCommandLine &line);
 // The message when an option of grid is given to add or remove; empty when none is.
 QString GridOptionsError(const TCommandLine &line);
 // The message for a command line that names no command velmora-cli knows.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommands.h"
 
+#include "cli/AddedRows.h"
 #include "cli/RunUntilDone.h"
 #include "common/ConvertError.h"
 #include "common/DateText.h"
@@ -109,6 +110,8 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
                                .arg(added.size()));
             return 1;
         }
+        if (!FillAddedRows(options, added, err)) // --quantity, --cost, --volatility hv60
+            lookUpFailed = true;
         if (!added.isEmpty() && !store.AddStocks(added))
             return 1; // the store has shown its message
         for (const TStockInfo &row : added)

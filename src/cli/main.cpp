@@ -37,6 +37,8 @@ int RunCommand(const TCommandLine &line) {
     if (const QString error = QuoteServerError(line); !error.isEmpty())
         return Fail(error);
     const QString command = line.Command();
+    if (const QString error = AddOptionsError(line); command != u"add" && !error.isEmpty())
+        return Fail(error);
     if (command == u"chart") {
         TChartOptions chart;
         if (const QString error = ReadChartArguments(line, chart); !error.isEmpty())

@@ -77,6 +77,9 @@ struct TInstrumentKind {
     std::chrono::seconds TermsTimeout;
     TPriceRange Prices;           // of the warrant or contract
     TPriceRange UnderlyingPrices; // of its stock, fund or index
+    // Whether its rows have a call level and a category (SHJ, NRLB: callable bull/bear
+    // contracts), which the dialog's second page then lets the user enter.
+    bool CallLevel = false;
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
 };

@@ -8,6 +8,7 @@
 #include "controls/PressOnEnter.h"
 #include "common/TermsLookup.h"
 #include "dialogs/ElidingLabel.h"
+#include "dialogs/HoldingPage.h"
 #include "dialogs/VolatilityLookup.h"
 #include "controls/uNumberEdit.h"
 #include "store/TableSnapshot.h"
@@ -27,7 +28,6 @@
 
 #include <cmath>
 #include <exception>
-#include <iterator>
 #include <variant>
 
 namespace {
@@ -263,11 +263,19 @@ TfrmSetStockInfo::TfrmSetStockInfo(QWidget *parent, TTermsLookup *Lookup)
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
 
-    // The tab first, then the fields in the dialog's long-standing order (not top to bottom).
-    QWidget *const focusOrder[] = {PageControl1->tabBar(), edtQZName, edtQZCode, btnLookUp, edtGPName,
-                                   edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, btnHistoricalVolatility, neZXQZJG,
-                                   neZXGPJG, cbSFLX, cbQZLX, neCBJ, Button1, Button2};
-    for (std::size_t i = 1; i < std::size(focusOrder); ++i)
+    m_holdingPage = new THoldingPage;
+    PageControl1->addTab(m_holdingPage, QStringLiteral("持仓信息"));
+    connect(cbSFLX, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_holdingPage->SetKind(KindOf(index)); });
+    m_holdingPage->SetKind(KindOf(cbSFLX->currentIndex()));
+
+    // The tab first, then the fields in the dialog's long-standing order (not top to bottom),
+    // then the second page's.
+    QList<QWidget *> focusOrder{PageControl1->tabBar(), edtQZName, edtQZCode, btnLookUp, edtGPName,
+                                edtGPCode, neXQBL, neXQJG, dtpkXQRQ, neJGBDL, btnHistoricalVolatility, neZXQZJG,
+                                neZXGPJG, cbSFLX, cbQZLX, neCBJ};
+    focusOrder << m_holdingPage->FocusOrder() << Button1 << Button2;
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     FormCreate();
@@ -296,6 +304,7 @@ void TfrmSetStockInfo::SetEditMode(TEditMode Mode) {
                               neXQJG,    dtpkXQRQ,  cbSFLX,    cbQZLX};
     for (QWidget *field : terms)
         field->setEnabled(termsEditable);
+    m_holdingPage->SetTermsEditable(termsEditable);
     btnLookUp->setVisible(m_lookup != nullptr && termsEditable);
     btnHistoricalVolatility->setVisible(m_volatilityLookup != nullptr && m_editMode != emDelete);
 }
@@ -328,6 +337,7 @@ void TfrmSetStockInfo::LookUpEnded(const QString &Code, const TTermsAnswer &Answ
     for (const TFieldRow &row : m_fieldRows)
         if (row.field != neJGBDL && row.field != neCBJ)
             row.Show(*Answer.Row);
+    m_holdingPage->ShowTerms(*Answer.Row);
     m_lookedUp = Answer.Row;
     m_ruleChosen = true; // the look-up filled the kind's rule
     lblMsg->setText(QStringLiteral("已按代码 %1 填写").arg(Code));
@@ -394,6 +404,7 @@ void TfrmSetStockInfo::ShowStock(int Row) {
     }
     for (const TFieldRow &row : m_fieldRows)
         row.Show(shown);
+    m_holdingPage->Show(shown);
     m_ruleChosen = m_stockIndex >= 0;
 }
 
@@ -411,6 +422,8 @@ bool TfrmSetStockInfo::CheckInput(QString &Message) {
         Message = QStringLiteral("行权比例不能小于等于0...");
     else if (!(neXQJG->GetValue() > 0))
         Message = QStringLiteral("行权价格不能小于等于0...");
+    else if (!m_holdingPage->CheckInput(Message))
+        PageControl1->setCurrentWidget(m_holdingPage); // where the field to correct is
     else
         return true;
     return false;
@@ -421,6 +434,7 @@ void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
     for (const TFieldRow &row : m_fieldRows)
         if (row.field->isEnabled())
             row.Read(Stock);
+    m_holdingPage->Read(Stock);
     // The bases of the contract looked up go with its code; a row keeps its own while its code
     // stays; only rows of a kind with limit bases keep them.
     const bool keepsBases = KindOf(Stock.SFLX).LimitBases;

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class THoldingPage;
 class TNumberEdit;
 class TTermsLookup;
 class TVolatilityLookup;
@@ -49,6 +50,10 @@ enum TEditMode : quint8 {
 // Inner widgets carry their names (PageControl1, lblEditState, edtQZName, edtQZCode, cbQZLX,
 // edtGPName, edtGPCode, neXQBL, neXQJG, dtpkXQRQ, cbSFLX, neJGBDL, neCBJ, neZXQZJG, neZXGPJG,
 // lblNote, Button1, Button2, lblMsg, btnLookUp, btnHistoricalVolatility) as object names.
+//
+// The second page "持仓信息" (THoldingPage, TabSheet2) holds the quantity, the contract unit and a
+// bull/bear contract's call level and category; its fields follow the first page's in the tab
+// order and its checks follow theirs. A look-up by code fills its terms, never the quantity.
 class TfrmSetStockInfo final : public QDialog {
     Q_OBJECT
 
@@ -131,6 +136,7 @@ private:
     QPushButton *Button1;
     QPushButton *Button2;
     QLabel *lblMsg;
+    THoldingPage *m_holdingPage;
 
     // The form's field rows, top to bottom; each ties a control to its record member.
     std::vector<TFieldRow> m_fieldRows;

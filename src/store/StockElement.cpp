@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,14 +18,17 @@ namespace {
 enum StockAttribute {
     QZName, QZCode, GPName, GPCode, QZLX, XQJG, XQRQ, XQBL, JGBDL, SFLX, CBJ, ZXGPJG, ZXQZJG,
     HYQJSJ, BDQSPJ, // the option rule's bases, on option rows only
+    CCSL, HYDW,     // what the user holds: quantity and contract unit
+    SHJ, NRLB,      // a bull/bear contract's call level and category
     StockAttributeCount
 };
 constexpr const char *StockAttributeNames[StockAttributeCount] = {
     "QZName", "QZCode", "GPName", "GPCode", "QZLX", "XQJG", "XQRQ",
-    "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG", "HYQJSJ", "BDQSPJ"};
+    "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG", "HYQJSJ", "BDQSPJ",
+    "CCSL",   "HYDW",   "SHJ",    "NRLB"};
 
 // The attribute `name` names, or StockAttributeCount for any other name. The first and third
-// letters tell the fifteen apart, which spares LoadAll hundreds of string comparisons.
+// letters tell the nineteen apart, which spares LoadAll hundreds of string comparisons.
 StockAttribute StockAttributeOf(const char *name) {
     if (name[0] == '\0' || name[1] == '\0')
         return StockAttributeCount;
@@ -45,6 +49,10 @@ StockAttribute StockAttributeOf(const char *name) {
     case 'Z' << 8 | 'Q': attribute = ZXQZJG; break;
     case 'H' << 8 | 'Q': attribute = HYQJSJ; break;
     case 'B' << 8 | 'Q': attribute = BDQSPJ; break;
+    case 'C' << 8 | 'S': attribute = CCSL; break;
+    case 'H' << 8 | 'D': attribute = HYDW; break;
+    case 'S' << 8 | 'J': attribute = SHJ; break;
+    case 'N' << 8 | 'L': attribute = NRLB; break;
     default: return StockAttributeCount;
     }
     const char *expected = StockAttributeNames[attribute];
@@ -75,6 +83,11 @@ public:
             return QString::fromUtf8(text);
         throw Missing(attribute);
     }
+    // The text, or an empty one when the attribute is absent.
+    QString TextOr(StockAttribute attribute) const {
+        const char *text = m_values[attribute];
+        return text ? QString::fromUtf8(text) : QString();
+    }
     int Integer(StockAttribute attribute) const {
         const char *text = m_values[attribute];
         if (!text)
@@ -101,6 +114,15 @@ public:
     std::optional<double> OptionalNumber(StockAttribute attribute) const {
         const char *text = m_values[attribute];
         return text ? ReadListNumber(text) : std::nullopt;
+    }
+    // A whole number (the text of any number whose value is whole); nothing when the attribute
+    // is absent, no number, or a fraction.
+    std::optional<qint64> OptionalWholeNumber(StockAttribute attribute) const {
+        const std::optional<double> value = OptionalNumber(attribute);
+        constexpr double exactLimit = 9007199254740992.0; // 2^53: every whole double below is exact
+        if (!value || std::trunc(*value) != *value || std::abs(*value) >= exactLimit)
+            return std::nullopt;
+        return qint64(*value);
     }
     // The fallback is asked for only when needed: taking the time of day is costly.
     TDateTime DateOr(StockAttribute attribute, const std::function<TDateTime()> &fallback) const {
@@ -147,6 +169,17 @@ void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stoc
     stock.ZXQZJG = reader.NumberOr(ZXQZJG, 0);
     stock.HYQJSJ = reader.OptionalNumber(HYQJSJ);
     stock.BDQSPJ = reader.OptionalNumber(BDQSPJ);
+    // Values no dialog would save read as absent, as a number that is none reads as its fallback.
+    stock.CCSL = reader.OptionalWholeNumber(CCSL).value_or(0);
+    stock.HYDW = reader.OptionalWholeNumber(HYDW);
+    if (stock.HYDW && *stock.HYDW <= 0)
+        stock.HYDW.reset();
+    stock.SHJ = reader.OptionalNumber(SHJ);
+    if (stock.SHJ && !(*stock.SHJ > 0))
+        stock.SHJ.reset();
+    stock.NRLB = reader.TextOr(NRLB);
+    if (!IsCallCategory(stock.NRLB))
+        stock.NRLB.clear();
     stock.PriceValid = true;
     stock.RecState = 4;
 }
@@ -181,6 +214,22 @@ void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TSt
     }
 }
 
+bool IsCallCategory(const QString &text) { return text == u"N" || text == u"R"; }
+
+void WriteHoldings(TListDocument &document, pugi::xml_node element, const TStockInfo &stock) {
+    const std::pair<const char *, std::optional<QString>> holdings[] = {
+        {"CCSL", stock.CCSL != 0 ? std::optional(QString::number(stock.CCSL)) : std::nullopt},
+        {"HYDW", stock.HYDW ? std::optional(QString::number(*stock.HYDW)) : std::nullopt},
+        {"SHJ", stock.SHJ ? std::optional(FloatToStr(*stock.SHJ)) : std::nullopt},
+        {"NRLB", IsCallCategory(stock.NRLB) ? std::optional(stock.NRLB) : std::nullopt}};
+    for (const auto &[name, text] : holdings) {
+        if (text)
+            document.SetAttribute(element, name, *text);
+        else
+            document.RemoveAttribute(element, name);
+    }
+}
+
 void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
                 bool withPrices) {
     document.SetAttribute(element, "QZCode", stock.QZCode);
@@ -195,6 +244,7 @@ void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInf
     document.SetAttribute(element, "SFLX", QString::number(stock.SFLX));
     document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
     WriteOptionBases(document, element, stock);
+    WriteHoldings(document, element, stock);
     if (withPrices) {
         document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
         document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));

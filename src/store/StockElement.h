@@ -26,7 +26,9 @@ std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, 
 // the four texts or the type absent or unreadable throws EConvertError, leaving the fields read
 // before it in place. Its message names the list file `fileName`, the element and the
 // attribute: "读取失败：<path>（Stock2 缺少 QZName）", or for a type that is no integer
-// "读取失败：<path>（Stock2 的 QZLX：'x' is not a valid integer value）".
+// "读取失败：<path>（Stock2 的 QZLX：'x' is not a valid integer value）". The holdings read as
+// absent (a quantity as 0) where they hold what no dialog saves: a quantity or unit that is no
+// whole number, a unit or call level not above 0, a category other than "N" or "R".
 void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow);
 
@@ -35,8 +37,18 @@ void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stoc
 // carry them.
 void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
 
+// Whether `text` is a bull/bear contract's category as the list file holds it: "N" or "R".
+bool IsCallCategory(const QString &text);
+
+// Writes what the user holds of the warrant (CCSL when not 0, HYDW) and a bull/bear contract's
+// call level and category (SHJ, NRLB) when the record has them, and removes them from the
+// element otherwise: they belong to the warrant, so a row moved into another's element (a delete
+// before it) never keeps the one it replaced.
+void WriteHoldings(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
+
 // Writes the record's attributes in the order the store always wrote them, so that an element
-// created for it lists them in that order, the option bases (WriteOptionBases) after the terms;
+// created for it lists them in that order, the option bases (WriteOptionBases) and the holdings
+// (WriteHoldings) after the terms;
 // the two prices last, and only `withPrices`.
 void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
                 bool withPrices);

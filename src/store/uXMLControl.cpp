@@ -440,6 +440,28 @@ bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes, int *Dropped) {
     return written;
 }
 
+bool TLocalSetInfo::SaveVolatilities(const QList<TVolatilityWrite> &Writes, int *Dropped) {
+    int dropped = 0;
+    const bool written = ChangeRows([&](TListDocument &document, const TStockTable &fresh, int freshCount) {
+        const pugi::xml_node section = document.Child(document.Root(), StockInfoSection);
+        const std::array<pugi::xml_node, MaxStocks> elements = FindStockElements(section, freshCount);
+        for (const TVolatilityWrite &write : Writes) {
+            const TWarrantCodes asked{write.QZCode, write.GPCode};
+            bool listed = false;
+            for (int row = 0; row < freshCount; ++row)
+                if (CodesOf(fresh[row]) == asked) {
+                    listed = true;
+                    document.SetAttribute(elements[row], "JGBDL", FloatToStr(write.JGBDL));
+                }
+            dropped += !listed;
+        }
+        return true;
+    });
+    if (written && Dropped)
+        *Dropped = dropped;
+    return written;
+}
+
 double TLocalSetInfo::GetRiskFreeRate() {
     QVariant value = 0;
     ReadValue(QString::fromLatin1(StockInfoSection), QString::fromLatin1(PubInfoElement),

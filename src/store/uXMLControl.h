@@ -28,6 +28,13 @@ struct TPriceWrite {
     bool StockBase = false;   // BDQSPJ, the fund's previous close
 };
 
+// A volatility JGBDL for the rows of the list file that hold a warrant (its two codes).
+struct TVolatilityWrite {
+    QString QZCode;
+    QString GPCode;
+    double JGBDL = 0;
+};
+
 inline constexpr auto ListFileName = "QZ_Info.XML";
 
 // Where the store's messages ("读取失败：<path>（<why>）", ...) go: a message box in the window,
@@ -152,6 +159,13 @@ public:
     // writing nothing, when an index lies outside the table or the file cannot be read (after
     // its message).
     bool SavePrices(const QList<TPriceWrite> &Writes, int *Dropped = nullptr);
+
+    // Writes the volatility of every write in Writes to every row of the file that holds its
+    // warrant, in one rewrite (a fill of many rows' volatility at once), and makes the table the
+    // file's content, as a change of one row does. A write whose warrant no row holds any more
+    // (another program removed it) is dropped and counted in `Dropped` when given. False, writing
+    // nothing, when the file cannot be read (after its message).
+    bool SaveVolatilities(const QList<TVolatilityWrite> &Writes, int *Dropped = nullptr);
 
     // "wfxll" as a number; 0 when it is absent, not a number, or the file cannot be read.
     double GetRiskFreeRate();

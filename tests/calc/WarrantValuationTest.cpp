@@ -158,7 +158,7 @@ TEST(WarrantValuationTest, tooltipNamesTheFiguresAndTheInputs) {
     const QStringList lines = ValueWarrant(stock, {ValuationDay, 0.1}).ToolTip().split(u'\n');
 
     // Delta N(d1) with d1 = (ln(42/40) + 0.12) / 0.2 = 0.8440: 0.8007; leverage 0.8007 x 42 / 7.
-    ASSERT_EQ(lines.size(), 7) << lines.join(u'|').toStdString();
+    ASSERT_EQ(lines.size(), 13) << lines.join(u'|').toStdString(); // the Greeks' six lines follow (WarrantGreeksTest)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("理论价格 V：")));
     EXPECT_EQ(lines[1], QStringLiteral("Delta（× 行权比例）：0.801"));
     EXPECT_EQ(lines[2], QStringLiteral("实际杠杆：4.80"));

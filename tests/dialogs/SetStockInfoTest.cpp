@@ -70,7 +70,7 @@ TEST_F(SetStockInfoTest, AddFormShowsANewWarrant) {
     EXPECT_EQ(m_dialog->font().pixelSize(), 12);
     auto *pages = m_dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     ASSERT_NE(pages, nullptr);
-    ASSERT_EQ(pages->count(), 1);
+    ASSERT_EQ(pages->count(), 2); // the holdings' page "持仓信息" follows (HoldingPageTest)
     EXPECT_EQ(pages->tabText(0), QStringLiteral("权证基本内容"));
     EXPECT_EQ(m_form->editState->text(), QStringLiteral("新增一支权证"));
     EXPECT_LT(m_dialog->StockIndex(), 0);

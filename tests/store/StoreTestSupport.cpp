@@ -119,6 +119,10 @@ void ExpectSameStock(const TStockInfo &actual, const TStockInfo &expected) {
     EXPECT_EQ(actual.SFLX, expected.SFLX);
     EXPECT_EQ(actual.HYQJSJ, expected.HYQJSJ);
     EXPECT_EQ(actual.BDQSPJ, expected.BDQSPJ);
+    EXPECT_EQ(actual.CCSL, expected.CCSL);
+    EXPECT_EQ(actual.HYDW, expected.HYDW);
+    EXPECT_EQ(actual.SHJ, expected.SHJ);
+    EXPECT_EQ(actual.NRLB, expected.NRLB);
     EXPECT_EQ(actual.PriceValid, expected.PriceValid);
     EXPECT_EQ(actual.RecState, expected.RecState);
 }
