@@ -96,6 +96,10 @@ int main(int argc, char *argv[]) {
     hkexOptions.BaseUrl = settings->HkexUrl;
     THkexWarrantList hkexList(std::move(hkexOptions));
     optionOptions.Hkex = &hkexList;
+    THkexWarrantList::TOptions cbbcOptions = THkexWarrantList::CbbcOptions();
+    cbbcOptions.BaseUrl = settings->HkexUrl;
+    THkexWarrantList cbbcList(std::move(cbbcOptions));
+    optionOptions.HkexCbbc = &cbbcList;
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more; the daily history's
     // services are among them.

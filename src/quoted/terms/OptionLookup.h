@@ -5,6 +5,8 @@
 #include "quoted/upstream/SinaOptionChain.h"
 #include "quoted/upstream/UpstreamFetch.h"
 
+#include "quoted/hongkong/HkexWarrantList.h"
+
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -12,15 +14,16 @@
 #include <functional>
 #include <memory>
 
-class THkexWarrantList;
-
 // The gateway's two answers about exchange-traded fund options beside prices, as JSON:
 // - a contract's terms from its number: the option's quote (with its terms) and then its fund's,
 //   both through the gateway, so with its sources' order, failover, coalescing and memory;
 // - a chain: every contract of one fund and month from Sina's lists, each with its terms.
 // Both are all or nothing: any part missing answers an error {"reason": "..."} naming it.
 // The terms form answers a Hong Kong derivative warrant's 5-digit code too: its terms from the
-// exchange's warrant list, its and its underlying's names and prices through the gateway.
+// exchange's warrant list, its and its underlying's names and prices through the gateway; and a
+// callable bull/bear contract's, from the exchange's list of them, its type "bull" or "bear"
+// with its "callLevel", "category" ("N" or "R") and "called" (gone from the list before its
+// maturity).
 // REQUIRES: a QCoreApplication exists; used from the gateway's thread only.
 class TOptionLookup final : public QObject {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
     struct TOptions {
         std::shared_ptr<const TSinaOptionChain> Chain; // null when Sina is not among the sources
         THkexWarrantList *Hkex = nullptr; // the Hong Kong warrants' terms; null: none answered
+        // The Hong Kong bull/bear contracts' terms, asked for a code the warrant list lacks;
+        // null: none answered.
+        THkexWarrantList *HkexCbbc = nullptr;
         TUpstreamLimits Limits;
         std::function<void(const QString &)> Log; // one line per upstream failure; default stderr
     };
@@ -52,9 +58,12 @@ public:
 
 private:
     struct TChainWork;
-    // The terms of the Hong Kong warrant Code: 404 when the exchange's list does not have it,
-    // 502 when there is no list or a price could not be had, else as the price lookups end.
+    // The terms of the Hong Kong warrant or bull/bear contract Code: 404 when neither of the
+    // exchange's lists has it, 502 when the list that might is not to be had or a price could
+    // not be had, else as the price lookups end.
     void HongKongTerms(const QString &Code, TDone Done);
+    // The answer for what the lists found of Code, with its and its underlying's prices.
+    void HongKongQuotes(const QString &Code, const THkexWarrantList::TFound &Found, const TDone &Done);
     void ChainListed(const std::shared_ptr<TChainWork> &Work, const TUpstreamResult &Result);
 
     TQuoteGateway &m_gateway;
