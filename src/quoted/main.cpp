@@ -57,7 +57,7 @@ int main(int argc, char *argv[]) {
         "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
         "option's previous settlement), GET /option/terms?code=10008123 with an option's terms and\n"
         "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month\n"
-        "(a Hong Kong warrant's terms for a 5-digit code, from the exchange's warrant list kept under %3),\n"
+        "(a Hong Kong warrant's or bull/bear contract's terms for a 5-digit code, from the exchange's lists kept under %3),\n"
         "fetched from public quote services in the order given, with failover, and\n"
         "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted,\n"
         "from Eastmoney's or Tencent's daily history, kept under %2 until the next close.\n"
