@@ -27,8 +27,10 @@ QString LeverageHint() {
                                   "（S 正股昨收，W 权证昨收，A 行权比例）。");
     if (const QString mainland = KindNames(false); !mainland.isEmpty())
         hint += QStringLiteral("\n%1：S ÷ (W × A) × 100").arg(mainland);
-    if (const QString perWarrant = KindNames(true); !perWarrant.isEmpty())
-        hint += QStringLiteral("\n%1：S × A ÷ W × 100（按每份权证计）").arg(perWarrant);
+    // One line per kind measured per warrant, each read alone ("港交所：…", "牛熊证：…").
+    for (const TInstrumentKind &kind : InstrumentKinds())
+        if (kind.PerWarrant)
+            hint += QStringLiteral("\n%1：S × A ÷ W × 100（按每份权证计）").arg(QString::fromUtf8(kind.Name));
     return hint;
 }
 

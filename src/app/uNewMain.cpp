@@ -19,6 +19,7 @@
 #include "store/ListDocument.h"
 #include "common/NumberText.h"
 #include "store/ListFileError.h"
+#include "app/CallLevelWarning.h"
 #include "app/MutedCellDelegate.h"
 #include "calc/OptionModel.h"
 #include "controls/PressOnEnter.h"
@@ -300,7 +301,7 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
     sgStockListIndex->setDefaultSectionSize(GridRowHeight);
     sgStockList->setVerticalHeader(sgStockListIndex);
     sgStockList->setModel(&m_grid);
-    sgStockList->setItemDelegate(new TMutedCellDelegate(sgStockList));
+    sgStockList->setItemDelegate(new TMutedCellDelegate(sgStockList, CallLevelWarningSetting()));
 
     sgStockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgStockList->setSelectionMode(QAbstractItemView::ContiguousSelection);

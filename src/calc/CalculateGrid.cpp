@@ -59,7 +59,10 @@ TCalculationPass CalculateRows(TStockTable &stocks, int count,
         row.Deviation = measures.Deviation;
         row.Leverage = FigureOrNoValue(measures.Leverage);
         row.Premium = FigureOrNoValue(measures.Premium);
-        if (model)
+        row.CallLevel = CallLevelState(stock);
+        if (model && kind.ModelRefusal)
+            row.ModelToolTip = [refusal = kind.ModelRefusal] { return QString::fromUtf8(refusal); };
+        else if (model)
             SetModelFigures(row, ValueWarrant(stock, *model));
     }
     return pass;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/CallLevel.h"
 #include "common/FigureText.h"
 
 #include <QString>
@@ -22,5 +23,8 @@ struct TRowCalculation {
     TFigure Premium = TNoFigure::NoValue;
     TFigure ImpliedVolatility = TNoFigure::NoValue;
     // The option model's figures as text, made when a view asks; empty when the model was off.
+    // For a kind the model does not value, why (its ModelRefusal).
     std::function<QString()> ModelToolTip;
+    // A bull/bear contract's distance to its call level and whether it was called.
+    TCallLevelState CallLevel;
 };

@@ -5,6 +5,7 @@
 #include "common/ConvertError.h"
 #include "grid/GridExport.h"
 #include "grid/GridModel.h"
+#include "cli/CallLevelFields.h"
 #include "cli/GridText.h"
 #include "cli/RunUntilDone.h"
 #include "store/ListFileError.h"
@@ -92,11 +93,14 @@ int RunGridCommand(const TGridOptions &options, std::FILE *out, std::FILE *err) 
             const QByteArray csv = GridCsv(grid);
             std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
         } else {
-            PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")));
+            const bool callLevels = HasCallLevels(grid, store.Count);
+            const auto callLevelFields = [&](int row) { return callLevels ? CallLevelFields(grid, row) : QString(); };
+            PrintLine(out, GridLine(grid, 0, QStringLiteral("PriceValid")) + callLevelFields(0));
             for (int row = 1; row <= store.Count; ++row)
                 PrintLine(out, GridLine(grid, row,
                                         store.Stocks[row - 1].PriceValid ? QStringLiteral("1")
-                                                                         : QStringLiteral("0")));
+                                                                         : QStringLiteral("0")) +
+                                   callLevelFields(row));
         }
     } catch (const EListFileError &error) {
         PrintLine(err, error.message());

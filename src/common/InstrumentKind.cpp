@@ -90,6 +90,26 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsTimeout = 90s,
          .Prices = {0.001, WarrantCeiling},
          .UnderlyingPrices = {0.001, StockCeiling}},
+        // Looked up as the Hong Kong warrants are (their codes share one range); the gateway's
+        // answer says which of the exchange's two lists holds the code.
+        {.SFLX = HongKongCbbcRule,
+         .Name = "牛熊证",
+         .Code = {HongKongCode, "请正确填写港交所牛熊证代码（5位数字）..."},
+         .Underlying = {HongKongUnderlying, "请正确填写正股代码（5位数字，或指数名称如 HSI）..."},
+         .BareCode = nullptr,
+         .Symbol = HongKongSymbol,
+         .Market = TMarket::HongKong,
+         .Limits = TLimitRule::None,
+         .PriceDecimals = 3,
+         .PerWarrant = true,
+         .LimitBases = false,
+         .TermsByCode = true,
+         .TermsTimeout = 90s,
+         .Prices = {0.001, WarrantCeiling},
+         .UnderlyingPrices = {0.001, StockCeiling},
+         .Item = "港交所牛熊证算法",
+         .ModelRefusal = "牛熊证不按期权模型估值",
+         .CallLevel = true},
     };
     return kinds;
 }
@@ -117,7 +137,7 @@ const TInstrumentKind &KindOf(qint32 SFLX) {
 QStringList KindItems() {
     QStringList items;
     for (const TInstrumentKind &kind : Table())
-        items << QString::fromUtf8(kind.Name) + QStringLiteral("算法");
+        items << (kind.Item ? QString::fromUtf8(kind.Item) : QString::fromUtf8(kind.Name) + QStringLiteral("算法"));
     return items;
 }
 
@@ -132,6 +152,13 @@ const TInstrumentKind &KindOfBareCode(const QString &code) {
 const TInstrumentKind *KindLookedUpByCode(const QString &code) {
     const TInstrumentKind &kind = KindOfBareCode(code);
     return kind.TermsByCode && kind.Code.Accepts(code) ? &kind : nullptr;
+}
+
+const TInstrumentKind *KindWithCallLevel() {
+    const std::vector<TInstrumentKind> &table = Table();
+    const auto found =
+        std::find_if(table.begin(), table.end(), [](const TInstrumentKind &kind) { return kind.CallLevel; });
+    return found != table.end() ? &*found : nullptr;
 }
 
 QString FormatRowPrice(double value, qint32 SFLX) { return FormatFixed(value, KindOf(SFLX).PriceDecimals); }

@@ -19,6 +19,8 @@
 //  SFLX 2  "ETF期权"  the exchanges' ETF options (tick 0.0001, limit bases of their own)
 //  SFLX 3  "港交所"   Hong Kong's derivative warrants (no daily limit, measures per warrant,
 //                    both codes quoted on the Hong Kong market)
+//  SFLX 4  "牛熊证"   Hong Kong's callable bull/bear contracts: as its warrants, with a call level
+//                    (SHJ) and a category (NRLB), and no option model
 // Any other value reads as the Shenzhen rule's row, as it always did.
 //
 // Every layer reads the row instead of testing SFLX or a code's length; a new kind is one row
@@ -77,8 +79,13 @@ struct TInstrumentKind {
     std::chrono::seconds TermsTimeout;
     TPriceRange Prices;           // of the warrant or contract
     TPriceRange UnderlyingPrices; // of its stock, fund or index
-    // Whether its rows have a call level and a category (SHJ, NRLB: callable bull/bear
-    // contracts), which the dialog's second page then lets the user enter.
+    // The dialog's "价格算法依据" item; null: Name and "算法".
+    const char *Item = nullptr;
+    // Why the option model does not value the kind's rows (the tooltip of their "***" in columns
+    // 9 and 13); null: it does.
+    const char *ModelRefusal = nullptr;
+    // Whether its rows have a call level (SHJ) and a category (NRLB): their distance to it, and
+    // whether they were called, are shown (calc/CallLevel.h). QZLX 0 is then a bull, 1 a bear.
     bool CallLevel = false;
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
@@ -89,6 +96,7 @@ inline constexpr qint32 ShanghaiRule = 0;
 inline constexpr qint32 ShenzhenRule = 1;
 inline constexpr qint32 EtfOptionRule = 2;
 inline constexpr qint32 HongKongRule = 3;
+inline constexpr qint32 HongKongCbbcRule = 4;
 
 // The table in use, by rising SFLX from 0 without gaps: the dialog's item index is SFLX.
 std::span<const TInstrumentKind> InstrumentKinds();
@@ -97,18 +105,22 @@ std::span<const TInstrumentKind> InstrumentKinds();
 const TInstrumentKind &KindOf(qint32 SFLX);
 
 // The items of the dialog's "价格算法依据" list, item index = SFLX: "上交所算法", "深交所算法",
-// "ETF期权算法", "港交所算法".
+// "ETF期权算法", "港交所算法", "港交所牛熊证算法".
 QStringList KindItems();
 
 // The one place where a code alone chooses a kind, where no row exists yet: `velmora-cli add
 // CODE`, `velmora-cli volatility CODE`, "按代码填写" and the dialog's "取历史波动率" before a
 // rule was chosen. The first row whose BareCode takes the code (today: 8 digits an ETF option's,
-// 5 digits or letters only Hong Kong's), otherwise the fallback row. Nothing is trimmed.
+// 5 digits or letters only Hong Kong's warrants', whose look-up may answer a bull/bear contract),
+// otherwise the fallback row. Nothing is trimmed.
 const TInstrumentKind &KindOfBareCode(const QString &code);
 
 // The kind a look-up by `code` alone (trimmed) asks the terms of: KindOfBareCode's when it looks
 // its codes up by code and `code` has the form of its warrant's code; null otherwise.
 const TInstrumentKind *KindLookedUpByCode(const QString &code);
+
+// The first row with a call level: the kind of a terms answer that gives one.
+const TInstrumentKind *KindWithCallLevel();
 
 // A price of a row of rule SFLX as the grid shows it, with the row's decimals: "0.000", or
 // "0.0000" for an option row.

@@ -23,7 +23,8 @@ struct TStockInfo {
     double ZXQZJG = 0;   // the warrant's last price
     double ZXGPJG = 0;   // the stock's last price
     double CBJ = 0;      // average holding cost
-    // The row's kind (InstrumentKind.h): 0 Shanghai, 1 Shenzhen, 2 ETF option, 3 Hong Kong;
+    // The row's kind (InstrumentKind.h): 0 Shanghai, 1 Shenzhen, 2 ETF option, 3 Hong Kong
+    // warrant, 4 Hong Kong bull/bear contract;
     // any other value reads as Shenzhen.
     qint32 SFLX = 0;
     // The option rule's bases, kept only on rows of a kind with limit bases (the list file's

@@ -127,6 +127,13 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const {
     }
     if (role == MutedRole)
         return Muted(index.column() + 1, index.row() + 1);
+    if (role == CallDistanceRole || role == CalledRole) {
+        const TGridRowValues *values = RowValues(index.row() + 1);
+        if (!values || !values->Calculation || !values->Calculation->CallLevel.Distance)
+            return {};
+        const TCallLevelState &state = values->Calculation->CallLevel;
+        return role == CalledRole ? QVariant(state.Called) : QVariant(*state.Distance);
+    }
     return {};
 }
 
@@ -201,11 +208,18 @@ void TGridModel::ShowCalculation(int row, TRowCalculation &&calculation, const T
     // Off, both cells have no tooltip, as before the model existed.
     SetToolTip(ColumnIndex(TimeValue), row, calculation.ModelToolTip);
     SetToolTip(ColumnIndex(ImpliedVolatility), row, std::move(calculation.ModelToolTip));
+    const QString callLevel = CallLevelToolTip(calculation.CallLevel);
+    for (const TGridColumn col : {WarrantName, Rise, Upper, Lower})
+        SetToolTip(col, row, callLevel);
     TGridRowValues &values = m_values[row];
+    const bool hadCallLevel = values.Calculation && values.Calculation->CallLevel.Distance;
     values.Rule = rule;
     values.WarrantClose = stock.ZXQZJG;
     values.StockClose = stock.ZXGPJG;
     values.Calculation = std::move(calculation);
+    // The whole row's colour follows its call level, which no text carries.
+    if (hadCallLevel || values.Calculation->CallLevel.Distance)
+        emit dataChanged(index(row - 1, 0), index(row - 1, m_colCount - 2), {CallDistanceRole, CalledRole});
 }
 
 const TGridRowValues *TGridModel::RowValues(int row) const {

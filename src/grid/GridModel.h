@@ -49,7 +49,8 @@ public:
     // The refresh's mark of a price: the cell's muting and tooltip. REQUIRES: as ShowPrice.
     void ShowPriceMark(TGridColumn col, int row, const TPriceMarkState &mark);
     // One calculation pass's result: the index, both prices (of `stock`), the limits and every
-    // measure; the time value's and implied volatility's tooltip is the model's.
+    // measure; the time value's and implied volatility's tooltip is the model's, the name's and
+    // the limits' the distance to the call level (CallLevelToolTip).
     void ShowCalculation(int row, TRowCalculation &&calculation, const TStockInfo &stock);
 
     // The typed values of a grid row; nullptr outside the grid and for the header row.
@@ -77,6 +78,11 @@ public:
     // views draw it in a muted colour. Model data answers MutedRole with true for such a cell.
     // Rows and columns keep the mark as they keep their texts.
     static constexpr int MutedRole = Qt::UserRole + 1;
+    // Every cell of a bull/bear contract's row answers CallDistanceRole with its distance to the
+    // call level (a fraction; none without one) and CalledRole with whether it was called
+    // (calc/CallLevel.h), as the last calculation pass found.
+    static constexpr int CallDistanceRole = Qt::UserRole + 2;
+    static constexpr int CalledRole = Qt::UserRole + 3;
     bool Muted(int col, int row) const;
     // REQUIRES: the cell lies inside the grid.
     void SetMuted(int col, int row, bool muted);

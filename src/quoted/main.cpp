@@ -56,7 +56,7 @@ int main(int argc, char *argv[]) {
         "with the last price (the previous close before the first trade or while suspended; for an\n"
         "option such as 10008123.ss the previous settlement), format=p with the previous close (an\n"
         "option's previous settlement), GET /option/terms?code=10008123 with an option's terms\n"
-        "(a Hong Kong warrant's terms for a 5-digit code, from the exchange's warrant list kept under %3),\n"
+        "(a Hong Kong warrant's or bull/bear contract's terms for a 5-digit code, from the exchange's lists kept under %3),\n"
         "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month and its book,\n"
         "GET /option/months?underlying=510050 with the months a fund's options are listed in,\n"
         "fetched from public quote services in the order given, with failover, and\n"
@@ -97,6 +97,10 @@ int main(int argc, char *argv[]) {
     hkexOptions.BaseUrl = settings->HkexUrl;
     THkexWarrantList hkexList(std::move(hkexOptions));
     optionOptions.Hkex = &hkexList;
+    THkexWarrantList::TOptions cbbcOptions = THkexWarrantList::CbbcOptions();
+    cbbcOptions.BaseUrl = settings->HkexUrl;
+    THkexWarrantList cbbcList(std::move(cbbcOptions));
+    optionOptions.HkexCbbc = &cbbcList;
     TOptionLookup optionLookup(gateway, std::move(optionOptions));
     // Every service in turn at its full deadline, and a little more; the daily history's
     // services are among them.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,8 @@ std::optional<TStockInfo> Missing(QString &why, const char *field) {
 // kind's, name, type, strike, expiry and last price, and its underlying's code in the form of
 // the kind's, name and last price. The row is of that kind; its own terms are checked after them.
 std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObject &underlying,
-                                      const TInstrumentKind &kind, QString &why) {
+                                      const TInstrumentKind &kind, QString &why,
+                                      std::pair<QStringView, QStringView> types = {u"call", u"put"}) {
     TStockInfo row;
     row.SFLX = kind.SFLX;
     row.QZCode = Text(terms, "code");
@@ -54,7 +56,7 @@ std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObjec
         return Missing(why, "code");
     if (row.QZName.isEmpty())
         return Missing(why, "name");
-    if (type != u"call" && type != u"put")
+    if (type != types.first && type != types.second)
         return Missing(why, "type");
     if (!strike)
         return Missing(why, "strike");
@@ -68,7 +70,7 @@ std::optional<TStockInfo> CommonTerms(const QJsonObject &terms, const QJsonObjec
         return Missing(why, "underlying.name");
     if (!underlyingLast)
         return Missing(why, "underlying.last");
-    row.QZLX = type == u"call" ? 0 : 1;
+    row.QZLX = type == types.first ? 0 : 1;
     row.XQJG = *strike;
     row.XQRQ = ToDateTime(QDateTime(expiry, QTime(0, 0)));
     row.ZXQZJG = *last;
@@ -91,10 +93,39 @@ std::optional<TStockInfo> HongKongRowFromJson(const QJsonObject &terms, const QJ
     return row;
 }
 
+// A callable bull/bear contract's answer (it carries "callLevel"): a row of the kind with a call
+// level, a bull as QZLX 0 and a bear as 1, with its call level and category; a called one is no
+// row to add.
+std::optional<TStockInfo> CbbcRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
+                                          const TInstrumentKind &kind, QString &why) {
+    if (terms.value(QStringLiteral("called")).toBool()) {
+        why = QStringLiteral("%1 已收回（强制收回事件）").arg(Text(terms, "code"));
+        return std::nullopt;
+    }
+    std::optional<TStockInfo> row = CommonTerms(terms, underlying, kind, why, {u"bull", u"bear"});
+    if (!row)
+        return row;
+    const auto ratio = Positive(terms, "entitlementRatio");
+    const auto callLevel = Positive(terms, "callLevel");
+    const QString category = Text(terms, "category");
+    if (!ratio)
+        return Missing(why, "entitlementRatio");
+    if (!callLevel)
+        return Missing(why, "callLevel");
+    if (category != u"N" && category != u"R")
+        return Missing(why, "category");
+    row->XQBL = 1 / *ratio;
+    row->SHJ = *callLevel;
+    row->NRLB = category;
+    return row;
+}
+
 } // namespace
 
 std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                             QString &why) {
+    if (const TInstrumentKind *cbbc = KindWithCallLevel(); cbbc && terms.contains(QStringLiteral("callLevel")))
+        return CbbcRowFromJson(terms, underlying, *cbbc, why);
     if (terms.contains(QStringLiteral("entitlementRatio")))
         return HongKongRowFromJson(terms, underlying, why);
     std::optional<TStockInfo> row = CommonTerms(terms, underlying, KindOf(EtfOptionRule), why);

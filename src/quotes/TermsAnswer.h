@@ -19,6 +19,9 @@
 // the fund's previous close BDQSPJ); volatility and cost 0.
 // A Hong Kong warrant's answer (with "entitlementRatio": warrants per share) gives a row of the
 // Hong Kong rule: ratio A = 1 / entitlement ratio, its expiry the maturity date, no limit bases.
+// A callable bull/bear contract's (with "callLevel", its type "bull" or "bear") gives a row of the
+// kind with a call level: a bull as QZLX 0, a bear as 1, its call level SHJ and category NRLB;
+// one the answer says was called gives nothing, `why` saying so.
 // Nothing, with `why` naming the field, when a field is missing or unusable.
 std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                             QString &why);

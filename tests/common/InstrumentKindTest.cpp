@@ -22,13 +22,15 @@ TEST_P(KindOfTest, shouldSelectTheRowOfTheValueOrTheShenzhenRule) {
 INSTANTIATE_TEST_SUITE_P(Values, KindOfTest,
                          ::testing::Values(KindOfRow{"Shanghai", 0, 0}, KindOfRow{"Shenzhen", 1, 1},
                                            KindOfRow{"EtfOption", 2, 2}, KindOfRow{"HongKong", 3, 3},
-                                           KindOfRow{"NextValue", 4, 1}, KindOfRow{"Negative", -1, 1},
+                                           KindOfRow{"HongKongCbbc", 4, 4},
+                                           KindOfRow{"NextValue", 5, 1}, KindOfRow{"Negative", -1, 1},
                                            KindOfRow{"Large", 1000, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(InstrumentKindTest, shouldListTheDialogsItemsInSflxOrder) {
     EXPECT_EQ(KindItems(), (QStringList{QStringLiteral("上交所算法"), QStringLiteral("深交所算法"),
-                                        QStringLiteral("ETF期权算法"), QStringLiteral("港交所算法")}));
+                                        QStringLiteral("ETF期权算法"), QStringLiteral("港交所算法"),
+                                        QStringLiteral("港交所牛熊证算法")}));
     for (qsizetype i = 0; i < InstrumentKinds().size(); ++i)
         EXPECT_EQ(InstrumentKinds()[i].SFLX, i);
 }

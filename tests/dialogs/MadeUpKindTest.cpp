@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A fifth kind of instrument laid over the built-in table in this test alone: a rule with its own
+// A sixth kind of instrument laid over the built-in table in this test alone: a rule with its own
 // code forms, no daily limits, two decimals and a market of its own. It reaches the grid fill, the
 // calculation pass, the editing dialog's list and checks, the quote symbols and the sessions
 // without any other change.
@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr qint32 MadeUpRule = 4;
+constexpr qint32 MadeUpRule = 5; // after the built-in rows
 
 // Its warrants: "X" and 5 digits; its underlyings: "U" and 1 to 4 digits.
 bool MadeUpCode(const QString &code) { return code.startsWith(u'X') && AllDigits(code.mid(1), 5); }
@@ -109,7 +109,7 @@ TEST_P(MadeUpKindCheckTest, theDialogListsItAndChecksItsCodeForms) {
     dialog.ShowStock(-1);
     dialog.show();
     EditingForm form(dialog);
-    ASSERT_EQ(form.sflx->count(), 5);
+    ASSERT_EQ(form.sflx->count(), 6);
     EXPECT_EQ(form.sflx->itemText(MadeUpRule), QStringLiteral("测试所算法"));
     EditingForm::Type(form.qzName, QStringLiteral("测试购1"));
     EditingForm::Type(form.qzCode, QString::fromLatin1(row.qzCode));

@@ -192,9 +192,10 @@ TEST_F(SetStockInfoTest, UpdateFormShowsTheWarrantOfTheRow) {
     Open(emUpdate, 10);
     EXPECT_EQ(m_form->qzCode->text(), QStringLiteral("030001"));
     EXPECT_EQ(m_form->sflx->currentText(), QStringLiteral("深交所算法"));
-    EXPECT_EQ(m_form->sflx->count(), 4);
+    EXPECT_EQ(m_form->sflx->count(), 5);
     EXPECT_EQ(m_form->sflx->itemText(2), QStringLiteral("ETF期权算法"));
     EXPECT_EQ(m_form->sflx->itemText(3), QStringLiteral("港交所算法"));
+    EXPECT_EQ(m_form->sflx->itemText(4), QStringLiteral("港交所牛熊证算法"));
     // The ratio is shares per warrant; Hong Kong's entitlement ratio is its inverse.
     EXPECT_TRUE(m_form->xqbl->toolTip().contains(QStringLiteral("A = 1 / 换股比率"))) << m_form->xqbl->toolTip().toStdString();
 }
@@ -604,13 +605,13 @@ INSTANTIATE_TEST_SUITE_P(Types, SetStockInfoStoredTypeTest,
                          ::testing::Values(StoredTypeRow{"Zero", 0, 0}, StoredTypeRow{"One", 1, 1},
                                            // SFLX 2 is the ETF option rule, its third item.
                                            StoredTypeRow{"Two", 2, 1, 2},
-                                           StoredTypeRow{"Four", 4, 1},
+                                           StoredTypeRow{"Five", 5, 1},
                                            StoredTypeRow{"MinusOne", -1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetStockInfoTest, UpdateSavesAHandEditedTypeAsTheItemShown) {
     TStockInfo stock = ValidStock(QStringLiteral("580999"));
-    stock.SFLX = 4;
+    stock.SFLX = 5;
     stock.QZLX = 2;
     ASSERT_TRUE(LocalSetInfo->AddStock(stock));
     Open(emUpdate, 16);

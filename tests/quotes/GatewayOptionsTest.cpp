@@ -121,6 +121,38 @@ TEST_F(GatewayOptionsTest, termsOfAnIndexWarrantWithoutPreviousCloses) {
     EXPECT_EQ(answer.Row->ZXGPJG, 20345.67);
 }
 
+struct CbbcTermsRow {
+    const char *name;
+    const char *code;
+    const char *underlying;
+    qint32 QZLX; // 0 bull, 1 bear
+    double strike, callLevel, ratio;
+    const char *category;
+};
+
+class GatewayOptionsCbbcTest : public GatewayOptionsTest, public testing::WithParamInterface<CbbcTermsRow> {};
+
+TEST_P(GatewayOptionsCbbcTest, termsOfABullBearContractGiveARowWithItsCallLevel) {
+    const CbbcTermsRow &expected = GetParam();
+    const TTermsAnswer answer = Terms(m_options, QString::fromLatin1(expected.code));
+
+    ASSERT_TRUE(answer.Row) << answer.Failure.toStdString();
+    const TStockInfo &row = *answer.Row;
+    EXPECT_EQ(row.SFLX, 4);
+    EXPECT_EQ(row.GPCode, QString::fromLatin1(expected.underlying));
+    EXPECT_EQ(row.QZLX, expected.QZLX);
+    EXPECT_EQ(row.XQJG, expected.strike);
+    EXPECT_EQ(row.SHJ, expected.callLevel);
+    EXPECT_EQ(row.NRLB, QString::fromLatin1(expected.category));
+    EXPECT_DOUBLE_EQ(row.XQBL, 1 / expected.ratio);
+    EXPECT_FALSE(row.HYQJSJ);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contracts, GatewayOptionsCbbcTest,
+                         testing::Values(CbbcTermsRow{"StockBullR", "58123", "00700", 0, 500, 510, 100, "R"},
+                                         CbbcTermsRow{"IndexBearN", "64567", "HSI", 1, 21800, 21800, 10000, "N"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct FailureRow {
     const char *name;
     const char *code;
@@ -143,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The gateway's reason is shown as it comes, after the server and the status.
         FailureRow{"unknownContract", "10099999", "返回 HTTP 404：10099999：sina 没有这个合约"},
         FailureRow{"fieldMissing", "no-strike", "缺少 strike"},
-        FailureRow{"entitlementRatioZero", "23456", "缺少 entitlementRatio"}),
+        FailureRow{"entitlementRatioZero", "23456", "缺少 entitlementRatio"},
+        // A bull/bear contract gone from the exchange's list before its maturity, and one of
+        // neither category.
+        FailureRow{"calledContract", "61888", "61888 已收回（强制收回事件）"},
+        FailureRow{"unknownCategory", "58124", "缺少 category"}),
     [](const testing::TestParamInfo<FailureRow> &info) { return std::string(info.param.name); });
 
 TEST_F(GatewayOptionsTest, anAnswerThatIsNoJsonIsAFailure) {

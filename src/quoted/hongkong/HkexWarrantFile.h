@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// One derivative warrant of the Hong Kong exchange's full list, with the terms Velmora keeps.
+// One derivative warrant (or bull/bear contract) of the Hong Kong exchange's full list, with the
+// terms Velmora keeps.
 struct THkexWarrant {
     QString Code;             // 5 digits, "12345"
     QString Underlying;       // a stock's code zero-padded to 5 digits ("00700"), or an index's name ("HSI")
@@ -16,19 +17,21 @@ struct THkexWarrant {
     double Strike = 0;
     double EntitlementRatio = 0; // warrants for one share or index unit: 10 means ten warrants a share
     QDate Maturity;
+    // A callable bull/bear contract's (HkexCbbcFile.h; Call is a bull): its call level and its
+    // category "N" or "R"; and whether it left the exchange's list before its maturity (called).
+    std::optional<double> CallLevel;
+    QString Category;
+    bool Called = false;
 };
 
-// The warrants of the list by code, or why the file cannot be read.
+// The warrants (contracts) of the list by code, or why the file cannot be read.
 struct THkexWarrantFile {
     std::optional<QString> Failure;
     QHash<QString, THkexWarrant> Warrants;
 };
 
 // Reads the exchange's full derivative-warrant list (dwFullList.csv). Despite its name it is
-// UTF-16 text with a byte-order mark, tab-separated, CR LF lines: a line "Updated: ..." first,
-// then a header line, one row per warrant and a few footnote lines. Columns are found by their
-// header's name, compared without case, blanks, marks or a note in brackets ("Entitlement
-// Ratio^", "Call/Put", "Maturity (D-M-Y)"):
+// UTF-16 text (HkexTabFile.h); columns are found by their header's name:
 // DW Code, UL, Call/Put, Strike, Entitlement Ratio, Maturity (DD-MM-YYYY); numbers may hold
 // thousands separators; "-" is a missing value. A row without a 5-digit code, or missing any
 // of these terms, is left out (the footnotes, a warrant whose strike is not known). A file that

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quoted/hongkong/HkexWarrantList.h"
 
+#include "quoted/hongkong/HkexCbbcFile.h"
 #include "quoted/upstream/UpstreamSource.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@ namespace {
 
 const QTimeZone HongKongTime(8 * 3600);
 
-const auto ListFileName = QStringLiteral("dwFullList.csv");
-
-QString Unavailable(const QString &why) {
-    return QStringLiteral("港交所权证列表无法获取：%1").arg(why);
-}
 
 THkexWarrantFile ReadListFile(const QString &path,
                               const std::function<THkexWarrantFile(const QByteArray &)> &read) {
@@ -35,6 +31,17 @@ THkexWarrantFile ReadListFile(const QString &path,
 
 QString THkexWarrantList::DefaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/velmora");
+}
+
+THkexWarrantList::TOptions THkexWarrantList::CbbcOptions() {
+    TOptions options;
+    options.Read = ReadHkexCbbcFile;
+    options.Path = QString::fromLatin1(CbbcListPath);
+    options.FileName = QStringLiteral("cbbcFullList.csv");
+    options.Title = QStringLiteral("港交所牛熊证列表");
+    options.NotListed = QStringLiteral("没有这支牛熊证");
+    options.CalledWhenGone = true;
+    return options;
 }
 
 THkexWarrantList::THkexWarrantList(TOptions Options, QObject *parent)
@@ -60,7 +67,7 @@ THkexWarrantList::~THkexWarrantList() {
 }
 
 QString THkexWarrantList::FilePath() const {
-    return m_options.Folder + u'/' + ListFileName;
+    return m_options.Folder + u'/' + m_options.FileName;
 }
 
 QDate THkexWarrantList::Today() const {
@@ -133,7 +140,7 @@ void THkexWarrantList::StartFetch() {
         fail(why);
         return;
     }
-    QNetworkRequest request = UpstreamRequest(m_options.BaseUrl, QString::fromLatin1(ListPath));
+    QNetworkRequest request = UpstreamRequest(m_options.BaseUrl, m_options.Path);
     m_fetch = std::make_unique<TUpstreamFetch>(
         m_network, request, m_options.Limits, [this](TUpstreamResult result) { Fetched(result); }, m_part.get());
 }
@@ -159,6 +166,8 @@ void THkexWarrantList::Fetched(const TUpstreamResult &Result) {
                                QFile::encodeName(FilePath()).constData()) != 0) {
             Settle(QStringLiteral("无法替换 %1").arg(FilePath()));
         } else { // in one step: the last good copy stays whole until then
+            if (m_options.CalledWhenGone && m_list)
+                KeepCalled(list);
             m_list = std::move(list);
             m_listDay = Today();
             m_lastFailureAt = {};
@@ -183,17 +192,31 @@ void THkexWarrantList::Settle(const std::optional<QString> &Failure) {
         Answer(code, done);
 }
 
+void THkexWarrantList::KeepCalled(const THkexWarrantFile &Next) {
+    const QDate today = Today();
+    for (const THkexWarrant &product : std::as_const(m_list->Warrants))
+        if (!Next.Warrants.contains(product.Code) && product.Maturity > today) {
+            THkexWarrant called = product;
+            called.Called = true;
+            m_called.insert(called.Code, called);
+        }
+    for (const QString &code : Next.Warrants.keys()) // a code given again to a new product
+        m_called.remove(code);
+}
+
 void THkexWarrantList::Answer(const QString &Code, const TDone &Done) const {
     TFound found;
     if (!m_list) {
         found.Status = 502;
-        found.Reason = Unavailable(m_lastFailure);
+        found.Reason = QStringLiteral("%1无法获取：%2").arg(m_options.Title, m_lastFailure);
     } else if (const auto warrant = m_list->Warrants.constFind(Code); warrant != m_list->Warrants.cend()) {
         found.Warrant = *warrant;
+    } else if (const auto called = m_called.constFind(Code); called != m_called.cend()) {
+        found.Warrant = *called;
     } else {
         found.Status = 404;
-        found.Reason = QStringLiteral("%1：港交所权证列表（%2）中没有这支权证")
-                           .arg(Code, m_listDay.toString(Qt::ISODate));
+        found.Reason = QStringLiteral("%1：%2（%3）中%4")
+                           .arg(Code, m_options.Title, m_listDay.toString(Qt::ISODate), m_options.NotListed);
     }
     Done(found);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 // The Hong Kong exchange's full derivative-warrant list, the only free source of the warrants'
-// terms: fetched from <base>/eng/dwrc/search/dwFullList.csv at most once a Hong Kong day,
+// terms (or, with CbbcOptions, its full list of callable bull/bear contracts, read the same way): fetched from <base>/eng/dwrc/search/dwFullList.csv at most once a Hong Kong day,
 // streamed into <folder>/dwFullList.csv.part under limits of its own (the list is megabytes:
 // 16 MiB and 60 s by default, not a quote's), and put in place of the last good copy only once
 // it reads as a list. A fetch that fails leaves that copy in use; one is tried again no sooner
@@ -41,9 +41,23 @@ public:
         std::function<void(const QString &)> Log; // one line per failed fetch; default stderr
         // Reads the list's bytes; called on a worker thread. Default: ReadHkexWarrantFile.
         std::function<THkexWarrantFile(const QByteArray &)> Read;
+        // Which list: its path on the exchange's site, the file it is kept in, its name in the
+        // answers' reasons and what a code missing from it lacks. Default: the warrant list.
+        QString Path = QString::fromLatin1(ListPath);
+        QString FileName = QStringLiteral("dwFullList.csv");
+        QString Title = QStringLiteral("港交所权证列表");
+        QString NotListed = QStringLiteral("没有这支权证");
+        // Whether a product of the list in use that a new one no longer holds, before its
+        // maturity, is still found, as Called: a callable bull/bear contract leaves the list
+        // the morning after its mandatory call event. Known from the first fetch that replaces
+        // a list while running, until the gateway ends.
+        bool CalledWhenGone = false;
     };
+    // The options of the exchange's full bull/bear contract list (cbbcFullList.csv, read by
+    // ReadHkexCbbcFile), with the limits and the retry of the warrant list's.
+    static TOptions CbbcOptions();
     // A warrant found (Status 200), unknown to the list (404) or no list to be had (502, the
-    // reason "港交所权证列表无法获取：<why>").
+    // reason "港交所权证列表无法获取：<why>", with the list's Title).
     struct TFound {
         int Status = 200;
         std::optional<THkexWarrant> Warrant;
@@ -52,6 +66,7 @@ public:
     using TDone = std::function<void(const TFound &)>;
 
     static constexpr auto ListPath = "/eng/dwrc/search/dwFullList.csv";
+    static constexpr auto CbbcListPath = "/eng/cbbc/search/cbbcFullList.csv";
     // $XDG_CACHE_HOME/velmora.
     static QString DefaultFolder();
 
@@ -71,10 +86,13 @@ private:
     void Fetched(const TUpstreamResult &Result);
     // Ends a fetch whose list was read, or that failed, and answers every warrant waiting.
     void Settle(const std::optional<QString> &Failure);
+    // Keeps, as called, the products of the list in use that Next lacks before their maturity.
+    void KeepCalled(const THkexWarrantFile &Next);
     void Answer(const QString &Code, const TDone &Done) const;
 
     TOptions m_options;
     std::optional<THkexWarrantFile> m_list; // the last good copy, once read
+    QHash<QString, THkexWarrant> m_called;  // with CalledWhenGone: those gone from it, Called
     QDate m_listDay;                        // the Hong Kong day it was fetched
     bool m_keptCopyLoaded = false;
     QDateTime m_lastFailureAt;

@@ -133,33 +133,71 @@ void TOptionLookup::HongKongTerms(const QString &Code, TDone Done) {
         Later(this, [Code, Done] { Done(Refusal(502, QStringLiteral("%1：网关没有配置港交所权证列表").arg(Code))); });
         return;
     }
-    m_options.Hkex->Find(Code, [this, Code, Done](const THkexWarrantList::TFound &found) {
-        if (!found.Warrant) {
-            Done(Refusal(found.Status, found.Reason));
+    if (!m_options.HkexCbbc) {
+        m_options.Hkex->Find(Code, [this, Code, Done](const THkexWarrantList::TFound &found) {
+            HongKongQuotes(Code, found, Done);
+        });
+        return;
+    }
+    // Both lists at once, since the code's range is shared: what either holds, else why neither
+    // does (a list not to be had before a code unknown to the other).
+    auto found = std::make_shared<std::pair<std::optional<THkexWarrantList::TFound>, std::optional<THkexWarrantList::TFound>>>();
+    const auto settle = [this, Code, Done, found] {
+        if (!found->first || !found->second)
+            return;
+        const THkexWarrantList::TFound &warrant = *found->first, &contract = *found->second;
+        if (warrant.Warrant || (!contract.Warrant && warrant.Status != 404)) {
+            HongKongQuotes(Code, warrant, Done);
             return;
         }
-        const THkexWarrant warrant = *found.Warrant;
-        m_gateway.LookupQuote(*HongKongGatewaySymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
-            if (quote.Status != 200) {
-                Done(Refusal(quote.Status, quote.Reason));
+        THkexWarrantList::TFound answer = contract;
+        if (!contract.Warrant && contract.Status == 404)
+            answer.Reason = warrant.Reason + QStringLiteral("；") + contract.Reason;
+        HongKongQuotes(Code, answer, Done);
+    };
+    m_options.Hkex->Find(Code, [found, settle](const THkexWarrantList::TFound &warrant) {
+        found->first = warrant;
+        settle();
+    });
+    m_options.HkexCbbc->Find(Code, [found, settle](const THkexWarrantList::TFound &contract) {
+        found->second = contract;
+        settle();
+    });
+}
+
+void TOptionLookup::HongKongQuotes(const QString &Code, const THkexWarrantList::TFound &Found, const TDone &Done) {
+    if (!Found.Warrant) {
+        Done(Refusal(Found.Status, Found.Reason));
+        return;
+    }
+    const THkexWarrant warrant = *Found.Warrant;
+    m_gateway.LookupQuote(*HongKongGatewaySymbol(Code), [this, warrant, Done](const TQuoteOutcome &quote) {
+        if (quote.Status != 200) {
+            Done(Refusal(quote.Status, quote.Reason));
+            return;
+        }
+        m_gateway.LookupQuote(*HongKongGatewaySymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
+            if (underlying.Status != 200) {
+                Done(Refusal(underlying.Status == 404 ? 502 : underlying.Status, underlying.Reason));
                 return;
             }
-            m_gateway.LookupQuote(*HongKongGatewaySymbol(warrant.Underlying), [warrant, quote, Done](const TQuoteOutcome &underlying) {
-                if (underlying.Status != 200) {
-                    Done(Refusal(underlying.Status == 404 ? 502 : underlying.Status, underlying.Reason));
-                    return;
-                }
-                QJsonObject terms = HongKongQuoteObject(quote);
+            QJsonObject terms = HongKongQuoteObject(quote);
+            if (warrant.CallLevel) {
+                terms.insert(QStringLiteral("type"), warrant.Call ? QStringLiteral("bull") : QStringLiteral("bear"));
+                terms.insert(QStringLiteral("callLevel"), *warrant.CallLevel);
+                terms.insert(QStringLiteral("category"), warrant.Category);
+                terms.insert(QStringLiteral("called"), warrant.Called);
+            } else {
                 terms.insert(QStringLiteral("type"), warrant.Call ? QStringLiteral("call") : QStringLiteral("put"));
-                terms.insert(QStringLiteral("strike"), warrant.Strike);
-                // Cash settled at maturity; the last trading day is four trading days earlier.
-                terms.insert(QStringLiteral("expiry"), warrant.Maturity.toString(Qt::ISODate));
-                terms.insert(QStringLiteral("entitlementRatio"), warrant.EntitlementRatio);
-                terms.insert(QStringLiteral("source"), QStringLiteral("hkex"));
-                terms.insert(QStringLiteral("priceSource"), quote.Source);
-                terms.insert(QStringLiteral("underlying"), HongKongQuoteObject(underlying));
-                Done(Json(200, terms));
-            });
+            }
+            terms.insert(QStringLiteral("strike"), warrant.Strike);
+            // Cash settled at maturity; the last trading day is four trading days earlier.
+            terms.insert(QStringLiteral("expiry"), warrant.Maturity.toString(Qt::ISODate));
+            terms.insert(QStringLiteral("entitlementRatio"), warrant.EntitlementRatio);
+            terms.insert(QStringLiteral("source"), QStringLiteral("hkex"));
+            terms.insert(QStringLiteral("priceSource"), quote.Source);
+            terms.insert(QStringLiteral("underlying"), HongKongQuoteObject(underlying));
+            Done(Json(200, terms));
         });
     });
 }

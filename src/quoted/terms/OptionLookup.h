@@ -7,6 +7,8 @@
 #include "quoted/upstream/SinaOptionChain.h"
 #include "quoted/upstream/UpstreamFetch.h"
 
+#include "quoted/hongkong/HkexWarrantList.h"
+
 #include <QHash>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -14,8 +16,6 @@
 
 #include <functional>
 #include <memory>
-
-class THkexWarrantList;
 
 // The gateway's three answers about exchange-traded fund options beside prices, as JSON:
 // - a contract's terms from its number: the option's quote (with its terms) and then its fund's,
@@ -27,7 +27,10 @@ class THkexWarrantList;
 // chain costs one upstream request per service for its contracts and the fund.
 // All are all or nothing: any part missing answers an error {"reason": "..."} naming it.
 // The terms form answers a Hong Kong derivative warrant's 5-digit code too: its terms from the
-// exchange's warrant list, its and its underlying's names and prices through the gateway.
+// exchange's warrant list, its and its underlying's names and prices through the gateway; and a
+// callable bull/bear contract's, from the exchange's list of them, its type "bull" or "bear"
+// with its "callLevel", "category" ("N" or "R") and "called" (gone from the list before its
+// maturity).
 // REQUIRES: a QCoreApplication exists; used from the gateway's thread only.
 class TOptionLookup final : public QObject {
     Q_OBJECT
@@ -36,6 +39,9 @@ public:
     struct TOptions {
         std::shared_ptr<const TSinaOptionChain> Chain; // null when Sina is not among the sources
         THkexWarrantList *Hkex = nullptr; // the Hong Kong warrants' terms; null: none answered
+        // The Hong Kong bull/bear contracts' terms, asked for a code the warrant list lacks;
+        // null: none answered.
+        THkexWarrantList *HkexCbbc = nullptr;
         TUpstreamLimits Limits;
         std::function<void(const QString &)> Log; // one line per upstream failure; default stderr
         TClock Clock; // "now", for the listed months and how long lists are kept; default the system's
@@ -69,9 +75,12 @@ private:
     struct TMonthsWork;
     using TListsRead = QMap<QString, TOptionChainCodes>; // by month
     using TListsDone = std::function<void(const std::optional<TGatewayAnswer> &Failure, const TListsRead &Lists)>;
-    // The terms of the Hong Kong warrant Code: 404 when the exchange's list does not have it,
-    // 502 when there is no list or a price could not be had, else as the price lookups end.
+    // The terms of the Hong Kong warrant or bull/bear contract Code: 404 when neither of the
+    // exchange's lists has it, 502 when the list that might is not to be had or a price could
+    // not be had, else as the price lookups end.
     void HongKongTerms(const QString &Code, TDone Done);
+    // The answer for what the lists found of Code, with its and its underlying's prices.
+    void HongKongQuotes(const QString &Code, const THkexWarrantList::TFound &Found, const TDone &Done);
     // Fetches the lists of Fund's Months in one request and keeps them; Done gets them, or the
     // error to answer.
     void FetchLists(const TGatewaySymbol &Fund, const QStringList &Months, TListsDone Done);

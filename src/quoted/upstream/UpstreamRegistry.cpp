@@ -6,7 +6,7 @@
 TGatewayOption HkexListAddress() {
     return {QStringLiteral("HkexUrl"), QStringLiteral("hkex-url"), QStringLiteral("URL"),
             QStringLiteral("The Hong Kong exchange's base address, to which %1 is appended for the "
-                           "derivative-warrant list")
-                .arg(QString::fromLatin1(THkexWarrantList::ListPath)),
+                           "derivative-warrant list and %2 for the callable bull/bear contract list")
+                .arg(QString::fromLatin1(THkexWarrantList::ListPath), QString::fromLatin1(THkexWarrantList::CbbcListPath)),
             THkexWarrantList::TOptions().BaseUrl};
 }
