@@ -136,7 +136,8 @@ bool TListDocument::Load(const QString &path) {
     if (!info.isFile())
         return Refuse(info.exists() ? QStringLiteral("不是普通文件") : QStringLiteral("文件不存在"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: read whole at once, the file needs no copy through the device's buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Refuse(file.errorString());
     const qint64 size = info.size(); // as found before the open; a larger file is read on below
     if (size > MaxFileSize)
