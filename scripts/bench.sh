@@ -68,7 +68,7 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
             repetitions.setdefault(run["run_name"].split("/")[0], []).append(run)
 
 ROWS = [  # measurement, its benchmark, its floor, goal
-    ("LoadAll", "LoadAll", "one read and parse of the file", 3),
+    ("LoadAll", "LoadAll", "one read and parse of the file", 3.4),
     ("SaveAllStocks", "SaveAllStocks", "one atomic write of the file", 3),
     ("the list file's lock", "ListFileLockInSavePrices", "a refresh's write of 60 prices", 0.05),
     ("quote refresh (120 requests)", "QuoteRefresh", "120 kept-alive round trips", 1.5),

@@ -29,35 +29,110 @@ using Real = long double;
 constexpr Real SqrtHalf = 0.707106781186547524400844362104849039L;
 constexpr Real InvSqrtTwoPi = 0.398942280401432677939946059934381868L;
 constexpr int MaxIterations = 100;
+// The double's search gives way to the long double's after these, from where it got to.
+constexpr int MaxRoughIterations = 8;
+// The least normalised price, or complement above the inflection point, searched in double.
+constexpr Real RoughSearchBound = 1e-10L;
+// Where the double's search stops: the double's rounding of the objective keeps its steps from
+// growing much smaller, and the long double's next step from there reaches its precision.
+constexpr double RoughTolerance = 1e-12;
 
 // Phi(z), with its relative accuracy kept for large negative z.
-Real NormCdf(Real z) { return 0.5L * std::erfc(-z * SqrtHalf); }
+template <typename Number>
+Number NormCdf(Number z) { return Number(0.5L) * std::erfc(-z * Number(SqrtHalf)); }
 
-// The normalised Black function of an out-of-the-money call (x <= 0) and its derivatives in s.
+// The normalised Black function of an out-of-the-money call (x <= 0) and its derivatives in s,
+// in long double for the answer and in double for the rough search that starts it.
+template <typename Number>
 struct TNormalisedBlack {
-    Real x;
-    Real expHalfX;    // e^(x/2), the supremum of b
-    Real expMinusHalfX;
+    Number x;
+    Number expHalfX;    // e^(x/2), the supremum of b
+    Number expMinusHalfX;
 
-    explicit TNormalisedBlack(Real logMoneyness)
+    explicit TNormalisedBlack(Number logMoneyness)
         : x(logMoneyness), expHalfX(std::exp(x / 2)), expMinusHalfX(std::exp(-x / 2)) {}
 
-    Real Price(Real s) const {
-        const Real h = x / s, t = s / 2;
+    Number Price(Number s) const {
+        const Number h = x / s, t = s / 2;
         return expHalfX * NormCdf(h + t) - expMinusHalfX * NormCdf(h - t);
     }
     // e^(x/2) - b, as a sum of positive terms.
-    Real Complement(Real s) const {
-        const Real h = x / s, t = s / 2;
+    Number Complement(Number s) const {
+        const Number h = x / s, t = s / 2;
         return expHalfX * NormCdf(-h - t) + expMinusHalfX * NormCdf(h - t);
     }
-    Real Vega(Real s) const {
-        const Real h = x / s, t = s / 2;
-        return InvSqrtTwoPi * std::exp(-(h * h + t * t) / 2);
+    Number Vega(Number s) const {
+        const Number h = x / s, t = s / 2;
+        return Number(InvSqrtTwoPi) * std::exp(-(h * h + t * t) / 2);
     }
     // d(vega)/ds = vega (x^2/s^3 - s/4)
-    Real Volga(Real s, Real vega) const { return vega * (x * x / (s * s * s) - s / 4); }
+    Number Volga(Number s, Number vega) const { return vega * (x * x / (s * s * s) - s / 4); }
 };
+
+// Where Iterate ended: its last s when it did not settle.
+template <typename Number>
+struct TIteration {
+    TImpliedStatus Status;
+    Number S;
+    int Iterations;
+};
+
+// Halley's steps on the objective SolveNormalised describes, from `s`, kept inside a bracket
+// that only shrinks, until a step is below `tolerance` x s.
+template <typename Number>
+TIteration<Number> Iterate(const TNormalisedBlack<Number> &black, bool upper, Number target,
+                           Number s, Number tolerance, int maxIterations) {
+    Number lo = 0, hi = std::numeric_limits<Number>::infinity();
+    for (int iteration = 1; iteration <= maxIterations; ++iteration) {
+        // f = g(s) - g(solution) rises with s; f' and f'' from those of ln b or ln c.
+        const Number vega = black.Vega(s);
+        const Number volga = black.Volga(s, vega);
+        Number f, df, d2f;
+        if (upper) {
+            const Number c = black.Complement(s);
+            const Number m = std::log(c), dm = -vega / c, d2m = -volga / c - dm * dm;
+            const Number root = std::sqrt(-8 * m);
+            f = c > 0 ? root - target : std::numeric_limits<Number>::infinity();
+            df = -4 * dm / root;
+            d2f = -4 * d2m / root - 16 * dm * dm / (root * root * root);
+        } else {
+            const Number b = black.Price(s);
+            const Number l = std::log(b), dl = vega / b, d2l = volga / b - dl * dl;
+            const Number inverseRoot = 1 / std::sqrt(-2 * l);
+            const Number cube = inverseRoot * inverseRoot * inverseRoot;
+            f = b > 0 ? inverseRoot - target : -std::numeric_limits<Number>::infinity();
+            df = cube * dl;
+            d2f = 3 * cube * inverseRoot * inverseRoot * dl * dl + cube * d2l;
+        }
+        if (f == 0)
+            return {TImpliedStatus::Solved, s, iteration};
+        if (std::isnan(f))
+            return {TImpliedStatus::NotConverged, s, iteration};
+        (f < 0 ? lo : hi) = s;
+
+        Number next = std::numeric_limits<Number>::quiet_NaN();
+        if (std::isfinite(f) && df > 0 && std::isfinite(df)) {
+            const Number newton = -f / df;
+            const Number halley = 1 - newton * d2f / (2 * df);
+            next = s + (halley > Number(0.5L) && std::isfinite(halley) ? newton / halley : newton);
+        }
+        if (!(next > lo && next < hi)) // off the bracket: halve it instead
+            next = std::isinf(hi) ? 2 * s : lo == 0 ? s / 2 : std::sqrt(lo * hi);
+        if (std::fabs(next - s) <= tolerance * s || (hi - lo) <= tolerance * lo)
+            return {TImpliedStatus::Solved, next, iteration};
+        s = next;
+    }
+    return {TImpliedStatus::NotConverged, s, maxIterations};
+}
+
+// Whether beta lies above b at the inflection point (x < 0): told by the double's b where it
+// is clear by far more than its rounding, by the long double's otherwise.
+bool AboveInflection(const TNormalisedBlack<Real> &black, Real inflection, Real beta) {
+    const double rough = TNormalisedBlack<double>(double(black.x)).Price(double(inflection));
+    if (std::isnormal(rough) && std::fabs(double(beta) - rough) > 1e-9 * rough)
+        return double(beta) > rough;
+    return beta > black.Price(inflection);
+}
 
 // Solves b(x, s) = beta for s, with x <= 0 and 0 < beta < e^(x/2).
 //
@@ -65,11 +140,14 @@ struct TNormalisedBlack {
 // out of the money (ln b ~ -x^2 / (2 s^2)); above it g = sqrt(-8 ln(e^(x/2) - b)), which tends to
 // s as the price nears its maximum (ln(e^(x/2) - b) ~ -s^2 / 8). Both rise with s and are nearly
 // straight lines, so that their asymptotes give the first guess and Halley's steps settle fast.
+// The steps run in double first, where the double's range holds the price and its complement:
+// the long double's complementary error function costs several times the double's, and from
+// the double's answer one or two steps in long double reach its precision.
 TImpliedVolatility SolveNormalised(Real x, Real beta) {
-    const TNormalisedBlack black(x);
+    const TNormalisedBlack<Real> black(x);
     // The inflection point of b in s (0 at the money).
     const Real inflection = std::sqrt(-2 * x);
-    const bool upper = x < 0 ? beta > black.Price(inflection) : beta > black.expHalfX / 2;
+    const bool upper = x < 0 ? AboveInflection(black, inflection, beta) : beta > black.expHalfX / 2;
     const Real logTarget = upper ? std::log(black.expHalfX - beta) : std::log(beta);
     if (!(logTarget < 0) || !std::isfinite(logTarget))
         return {TImpliedStatus::NoSolution, 0, 0};
@@ -82,48 +160,25 @@ TImpliedVolatility SolveNormalised(Real x, Real beta) {
     if (upper && s < inflection)
         s = inflection;
 
-    Real lo = 0, hi = std::numeric_limits<Real>::infinity();
     constexpr Real Tolerance = 4 * std::numeric_limits<double>::epsilon();
-    for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
-        // f = g(s) - g(solution) rises with s; f' and f'' from those of ln b or ln c.
-        const Real vega = black.Vega(s);
-        const Real volga = black.Volga(s, vega);
-        Real f, df, d2f;
-        if (upper) {
-            const Real c = black.Complement(s);
-            const Real m = std::log(c), dm = -vega / c, d2m = -volga / c - dm * dm;
-            const Real root = std::sqrt(-8 * m);
-            f = c > 0 ? root - target : std::numeric_limits<Real>::infinity();
-            df = -4 * dm / root;
-            d2f = -4 * d2m / root - 16 * dm * dm / (root * root * root);
-        } else {
-            const Real b = black.Price(s);
-            const Real l = std::log(b), dl = vega / b, d2l = volga / b - dl * dl;
-            const Real inverseRoot = 1 / std::sqrt(-2 * l);
-            const Real cube = inverseRoot * inverseRoot * inverseRoot;
-            f = b > 0 ? inverseRoot - target : -std::numeric_limits<Real>::infinity();
-            df = cube * dl;
-            d2f = 3 * cube * inverseRoot * inverseRoot * dl * dl + cube * d2l;
-        }
-        if (f == 0)
-            return {TImpliedStatus::Solved, double(s), iteration};
-        if (std::isnan(f))
-            return {TImpliedStatus::NotConverged, 0, iteration};
-        (f < 0 ? lo : hi) = s;
-
-        Real next = std::numeric_limits<Real>::quiet_NaN();
-        if (std::isfinite(f) && df > 0 && std::isfinite(df)) {
-            const Real newton = -f / df;
-            const Real halley = 1 - newton * d2f / (2 * df);
-            next = s + (halley > 0.5L && std::isfinite(halley) ? newton / halley : newton);
-        }
-        if (!(next > lo && next < hi)) // off the bracket: halve it instead
-            next = std::isinf(hi) ? 2 * s : lo == 0 ? s / 2 : std::sqrt(lo * hi);
-        if (std::fabs(next - s) <= Tolerance * s || (hi - lo) <= Tolerance * lo)
-            return {TImpliedStatus::Solved, double(next), iteration};
-        s = next;
+    int roughIterations = 0;
+    // Far in the tails the double's rounding hides the solution: there the search is left to
+    // the long double alone.
+    if (upper ? black.expHalfX - beta > RoughSearchBound : beta > RoughSearchBound) {
+        const TIteration<double> rough =
+            Iterate<double>(TNormalisedBlack<double>(double(x)), upper, double(target), double(s),
+                            RoughTolerance, MaxRoughIterations);
+        roughIterations = rough.Iterations;
+        // Unsettled, it has still come closer, unless it failed.
+        if (rough.S > 0 && std::isfinite(rough.S))
+            s = rough.S;
     }
-    return {TImpliedStatus::NotConverged, 0, MaxIterations};
+    const TIteration<Real> result =
+        Iterate<Real>(black, upper, target, s, Tolerance, MaxIterations);
+    const int iterations = roughIterations + result.Iterations;
+    if (result.Status != TImpliedStatus::Solved)
+        return {result.Status, 0, iterations};
+    return {TImpliedStatus::Solved, double(result.S), iterations};
 }
 
 } // namespace

@@ -133,16 +133,20 @@ bool TListDocument::Load(const QString &path) {
     // Only a regular file is opened: /dev/zero would be read until memory runs out, and opening
     // a named pipe waits for a writer. Its size may still grow while it is read, hence the cap.
     const QFileInfo info(path);
-    if (!info.exists())
-        return Refuse(QStringLiteral("文件不存在"));
     if (!info.isFile())
-        return Refuse(QStringLiteral("不是普通文件"));
+        return Refuse(info.exists() ? QStringLiteral("不是普通文件") : QStringLiteral("文件不存在"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: read whole at once, the file needs no copy through the device's buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Refuse(file.errorString());
-    if (file.size() > MaxFileSize)
+    const qint64 size = info.size(); // as found before the open; a larger file is read on below
+    if (size > MaxFileSize)
         return Refuse(TooLarge());
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // Read by the size it has now: a buffer of the cap for every read would be mapped, faulted
+    // in and unmapped each time. A file that grew meanwhile is read on, up to the cap.
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxFileSize + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return Refuse(file.errorString());
     if (bytes.size() > MaxFileSize)

@@ -26,10 +26,14 @@ class Gb2312Table {
 public:
     Gb2312Table() : m_codes(std::make_unique<std::array<quint16, 0x10000>>()) {
         m_codes->fill(0);
-        QByteArray all;
+        // Written in place: appending the 17,000 bytes one by one costs the start-up a millisecond.
+        QByteArray all(qsizetype(LastRow - FirstByte + 1) * Cells * 2, Qt::Uninitialized);
+        char *out = all.data();
         for (int row = FirstByte; row <= LastRow; ++row)
-            for (int cell = FirstByte; cell <= LastCell; ++cell)
-                all.append(char(row)).append(char(cell));
+            for (int cell = FirstByte; cell <= LastCell; ++cell) {
+                *out++ = char(row);
+                *out++ = char(cell);
+            }
         const QString strict =
             QStringDecoder("GB2312", QStringConverter::Flag::Stateless).decode(all);
         const QString wide =
@@ -67,11 +71,15 @@ public:
 
     Gb18030Table() : m_characters(std::make_unique<std::array<char16_t, Leads * Trails>>()) {
         m_characters->fill(0);
+        // Each row's 190 codes written in place, not appended byte by byte.
+        QByteArray row(qsizetype(0xFE - 0x40) * 2, Qt::Uninitialized);
         for (int lead = FirstLead; lead <= 0xFE; ++lead) {
-            QByteArray row;
+            char *out = row.data();
             for (int trail = 0x40; trail <= 0xFE; ++trail)
-                if (trail != 0x7F)
-                    row.append(char(lead)).append(char(trail));
+                if (trail != 0x7F) {
+                    *out++ = char(lead);
+                    *out++ = char(trail);
+                }
             QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
             const QString decoded = decoder.decode(row);
             if (decoder.hasError() || decoded.size() != row.size() / 2)

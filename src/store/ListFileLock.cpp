@@ -19,10 +19,18 @@ namespace {
 // of the list.
 constexpr std::chrono::milliseconds RetryInterval{2};
 
+// The folder of the end of the chain of links at `path`. Only a link at the end moves it: the
+// folder is the same one, however the path names it, so that a path without a link at its end
+// costs one lstat() instead of a readlink() for each of its parts.
+QString LockFolder(const QString &path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? QFileInfo(ListFileTarget(path)).absolutePath() : info.absolutePath();
+}
+
 } // namespace
 
 TListFileLock::TListFileLock(const QString &path, std::chrono::milliseconds limit) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(ListFileTarget(path)).absolutePath());
+    const QByteArray folder = QFile::encodeName(LockFolder(path));
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return; // see the class comment

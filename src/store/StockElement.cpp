@@ -71,7 +71,9 @@ public:
     // Takes the element's attributes in one pass; the first of each name counts.
     StockReader(pugi::xml_node element, const QString &fileName)
         : m_element(element), m_fileName(fileName) {
-        for (pugi::xml_attribute attribute : element.attributes()) {
+        // Walked by next_attribute(): the range's iterator costs three calls into pugixml a step.
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
             const StockAttribute which = StockAttributeOf(attribute.name());
             if (which != StockAttributeCount && !m_values[which])
                 m_values[which] = attribute.value();

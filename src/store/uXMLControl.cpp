@@ -206,7 +206,10 @@ void TLocalSetInfo::KeepPriceMarks(TStockTable &Table, int count) const {
 void TLocalSetInfo::Adopt(const TStockTable &Table, int count) {
     Count = count;
     for (int i = 0; i < MaxStocks; ++i) {
-        Stocks[i] = i < count ? Table[i] : TStockInfo{};
+        if (i >= count)
+            Stocks[i] = TStockInfo{};
+        else if (&Table != &Stocks) // LoadAll reads into Stocks itself
+            Stocks[i] = Table[i];
         m_rowCodes[i] = CodesOf(Stocks[i]);
     }
 }
