@@ -64,6 +64,11 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
     }
     result.Outcome = TWarrantValuation::TOutcome::Valued;
     const double T = result.Days / DaysPerYear;
+    result.Call = call;
+    result.S = S;
+    result.K = K;
+    result.T = T;
+    result.A = A;
 
     if (sigma > 0 && std::isfinite(sigma)) {
         const double V = A * BlackScholesPrice(call, S, K, T, r, sigma);
@@ -73,7 +78,6 @@ TWarrantValuation ValueWarrant(const TStockInfo &stock, const TValuationInputs &
             result.V = V;
             result.Delta = delta;
             result.Leverage = delta * S / W;
-            result.Greeks = ScaledGreeks(BlackScholesGreeks(call, S, K, T, r, sigma), A);
             result.TimeValueFigure = V - A * std::max(IntrinsicValue(stock.QZLX, S, K), 0.0);
         }
     }
@@ -133,7 +137,12 @@ QString TWarrantValuation::ToolTip() const {
           << QStringLiteral("波动率 σ：%1").arg(Percent(Sigma))
           << QStringLiteral("无风险利率 r：%1").arg(Percent(Inputs.RiskFreeRate))
           << QStringLiteral("估值日期：%1").arg(IsoDate(Inputs.ValuationDate));
-    if (Priced && std::isfinite(Greeks.Delta))
-        lines << GreeksToolTip(Greeks);
+    if (Priced)
+        if (const TOptionGreeks greeks = Greeks(); std::isfinite(greeks.Delta))
+            lines << GreeksToolTip(greeks);
     return lines.join(u'\n');
+}
+
+TOptionGreeks TWarrantValuation::Greeks() const {
+    return ScaledGreeks(BlackScholesGreeks(Call, S, K, T, Inputs.RiskFreeRate, Sigma), A);
 }

@@ -41,11 +41,15 @@ struct TWarrantValuation {
     double V = 0;                // the model price, A x BS
     double Delta = 0;            // dV/dS, per warrant (x A)
     double Leverage = 0;         // Delta x S / W
-    TOptionGreeks Greeks;        // per warrant (x A), when Priced
+    // Per warrant (x A), when Priced; computed when asked, as the texts are.
+    TOptionGreeks Greeks() const;
     double Implied = 0;          // the implied volatility, when ImpliedVolatilityFigure is one
     bool NoSolution = false;     // W outside (Lower, Upper): ImpliedVolatilityFigure is NoSolution
     bool NotConverged = false;
     double Lower = 0, Upper = 0; // the no-arbitrage bounds of W
+    // The model's inputs when Valued, for Greeks().
+    bool Call = true;
+    double S = 0, K = 0, T = 0, A = 0;
 
     // The model's figures one per line (theoretical price, Delta, effective leverage), then the
     // inputs (days to exercise, sigma, r, valuation date), then the five Greeks with their units

@@ -157,7 +157,7 @@ TEST_F(VolatilityFillTest, restingThePointerOnTheModelsCellsShowsTheRowsGreeks) 
     const double rate = Child<TNumberEdit>("nedtfxll")->GetValue();
     const TWarrantValuation valuation = ValueWarrant(LocalSetInfo->Stocks[0], {ValuationDay, rate});
     ASSERT_TRUE(valuation.Priced);
-    const QString greeks = GreeksToolTip(valuation.Greeks);
+    const QString greeks = GreeksToolTip(valuation.Greeks());
     for (const int column : {8, 12}) { // "时间价值" and "隐含波动率" of row 1
         const QModelIndex cell = Grid()->model()->index(0, column);
         EXPECT_TRUE(CellToolTip(*Grid(), cell).endsWith(u'\n' + greeks)) << CellToolTip(*Grid(), cell).toStdString();

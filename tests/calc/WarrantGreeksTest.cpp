@@ -44,7 +44,8 @@ TEST_P(WarrantGreeksTest, areTheModelsPerShareTimesTheRatioWithTheirUnits) {
     const GreeksRow &row = GetParam();
     const TWarrantValuation valuation = Valued(WorkedCall(row.A));
     ASSERT_TRUE(valuation.Priced);
-    const TOptionGreeks *greeks = &valuation.Greeks;
+    const TOptionGreeks computed = valuation.Greeks();
+    const TOptionGreeks *greeks = &computed;
     // The worked values per share, to six digits.
     EXPECT_NEAR(greeks->Delta, 0.414031 * row.A, 5e-6 * row.A);
     EXPECT_NEAR(greeks->Gamma, 2.13269 * row.A, 2e-5 * row.A);
