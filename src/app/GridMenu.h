@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AddChainDialog.h"
+#include "app/OptionBoardOpening.h"
 
 class QAction;
 class QTableView;
@@ -20,9 +21,12 @@ struct TGridMenu {
     // "加入期权链…": opens the dialog that adds a fund's options of a month (AddChainDialog.h),
     // window-modal, without waiting for it; while it is open the item shows it again.
     QAction *AddChain = nullptr;
+    // "期权T型报价…" (Ctrl+T): opens the option board (OptionBoardOpening.h).
+    QAction *OptionBoard = nullptr;
 };
 
 // Gives `view`, which shows `grid`, its context menu and the copy shortcut. The actions are
-// children of the view, named actCopyRows, actExportCsv and actAddChain; `chain` serves the
-// chain's dialog.
-TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain);
+// children of the view, named actCopyRows, actExportCsv, actAddChain and actOptionBoard; `chain`
+// serves the chain's dialog, `board` the option board.
+TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain,
+                      TOptionBoardOpening board);
