@@ -43,6 +43,11 @@ std::optional<double> BoardYears(const QDate &expiry, const QDateTime &now) {
 
 TContractFigures BoardContractFigures(const TStockInfo &row, const TContractBook &book,
                                       const TBoardInputs &inputs) {
+    return BoardContractFigures(row, book, inputs, BoardYears(FromDateTime(row.XQRQ).date(), inputs.Now));
+}
+
+TContractFigures BoardContractFigures(const TStockInfo &row, const TContractBook &book,
+                                      const TBoardInputs &inputs, std::optional<double> years) {
     TContractFigures figures;
     const bool call = row.QZLX == 0;
     const double S = inputs.FundLast;
@@ -61,7 +66,7 @@ TContractFigures BoardContractFigures(const TStockInfo &row, const TContractBook
                                   SameLimit(figures.OwnLimits->lower, *book.LowerLimit);
     }
     std::tie(figures.PriceUsed, figures.Price) = SolvedPrice(row, book);
-    figures.Years = BoardYears(FromDateTime(row.XQRQ).date(), inputs.Now);
+    figures.Years = years;
     if (!figures.Years || !(S > 0) || !(K > 0)) {
         figures.Volatility = TBoardVolatility::NoTime;
         return figures;

@@ -61,3 +61,7 @@ struct TContractFigures {
 // The figures of `row` (QZLX, XQJG, XQRQ, HYQJSJ, BDQSPJ, GPCode) with its `book`.
 TContractFigures BoardContractFigures(const TStockInfo &row, const TContractBook &book,
                                       const TBoardInputs &inputs);
+// The same with the years left already known (BoardYears of the row's expiry at inputs.Now),
+// for a board that values many contracts of one expiry.
+TContractFigures BoardContractFigures(const TStockInfo &row, const TContractBook &book,
+                                      const TBoardInputs &inputs, std::optional<double> years);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/OptionBoard.h"
 
+#include "common/DateText.h"
+
+#include "common/TradingSessions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -75,11 +79,22 @@ bool IsGreek(TBoardColumn column) {
            column == TBoardColumn::Theta;
 }
 
-TBoardContract Valued(const TStockInfo &row, const QHash<QString, TContractBook> &books, const TBoardInputs &inputs) {
-    TBoardContract contract{row, books.value(row.QZCode), {}};
-    contract.Figures = BoardContractFigures(row, contract.Book, inputs);
-    return contract;
-}
+// The years left of each expiry, worked out once per board: the dates' conversions cost more
+// than a contract's figures.
+class TYearsByExpiry {
+public:
+    explicit TYearsByExpiry(const QDateTime &now) : m_now(now) {}
+    std::optional<double> operator()(TDateTime expiry) {
+        const auto known = m_years.find(expiry);
+        if (known != m_years.end())
+            return known->second;
+        return m_years[expiry] = BoardYears(FromDateTime(expiry).date(), m_now);
+    }
+
+private:
+    QDateTime m_now;
+    std::map<TDateTime, std::optional<double>> m_years;
+};
 
 } // namespace
 
@@ -120,8 +135,9 @@ TOptionBoard BuildOptionBoard(const QList<TStockInfo> &calls, const QList<TStock
     // A line per (adjusted, flag, unit, strike): adjusted contracts never share a standard line.
     using TKey = std::tuple<bool, QString, double, double>;
     std::map<TKey, TBoardLine> lines;
+    TYearsByExpiry years(BeijingTime(inputs.Now));
     const auto place = [&](const TStockInfo &row, bool call) {
-        const TContractBook &book = books[row.QZCode];
+        const TContractBook book = books.value(row.QZCode);
         const bool adjusted = book.Adjusted();
         const TKey key{adjusted, adjusted ? book.Adjustment : QString(),
                        adjusted ? book.ContractUnit.value_or(0) : 0, row.XQJG};
@@ -132,7 +148,7 @@ TOptionBoard BuildOptionBoard(const QList<TStockInfo> &calls, const QList<TStock
             line.Adjustment = book.Adjustment;
             line.ContractUnit = book.ContractUnit;
         }
-        (call ? line.Call : line.Put) = Valued(row, books, inputs);
+        (call ? line.Call : line.Put) = TBoardContract{row, book, BoardContractFigures(row, book, inputs, years(row.XQRQ))};
     };
     for (const TStockInfo &row : calls)
         place(row, true);
