@@ -76,7 +76,7 @@ void TOptionBoardWindow::CreateControls() {
     top->addWidget(new QLabel(QStringLiteral("月份："), this));
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
-    cboMonth->setMinimumContentsLength(6);
+    cboMonth->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top->addWidget(cboMonth);
     lblFund = NewLabel("lblFund", this);
     lblExpiry = NewLabel("lblExpiry", this);
@@ -100,7 +100,7 @@ void TOptionBoardWindow::CreateControls() {
     tblBoard->setWordWrap(false);
     tblBoard->verticalHeader()->hide();
     tblBoard->verticalHeader()->setDefaultSectionSize(20);
-    tblBoard->horizontalHeader()->setDefaultSectionSize(62);
+    tblBoard->horizontalHeader()->setDefaultSectionSize(58);
     tblBoard->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     tblBoard->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *add = new QAction(QStringLiteral("加入列表"), tblBoard);
@@ -142,6 +142,7 @@ void TOptionBoardWindow::ShowColumnMenu(const QPoint &at) {
                 return; // a side keeps one column at least
             m_model.SetColumns(columns);
             SetOptionBoardColumnsSetting(columns);
+            tblBoard->resizeColumnsToContents();
         });
     }
     menu.exec(tblBoard->horizontalHeader()->mapToGlobal(at));
@@ -232,6 +233,10 @@ void TOptionBoardWindow::ChainAnswered(const TGatewayOptions::TChainAnswer &answ
         status += QStringLiteral("；%1 个合约没有行情").arg(board.Unquoted);
     m_model.SetBoard(std::move(board));
     m_model.SetStale(false);
+    if (!m_columnsSized) { // once: later the user's widths stay
+        tblBoard->resizeColumnsToContents();
+        m_columnsSized = true;
+    }
     ShowListed();
     StatusBar1->showMessage(status);
     emit Refreshed();

@@ -80,6 +80,7 @@ private:
     QTimer m_autoRefresh;
     QDateTime m_lastRefresh;
     bool m_refreshing = false;
+    bool m_columnsSized = false; // fitted to the first board's texts
     std::optional<TOptionChain> m_chain;
 
     QComboBox *cboFund = nullptr;
