@@ -6,12 +6,15 @@
 #include "app/OptionBoardSettings.h"
 #include "common/DateText.h"
 #include "common/InstrumentKind.h"
+#include "common/TradingSessions.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -161,3 +164,70 @@ TEST(OptionBoardChoiceTest, anEtfOptionRowOpensItsFundAndMonthElse510050sNearest
     EXPECT_EQ(OptionBoardChoice(&warrant), std::pair(QStringLiteral("510050"), QString()));
     EXPECT_EQ(OptionBoardChoice(nullptr), std::pair(QStringLiteral("510050"), QString()));
 }
+
+TEST(OptionBoardModelTest, aLimitsDisagreementIsMarkedOnTheContractsPriceAndLimitCells) {
+    TStockInfo put;
+    put.QZCode = QStringLiteral("10009105");
+    put.GPCode = QStringLiteral("510050");
+    put.QZLX = 1;
+    put.XQJG = 2.9;
+    put.XQRQ = ToDateTime(QDateTime(QDate(2027, 3, 24), QTime(0, 0)));
+    put.ZXQZJG = 0.03;
+    put.HYQJSJ = 0.04;
+    put.BDQSPJ = 2.94;
+    QHash<QString, TContractBook> books;
+    books[put.QZCode].UpperLimit = 0.3220; // made up: Velmora's rule gives 0.3260
+    books[put.QZCode].LowerLimit = 0.0001;
+    TBoardInputs inputs;
+    inputs.FundLast = 2.951;
+    inputs.Now = BeijingMoment(QDate(2027, 3, 1), QTime(10, 0));
+    TOptionBoardModel model;
+    model.SetColumns(AllBoardColumns());
+    model.SetBoard(BuildOptionBoard({}, {put}, books, inputs));
+    const auto cell = [&](TBoardColumn column) {
+        for (int c = model.StrikeColumn() + 1; c < model.columnCount(); ++c)
+            if (model.ColumnAt(c) == column)
+                return model.index(0, c);
+        return QModelIndex();
+    };
+    for (const TBoardColumn column : {TBoardColumn::Last, TBoardColumn::UpperLimit, TBoardColumn::LowerLimit})
+        EXPECT_EQ(cell(column).data(Qt::BackgroundRole).value<QColor>(), TOptionBoardModel::DisagreementColor());
+    EXPECT_FALSE(cell(TBoardColumn::Bid).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(cell(TBoardColumn::Last).data(Qt::ToolTipRole).toString().contains(u"交易所 0.3220，Velmora 按规则算得 0.3260"));
+    EXPECT_EQ(cell(TBoardColumn::UpperLimit).data().toString(), "0.3220");
+}
+
+struct TSessionCase {
+    const char *Name;
+    int Seconds;   // the main window's interval
+    QTime Beijing; // the clock
+    bool Again;    // whether the board refreshes again by itself
+};
+
+class OptionBoardAutoRefreshTest : public testing::TestWithParam<TSessionCase> {};
+
+TEST_P(OptionBoardAutoRefreshTest, followsTheMainWindowsIntervalInSession) {
+    // Settings of its own, the test's folder given back at the end.
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const std::shared_ptr<void> restore(nullptr, [&oldConfig](void *) { qputenv("XDG_CONFIG_HOME", oldConfig); });
+    FakeOptionGateway gateway;
+    const TSessionCase &c = GetParam();
+    TOptionBoardWindow board(gateway.Address(), {[] { return false; }, [] {}, [&c] { return c.Seconds; }, [] { return 0.015; }},
+                             QStringLiteral("510050"), QStringLiteral("2703"));
+    // A clock that runs from the case's time on.
+    QElapsedTimer running;
+    running.start();
+    board.SetClock([&c, &running] { return BeijingMoment(QDate(2027, 3, 1), c.Beijing).addMSecs(running.elapsed()); });
+    QSignalSpy refreshed(&board, &TOptionBoardWindow::Refreshed);
+    ASSERT_TRUE(refreshed.wait(10000)); // the first board
+    EXPECT_EQ(refreshed.wait(2500), c.Again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, OptionBoardAutoRefreshTest,
+    testing::Values(TSessionCase{"inSession", 1, QTime(10, 0), true},
+                    TSessionCase{"lunchBreak", 1, QTime(12, 0), false},
+                    TSessionCase{"autoRefreshOff", 0, QTime(10, 0), false}),
+    [](const auto &info) { return std::string(info.param.Name); });
