@@ -19,7 +19,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 repetitions="${REPETITIONS:-5}"
-programs=(bench_store bench_calc bench_quotes bench_gateway bench_gateway_load bench_gateway_hostile bench_cli_gateway bench_app)
+programs=(bench_store bench_calc bench_quotes bench_gateway bench_gateway_load bench_gateway_hostile bench_cli_gateway bench_app
+          bench_board)
 
 json="${BENCH_JSON:-}"
 if [ -z "$json" ]; then
@@ -49,13 +50,14 @@ run() {
   }
 }
 run bench_store '^(LoadAll|SaveAllStocks|ListFileLockInSavePrices)/' 0.2
-run bench_calc '^(CalculationPass|CalculationPassWithModel)/' 0.2
+run bench_calc '^(CalculationPass|CalculationPassWithModel|OptionBoardFigures)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
 run bench_gateway_load '^ManyKeptAliveClients/' 1
 run bench_gateway_hostile '^SlowClientsBesideANormalOne/' 1
 run bench_cli_gateway '^CliRefreshStartingTheGateway/' 1
 run bench_app '^(MainWindowFirstPaint|ValueChartFirstPaint|ColdStartFirstPaint)/' 0.3
+run bench_board '^OptionBoardRefresh/' 1
 
 python3 - "$json" <<'PY'
 import json, pathlib, sys
@@ -79,6 +81,8 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
     ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.2),
     ("value chart opened to first paint", "ValueChartFirstPaint", "the main window's first paint", 1),
+    ("option board, 200 contracts", "OptionBoardFigures", "200 implied-volatility solves", 2),
+    ("board refresh, 50 ms upstream", "OptionBoardRefresh", "one 50 ms round trip", 1.5),
 ]
 
 def duration(seconds):

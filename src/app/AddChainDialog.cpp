@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AddChainDialog.h"
 
+#include "quotes/AddByCode.h"
 #include "store/ListFileError.h"
 #include "store/uXMLControl.h"
 
@@ -16,17 +17,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QRegularExpression FundPattern(QStringLiteral("^\\d{6}$"));
 const QRegularExpression MonthPattern(QStringLiteral("^\\d{2}(0[1-9]|1[0-2])$"));
-
-bool Listed(const TLocalSetInfo &store, const QString &code) {
-    return std::any_of(store.Stocks.begin(), store.Stocks.begin() + store.Count,
-                       [&code](const TStockInfo &stock) { return stock.QZCode.trimmed() == code; });
-}
 
 QLineEdit *NewField(const char *name, const QString &text, const QString &pattern, QWidget *parent) {
     auto *field = new QLineEdit(text, parent);
@@ -127,41 +121,28 @@ void TAddChainDialog::ChainAnswered(const QString &fund, const QString &month, i
 
 QStringList TAddChainDialog::AddRows(const QString &fund, const QString &month, int strikes,
                                      const TOptionChain &chain) {
-    QList<TStockInfo> added;
-    QStringList listed;
+    QList<TStockInfo> rows;
     for (const QList<TStockInfo> &side : {chain.Calls, chain.Puts})
-        for (const TStockInfo &row : strikes > 0 ? NearestStrikes(side, chain.UnderlyingLast, strikes) : side) {
-            const bool known = Listed(*LocalSetInfo, row.QZCode) ||
-                               std::any_of(added.begin(), added.end(),
-                                           [&row](const TStockInfo &other) { return other.QZCode == row.QZCode; });
-            if (!known)
-                added.append(row);
-            else if (!listed.contains(row.QZCode))
-                listed << row.QZCode;
-        }
+        rows += strikes > 0 ? NearestStrikes(side, chain.UnderlyingLast, strikes) : side;
+    TAddToListResult result;
+    try {
+        result = AddToList(*LocalSetInfo, rows);
+    } catch (const EListFileError &error) {
+        return QStringList{error.message()};
+    }
     QStringList lines;
-    for (const QString &code : listed)
+    for (const QString &code : result.Listed)
         lines << QStringLiteral("%1：已在列表中").arg(code);
-    if (added.isEmpty()) // also what a second "加入" of the same chain meets
+    if (!result.Refused.isEmpty())
+        return lines << result.Refused + QStringLiteral("：请减少行权价档数");
+    if (!result.Written)
+        return lines; // the store has shown its message
+    if (result.Added.isEmpty()) // also what a second "加入" of the same chain meets
         return QStringList{lines.isEmpty() ? QStringLiteral("%1 %2：期权链中没有合约").arg(fund, month)
                                            : QStringLiteral("%1 %2：没有新的合约可加入").arg(fund, month)} +
                lines;
-    const int room = MaxStocks - LocalSetInfo->Count;
-    if (added.size() > room) {
-        lines << QStringLiteral("列表最多 %1 支，还能加入 %2 支，需要 %3 支：请减少行权价档数")
-                     .arg(MaxStocks)
-                     .arg(room)
-                     .arg(added.size());
-        return lines;
-    }
-    try {
-        if (!LocalSetInfo->AddStocks(added))
-            return lines; // the store has shown its message
-    } catch (const EListFileError &error) {
-        return lines << error.message();
-    }
     m_hooks.ListChanged();
-    for (const TStockInfo &row : added)
+    for (const TStockInfo &row : result.Added)
         lines << QStringLiteral("已加入：%1 %2").arg(row.QZCode, row.QZName);
     return lines;
 }

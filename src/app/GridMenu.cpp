@@ -68,7 +68,7 @@ QAction *NewAction(QTableView *view, const char *name, const QString &text) {
 } // namespace
 
 TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain,
-                      TVolatilityFillHooks volatility) {
+                      TVolatilityFillHooks volatility, TOptionBoardOpening board) {
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     TGridMenu menu;
     menu.CopyRows = NewAction(view, "actCopyRows", QStringLiteral("复制所选行"));
@@ -83,6 +83,13 @@ TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog:
     QObject::connect(menu.AddChain, &QAction::triggered, view,
                      [view, chain = std::move(chain), open = QPointer<TAddChainDialog>()]() mutable {
                          OpenAddChain(view, chain, open);
+                     });
+    menu.OptionBoard = NewAction(view, "actOptionBoard", QStringLiteral("期权T型报价…"));
+    menu.OptionBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    menu.OptionBoard->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(menu.OptionBoard, &QAction::triggered, view,
+                     [view, board = std::move(board), open = QPointer<TOptionBoardWindow>()]() mutable {
+                         OpenOptionBoard(view->window(), board, open);
                      });
     menu.VolatilityFill = AddVolatilityFillMenu(view, grid, std::move(volatility));
     return menu;

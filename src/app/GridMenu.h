@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AddChainDialog.h"
+#include "app/OptionBoardOpening.h"
 #include "app/VolatilityFill.h"
 
 class QAction;
@@ -23,10 +24,13 @@ struct TGridMenu {
     QAction *AddChain = nullptr;
     // "波动率…": the selected rows' volatility from history or from the last pass (VolatilityFill.h).
     QAction *VolatilityFill = nullptr;
+    // "期权T型报价…" (Ctrl+T): opens the option board (OptionBoardOpening.h).
+    QAction *OptionBoard = nullptr;
 };
 
 // Gives `view`, which shows `grid`, its context menu and the copy shortcut. The actions are
-// children of the view, named actCopyRows, actExportCsv, actAddChain and actVolatilityFill;
-// `chain` serves the chain's dialog, `volatility` the volatility fill.
+// children of the view, named actCopyRows, actExportCsv, actAddChain, actOptionBoard and
+// actVolatilityFill; `chain` serves the chain's dialog, `volatility` the volatility fill, `board`
+// the option board.
 TGridMenu AddGridMenu(QTableView *view, const TGridModel &grid, TAddChainDialog::THooks chain,
-                      TVolatilityFillHooks volatility);
+                      TVolatilityFillHooks volatility, TOptionBoardOpening board);

@@ -330,7 +330,15 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
                      return *m_volatilityLookup;
                  },
                  [this](const QString &text) { StatusBar1->showMessage(text); },
-                 [this] { FillGrid(m_grid, LocalSetInfo->Count); }});
+                 [this] { FillGrid(m_grid, LocalSetInfo->Count); }},
+                {{[this] { return m_quoteRefresh && m_quoteRefresh->IsRunning(); },
+                  [this] { FillGrid(m_grid, LocalSetInfo->Count); },
+                  [this] { return m_autoRefresh ? m_autoRefresh->IntervalSeconds() : 0; },
+                  [this] { return nedtfxll->GetValue(); }},
+                 [this]() -> const TStockInfo * {
+                     return m_selectedRow > 0 && m_selectedRow <= LocalSetInfo->Count ? &LocalSetInfo->Stocks[m_selectedRow - 1]
+                                                                                       : nullptr;
+                 }});
     actRemoveExpired = new QAction(QStringLiteral("删除已到期…"), sgStockList);
     actRemoveExpired->setObjectName(QStringLiteral("actRemoveExpired"));
     sgStockList->addAction(actRemoveExpired);

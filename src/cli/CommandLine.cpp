@@ -32,7 +32,9 @@ TCommandLine::TCommandLine()
       ChainOption(QStringLiteral("chain"),
                   QStringLiteral("With add: every contract of this fund (6 digits) and --month, calls then puts by rising strike."),
                   QStringLiteral("FUND")),
-      MonthOption(QStringLiteral("month"), QStringLiteral("With --chain: the expiry month, YYMM."), QStringLiteral("YYMM")),
+      MonthOption(QStringLiteral("month"), QStringLiteral("With --chain and with chain: the expiry month, YYMM."),
+                  QStringLiteral("YYMM")),
+      MonthsOption(QStringLiteral("months"), QStringLiteral("With chain: list the fund's months and their expiry dates.")),
       StrikesOption(QStringLiteral("strikes"),
                     QStringLiteral("With --chain: only the N strikes nearest the fund's price on each side."),
                     QStringLiteral("N")),
@@ -76,9 +78,16 @@ TCommandLine::TCommandLine()
                        "with the option model on and the list file's rate, as the window draws them; without a "
                        "display (the offscreen platform unless QT_QPA_PLATFORM names another). A row the model "
                        "cannot value writes no file and says why.\n\n"
+                       "velmora-cli chain FUND --month YYMM [--format tsv|csv] [--date YYYY-MM-DD] [--file PATH]: "
+                       "the option board of the fund's month, a line per strike with the calls' columns, the strike "
+                       "and the puts' columns (买价, 卖价, 最新价, 涨跌幅, 成交量, 持仓量, 隐含波动率, Delta, Gamma, Vega, "
+                       "Theta, 涨跌停核对), the adjusted contracts after the standard ones, valued with the list "
+                       "file's rate now (or at 09:30 of --date); velmora-cli chain FUND --months lists the months "
+                       "listed and their expiry dates.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
                        "their old values, the summary on standard error says why), add could not look up some "
-                       "code (the others are added) or volatility could not fetch some history; 1 for an error "
+                       "code (the others are added), volatility could not fetch some history or chain got no quote for "
+                       "some contract; 1 for an error "
                        "that stops the command (a list file that cannot be read or written, bad options, added "
                        "rows that would not fit, a chart that cannot be drawn)."));
     Parser.addHelpOption();
@@ -89,14 +98,15 @@ TCommandLine::TCommandLine()
                        "their 8-digit codes, Hong Kong warrants by their 5-digit codes (or add --chain FUND "
                        "--month YYMM). remove --expired: remove "
                        "every row whose exercise date is before today. volatility CODE...: print the codes' "
-                       "historical volatility. chart: draw a row's value chart or smile as PNG."),
-        QStringLiteral("grid|add|remove|volatility|chart"));
+                       "historical volatility. chart: draw a row's value chart or smile as PNG. chain FUND --month YYMM: print "
+                       "the fund's option board (chain FUND --months: its months)."),
+        QStringLiteral("grid|add|remove|volatility|chart|chain"));
     Parser.addPositionalArgument(QStringLiteral("codes"),
                                  QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
                                  QStringLiteral("[CODE...]"));
     // --help lists the options in this order.
     for (const QCommandLineOption *option :
-         {&RowOption, &OutOption, &SizeOption, &SmileOption, &ChainOption, &MonthOption, &StrikesOption,
+         {&RowOption, &OutOption, &SizeOption, &SmileOption, &ChainOption, &MonthOption, &MonthsOption, &StrikesOption,
           &QuantityOption, &CostOption, &VolatilityOption, &ExpiredOption, &FileOption, &CalcOption, &ValuationOption, &DateOption, &RefreshOption,
           &QuoteServerOption, &FormatOption})
         Parser.addOption(*option);
@@ -146,5 +156,5 @@ QString GridOptionsError(const TCommandLine &line) {
 }
 
 QString UnknownCommandError() {
-    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\" or \"chart\"; see --help");
+    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\", \"chart\" or \"chain\"; see --help");
 }

@@ -25,6 +25,7 @@ public:
     const QCommandLineOption FormatOption;
     const QCommandLineOption ChainOption;
     const QCommandLineOption MonthOption;
+    const QCommandLineOption MonthsOption;
     const QCommandLineOption StrikesOption;
     const QCommandLineOption ExpiredOption;
     const QCommandLineOption RowOption;

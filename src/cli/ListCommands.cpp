@@ -5,6 +5,7 @@
 #include "cli/RunUntilDone.h"
 #include "common/ConvertError.h"
 #include "common/DateText.h"
+#include "quotes/AddByCode.h"
 #include "quotes/GatewayOptions.h"
 #include "store/ListFileError.h"
 #include "store/uXMLControl.h"
@@ -18,11 +19,6 @@ namespace {
 
 void PrintLine(std::FILE *stream, const QString &line) {
     std::fputs((line + u'\n').toUtf8().constData(), stream);
-}
-
-bool Listed(const TLocalSetInfo &store, const QString &code) {
-    return std::any_of(store.Stocks.begin(), store.Stocks.begin() + store.Count,
-                       [&code](const TStockInfo &stock) { return stock.QZCode.trimmed() == code; });
 }
 
 // Runs `operation` on a loaded store of `fileName`, turning the store's failures into status 1.
@@ -51,7 +47,7 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
         QStringList listed; // already in the list, or named twice
         bool lookUpFailed = false;
         const auto isNew = [&](const QString &code) {
-            const bool known = Listed(store, code) ||
+            const bool known = ListedInStore(store, code) ||
                                std::any_of(added.begin(), added.end(),
                                            [&](const TStockInfo &row) { return row.QZCode == code; });
             if (known && !listed.contains(code))
@@ -100,21 +96,19 @@ int RunAddCommand(const TAddOptions &options, std::FILE *out, std::FILE *err) {
                 lookUpFrom(0);
             });
         }
-        for (const QString &code : listed)
-            PrintLine(err, QStringLiteral("%1：已在列表中").arg(code));
-        const int room = MaxStocks - store.Count;
-        if (added.size() > room) {
-            PrintLine(err, QStringLiteral("列表最多 %1 支，还能加入 %2 支，需要 %3 支")
-                               .arg(MaxStocks)
-                               .arg(room)
-                               .arg(added.size()));
-            return 1;
-        }
         if (!FillAddedRows(options, added, err)) // --quantity, --cost, --volatility hv60
             lookUpFailed = true;
-        if (!added.isEmpty() && !store.AddStocks(added))
+        // Codes known already are left out before their look-ups; AddToList finds none more.
+        const TAddToListResult result = AddToList(store, added);
+        for (const QString &code : listed + result.Listed)
+            PrintLine(err, QStringLiteral("%1：已在列表中").arg(code));
+        if (!result.Refused.isEmpty()) {
+            PrintLine(err, result.Refused);
+            return 1;
+        }
+        if (!result.Written)
             return 1; // the store has shown its message
-        for (const TStockInfo &row : added)
+        for (const TStockInfo &row : result.Added)
             PrintLine(out, QStringLiteral("已加入：%1 %2").arg(row.QZCode, row.QZName));
         return lookUpFailed ? 3 : 0;
     });

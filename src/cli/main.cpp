@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/AddArguments.h"
+#include "cli/ChainArguments.h"
 #include "cli/ChartArguments.h"
 #include "cli/CommandLine.h"
 #include "cli/GridArguments.h"
@@ -46,6 +47,14 @@ int RunCommand(const TCommandLine &line) {
         return RunChartCommand(chart, stderr);
     }
     if (const QString error = ChartOptionsError(line); !error.isEmpty())
+        return Fail(error);
+    if (command == u"chain") {
+        TChainOptions chain;
+        if (const QString error = ReadChainArguments(line, chain); !error.isEmpty())
+            return Fail(error);
+        return RunReportingExceptions([&] { return RunChainCommand(chain, stdout, stderr); });
+    }
+    if (const QString error = MonthsOptionError(line); !error.isEmpty())
         return Fail(error);
     if (command == u"volatility") {
         QStringList codes;

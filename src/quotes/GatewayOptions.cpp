@@ -16,6 +16,7 @@ namespace {
 
 constexpr auto TermsPath = "/option/terms";
 constexpr auto ChainPath = "/option/chain";
+constexpr auto MonthsPath = "/option/months";
 
 } // namespace
 
@@ -141,6 +142,32 @@ void TGatewayOptions::Chain(const QString &fund, const QString &month, TChainDon
                     answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
             }
             const TChainDone call = done; // the answer may ask for another chain
+            call(answer);
+        });
+    });
+}
+
+void TGatewayOptions::Months(const QString &fund, TMonthsDone done) {
+    if (!m_serverValid) {
+        done(TMonthsAnswer{std::nullopt, RefusedServer()});
+        return;
+    }
+    m_launcher.WhenReady(m_server, [this, fund, done = std::move(done)] {
+        if (m_months)
+            QTimer::singleShot(0, [ended = m_months.release()] { delete ended; });
+        m_months = Send(QString::fromLatin1(MonthsPath), QUrlQuery({{QStringLiteral("underlying"), fund.trimmed()}}));
+        TPendingQuote *pending = m_months.get();
+        pending->WhenEnded([this, pending, done] {
+            if (m_months.get() != pending)
+                return;
+            TMonthsAnswer answer;
+            if (const std::optional<QJsonObject> months = Answer(*pending, answer.Failure)) {
+                QString why;
+                answer.Months = OptionMonthsFromJson(*months, why);
+                if (!answer.Months)
+                    answer.Failure = QStringLiteral("行情服务器 %1 的回答无法使用：%2").arg(m_server, why);
+            }
+            const TMonthsDone call = done;
             call(answer);
         });
     });

@@ -9,6 +9,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -20,6 +21,22 @@ std::optional<double> Positive(const QJsonObject &object, const char *field) {
     if (!value.isDouble() || !(value.toDouble() > 0))
         return std::nullopt;
     return value.toDouble();
+}
+
+// A field that is a JSON number (0 and below kept); absent otherwise.
+std::optional<double> Number(const QJsonObject &object, const char *field) {
+    const QJsonValue value = object.value(QLatin1String(field));
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+// A field that is a whole JSON number of 0 or more; absent otherwise.
+std::optional<qint64> Count(const QJsonObject &object, const char *field) {
+    const std::optional<double> value = Number(object, field);
+    if (!value || *value < 0 || *value != std::floor(*value) || *value > 9e15)
+        return std::nullopt;
+    return static_cast<qint64>(*value);
 }
 
 QString Text(const QJsonObject &object, const char *field) {
@@ -143,6 +160,32 @@ std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJso
     return row;
 }
 
+namespace {
+
+// The market fields of one contract of a chain answer, each absent when the answer lacks it.
+TContractBook BookFromJson(const QJsonObject &contract) {
+    TContractBook book;
+    book.Bid = Positive(contract, "bid");
+    book.Ask = Positive(contract, "ask");
+    book.BidSize = Count(contract, "bidSize");
+    book.AskSize = Count(contract, "askSize");
+    book.ChangePercent = Number(contract, "changePercent");
+    book.Volume = Count(contract, "volume");
+    book.OpenInterest = Count(contract, "openInterest");
+    book.UpperLimit = Positive(contract, "upperLimit");
+    book.LowerLimit = Positive(contract, "lowerLimit");
+    if (const QDateTime time = QDateTime::fromString(Text(contract, "time"), Qt::ISODate); time.isValid())
+        book.Time = time;
+    book.Adjustment = Text(contract, "adjustment");
+    book.ContractUnit = Positive(contract, "contractUnit");
+    if (const QJsonValue traded = contract.value(QStringLiteral("traded")); traded.isBool())
+        book.Traded = traded.toBool();
+    book.Source = Text(contract, "source");
+    return book;
+}
+
+} // namespace
+
 std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QString &why) {
     const QJsonObject underlying = chain.value(QStringLiteral("underlying")).toObject();
     TOptionChain result;
@@ -152,6 +195,11 @@ std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QStrin
         return std::nullopt;
     }
     result.UnderlyingLast = *fundLast;
+    result.UnderlyingCode = Text(underlying, "code");
+    result.UnderlyingName = Text(underlying, "name");
+    result.UnderlyingPreviousClose = Positive(underlying, "previousClose");
+    result.Month = Text(chain, "month");
+    result.Expiry = QDate::fromString(Text(chain, "expiry"), Qt::ISODate);
     for (const auto &[field, rows] : {std::pair{"calls", &result.Calls}, std::pair{"puts", &result.Puts}}) {
         for (const QJsonValue &contract : chain.value(QLatin1String(field)).toArray()) {
             QString fieldWhy;
@@ -161,9 +209,31 @@ std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QStrin
                 return std::nullopt;
             }
             rows->append(*row);
+            result.Books.insert(row->QZCode, BookFromJson(contract.toObject()));
         }
     }
     return result;
+}
+
+std::optional<QList<TOptionMonth>> OptionMonthsFromJson(const QJsonObject &months, QString &why) {
+    QList<TOptionMonth> listed;
+    for (const QJsonValue &value : months.value(QStringLiteral("months")).toArray()) {
+        const QJsonObject month = value.toObject();
+        TOptionMonth item{Text(month, "month"), QDate::fromString(Text(month, "expiry"), Qt::ISODate)};
+        if (item.Month.size() != 4 || !std::all_of(item.Month.begin(), item.Month.end(),
+                                                    [](QChar c) { return c.isDigit(); })) {
+            why = QStringLiteral("缺少 months.month");
+            return std::nullopt;
+        }
+        if (!item.Expiry.isValid()) {
+            why = QStringLiteral("缺少 months.expiry");
+            return std::nullopt;
+        }
+        listed.append(item);
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const TOptionMonth &a, const TOptionMonth &b) { return a.Month < b.Month; });
+    return listed;
 }
 
 QList<TStockInfo> NearestStrikes(const QList<TStockInfo> &rows, double price, int n) {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/ContractBook.h"
 #include "common/StockInfo.h"
+
+#include <QDate>
+#include <QHash>
 
 #include <QJsonObject>
 #include <QList>
@@ -26,13 +30,30 @@
 std::optional<TStockInfo> OptionRowFromJson(const QJsonObject &terms, const QJsonObject &underlying,
                                             QString &why);
 
-// A chain answer: every contract of one fund and month.
+// A chain answer: every contract of one fund and month, standard contracts first by rising
+// strike, then the adjusted ones by rising strike; each contract's market in Books under its code.
+// The fields beside the rows are absent (empty, 0 or invalid) when the answer does not give them.
 struct TOptionChain {
     double UnderlyingLast = 0; // the fund's last price
-    QList<TStockInfo> Calls;   // by rising strike
-    QList<TStockInfo> Puts;    // by rising strike
+    QList<TStockInfo> Calls;
+    QList<TStockInfo> Puts;
+    QString UnderlyingCode;
+    QString UnderlyingName;
+    std::optional<double> UnderlyingPreviousClose;
+    QString Month;  // YYMM
+    QDate Expiry;   // the month's expiry date
+    QHash<QString, TContractBook> Books; // by contract code; every contract has one
 };
 std::optional<TOptionChain> OptionChainFromJson(const QJsonObject &chain, QString &why);
+
+// One listed month of a fund's options, from the months form.
+struct TOptionMonth {
+    QString Month; // YYMM
+    QDate Expiry;
+};
+// The months answer ({"underlying": ..., "months": [{"month", "expiry"}, ...]}), ascending;
+// nothing, with `why`, when a month lacks its YYMM or its expiry date.
+std::optional<QList<TOptionMonth>> OptionMonthsFromJson(const QJsonObject &months, QString &why);
 
 // The rows whose strike is one of the `n` strikes nearest `price` on each side: the n highest
 // strikes at or below it and the n lowest above it. Order kept.

@@ -11,7 +11,7 @@
 
 // The gateway's option forms faked on loopback with recorded answers (tests/quotes/answers):
 // /option/terms?code=C answers option-terms-C.json, /option/chain?underlying=F&month=M answers
-// option-chain-F-M.json, anything else 404 with option-terms-unknown.json.
+// option-chain-F-M.json, /option/months?underlying=F answers option-months-F.json, anything else 404 with option-terms-unknown.json.
 class FakeOptionGateway {
 public:
     FakeOptionGateway() {
@@ -22,6 +22,8 @@ public:
             else if (request.path == "/option/chain")
                 name = "option-chain-" + request.get_param_value("underlying") + "-" +
                        request.get_param_value("month") + ".json";
+            else if (request.path == "/option/months")
+                name = "option-months-" + request.get_param_value("underlying") + ".json";
             const std::string body = Recorded(name);
             if (body.empty()) {
                 response.status = 404;
