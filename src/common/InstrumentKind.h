@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/StockInfo.h"
 #include "common/TradingSessions.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +54,14 @@ struct TPriceRange {
     bool Holds(double Price) const { return Price >= Floor && Price < Ceiling; } // never NaN or infinite
 };
 
+// The shares one contract (or warrant) of a kind holds when its row gives no unit (HYDW), and
+// whether an adjusted contract of the kind (a name ending in "A" or "B", after a distribution or a
+// split) has none: its unit was recomputed by the exchange and must be typed.
+struct TContractUnit {
+    qint64 Shares = 1;
+    bool NoneWhenAdjusted = false;
+};
+
 struct TInstrumentKind {
     qint32 SFLX;
     const char *Name;      // grid column 15; the dialog's "价格算法依据" item adds "算法"
@@ -77,6 +87,7 @@ struct TInstrumentKind {
     std::chrono::seconds TermsTimeout;
     TPriceRange Prices;           // of the warrant or contract
     TPriceRange UnderlyingPrices; // of its stock, fund or index
+    TContractUnit DefaultUnit;    // what one of the row's quantity holds when HYDW is absent
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
 };
@@ -106,6 +117,10 @@ const TInstrumentKind &KindOfBareCode(const QString &code);
 // The kind a look-up by `code` alone (trimmed) asks the terms of: KindOfBareCode's when it looks
 // its codes up by code and `code` has the form of its warrant's code; null otherwise.
 const TInstrumentKind *KindLookedUpByCode(const QString &code);
+
+// The contract unit of `stock`: its HYDW when set, else its kind's default; nothing for an
+// adjusted contract without HYDW (its figures show "—" and the row asks for the unit).
+std::optional<qint64> RowContractUnit(const TStockInfo &stock);
 
 // A price of a row of rule SFLX as the grid shows it, with the row's decimals: "0.000", or
 // "0.0000" for an option row.
