@@ -65,6 +65,11 @@ TCommandLine::TCommandLine()
                        "with the option model on and the list file's rate, as the window draws them; without a "
                        "display (the offscreen platform unless QT_QPA_PLATFORM names another). A row the model "
                        "cannot value writes no file and says why.\n\n"
+                       "velmora-cli positions [--file PATH] [--valuation black-scholes [--date YYYY-MM-DD]] "
+                       "[--format tsv|csv]: prints the rows held (a quantity CCSL other than 0) as the window's page "
+                       "\"持仓盈亏\" shows them, with the prices the list holds: quantity, cost, last price, market "
+                       "value, floating and day P&L, with the option model the position's Delta, Gamma, Vega and "
+                       "Theta, a short option's opening margin; each underlying's subtotal and the total.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
                        "their old values, the summary on standard error says why), add could not look up some "
                        "code (the others are added) or volatility could not fetch some history; 1 for an error "
@@ -78,8 +83,9 @@ TCommandLine::TCommandLine()
                        "their 8-digit codes, Hong Kong warrants by their 5-digit codes (or add --chain FUND "
                        "--month YYMM). remove --expired: remove "
                        "every row whose exercise date is before today. volatility CODE...: print the codes' "
-                       "historical volatility. chart: draw a row's value chart or smile as PNG."),
-        QStringLiteral("grid|add|remove|volatility|chart"));
+                       "historical volatility. chart: draw a row's value chart or smile as PNG. positions: print "
+                       "the rows held, their value, P&L, Greeks and margin."),
+        QStringLiteral("grid|add|remove|volatility|chart|positions"));
     Parser.addPositionalArgument(QStringLiteral("codes"),
                                  QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
                                  QStringLiteral("[CODE...]"));
@@ -129,5 +135,6 @@ QString GridOptionsError(const TCommandLine &line) {
 }
 
 QString UnknownCommandError() {
-    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\" or \"chart\"; see --help");
+    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\", \"chart\" or "
+                          "\"positions\"; see --help");
 }
