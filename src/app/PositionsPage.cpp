@@ -33,7 +33,8 @@ QString MutedReason(const TGridModel &grid, int gridRow) {
 
 } // namespace
 
-TPositionsPage::TPositionsPage(QWidget *parent) : QWidget(parent) {
+TPositionsPage::TPositionsPage(std::function<void(const QString &underlying)> openPnlChart, QWidget *parent)
+    : QWidget(parent), m_openPnlChart(std::move(openPnlChart)) {
     setObjectName(QStringLiteral("TabSheet2"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,6 +63,17 @@ TPositionsPage::TPositionsPage(QWidget *parent) : QWidget(parent) {
     exportCsv->setObjectName(QStringLiteral("actExportPositions"));
     connect(exportCsv, &QAction::triggered, this, &TPositionsPage::ExportCsv);
     m_table->addAction(exportCsv);
+    auto *pnlChart = new QAction(QStringLiteral("盈亏图…"), m_table);
+    pnlChart->setObjectName(QStringLiteral("actPnlChartPositions"));
+    connect(pnlChart, &QAction::triggered, this, &TPositionsPage::OpenPnlChart);
+    m_table->addAction(pnlChart);
+    connect(m_table, &QAbstractItemView::doubleClicked, this, &TPositionsPage::OpenPnlChart);
+}
+
+void TPositionsPage::OpenPnlChart() const {
+    const int row = m_table->currentIndex().row();
+    if (row >= 0 && row < m_lines.size() && !m_lines[row].Underlying.isEmpty())
+        m_openPnlChart(m_lines[row].Underlying);
 }
 
 void TPositionsPage::Update(const TStockTable &stocks, int count, const TGridModel &grid,

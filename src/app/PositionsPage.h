@@ -19,11 +19,13 @@ class TGridModel;
 // (the sign is in the text too); a position whose price the grid shows muted (not refreshed) is
 // muted here, with the grid cell's tooltip as its reason; the sums are bold. The columns keep
 // the widths the user gives them across updates. Its context menu: "复制所选行" (Ctrl+C, the
-// header and the selected lines as tab-separated lines) and "导出CSV…" (the whole table,
-// PositionsCsv, written atomically).
+// header and the selected lines as tab-separated lines), "导出CSV…" (the whole table,
+// PositionsCsv, written atomically) and "盈亏图…".
 class TPositionsPage final : public QWidget {
 public:
-    explicit TPositionsPage(QWidget *parent = nullptr);
+    // `openPnlChart` opens the P&L chart of an underlying's positions: "盈亏图…" of the context
+    // menu (actPnlChartPositions) and a double-click give it the current line's underlying.
+    explicit TPositionsPage(std::function<void(const QString &underlying)> openPnlChart, QWidget *parent = nullptr);
 
     // Shows the positions of records 0..count-1 of `stocks`, with `model` for the sensitivities;
     // `grid` holds the same rows (grid row = record + 1) and says which prices are muted.
@@ -41,4 +43,6 @@ private:
     QTableView *m_table = nullptr;
     QStandardItemModel *m_model = nullptr;
     QList<TPositionLine> m_lines;
+    std::function<void(const QString &)> m_openPnlChart;
+    void OpenPnlChart() const;
 };

@@ -21,6 +21,8 @@
 #include "store/ListFileError.h"
 #include "app/MutedCellDelegate.h"
 #include "app/PositionsPage.h"
+#include "calc/PnlChart.h"
+#include "charts/ChartWindow.h"
 #include "calc/OptionModel.h"
 #include "controls/PressOnEnter.h"
 #include "quotes/QuoteRefresh.h"
@@ -351,7 +353,14 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
 }
 
 void TfrmNewMain::CreatePositionsSheet() {
-    PositionsPage = new TPositionsPage;
+    PositionsPage = new TPositionsPage([this](const QString &underlying) {
+        if (!LocalSetInfo)
+            return;
+        NewPnlChartWindow(PnlChart(LocalSetInfo->Stocks, LocalSetInfo->Count, underlying,
+                                   m_lastPass ? m_lastPass->Model : ModelInputs()),
+                          this)
+            ->show();
+    });
     PageControl1->addTab(PositionsPage, QStringLiteral("持仓盈亏"));
 }
 

@@ -63,6 +63,7 @@ void SetSums(TLineBuilder &builder, const TPositionSum &sum, bool modelOn, bool 
 TPositionLine PositionLine(const TPosition &position, bool modelOn) {
     TLineBuilder builder;
     builder.Line.Record = position.Record;
+    builder.Line.Underlying = position.UnderlyingCode;
     builder.Set(TColumn::Code, position.Code);
     builder.Set(TColumn::Name, position.Name);
     builder.Set(TColumn::Quantity, QString::number(position.Quantity));
@@ -117,6 +118,7 @@ QList<TPositionLine> PositionLines(const TPositionTable &table, bool modelOn) {
                 lines << PositionLine(position, modelOn);
         TLineBuilder builder;
         builder.Line.Kind = TPositionLine::TKind::Subtotal;
+        builder.Line.Underlying = sum.UnderlyingCode;
         builder.Set(TColumn::Code, QStringLiteral("小计"));
         builder.Set(TColumn::Name, QStringLiteral("%1 %2").arg(sum.UnderlyingCode, sum.UnderlyingName).trimmed());
         SetSums(builder, sum, modelOn, true);

@@ -26,6 +26,7 @@ struct TPositionLine {
     enum class TKind { Position, Subtotal, Total };
     TKind Kind = TKind::Position;
     int Record = -1;   // a position's store record; -1 on a sum
+    QString Underlying; // the underlying's code of a position or subtotal; empty on the total
     QStringList Cells; // PositionColumnCount texts
     // Per cell: 1 a gain, -1 a loss, 0 neither (the cell is coloured by it).
     QList<int> Signs;

@@ -44,7 +44,11 @@ TCommandLine::TCommandLine()
       SizeOption(QStringLiteral("size"), QStringLiteral("With chart: the picture's size in pixels (default 800x500)."),
                  QStringLiteral("WxH"), QStringLiteral("800x500")),
       SmileOption(QStringLiteral("smile"),
-                  QStringLiteral("With chart: the volatility smile instead of the value chart.")) {
+                  QStringLiteral("With chart: the volatility smile instead of the value chart.")),
+      PnlOption(QStringLiteral("pnl"),
+                QStringLiteral("With chart: the P&L chart of every position on --underlying (or on row N's underlying).")),
+      UnderlyingOption(QStringLiteral("underlying"), QStringLiteral("With chart --pnl: the underlying's code."),
+                       QStringLiteral("CODE")) {
     Parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
                        "adds ETF options and Hong Kong warrants by their codes, removes expired rows, prints the historical volatility "
@@ -64,7 +68,9 @@ TCommandLine::TCommandLine()
                        "volatility of the rows sharing its underlying and exercise date against their strikes, "
                        "with the option model on and the list file's rate, as the window draws them; without a "
                        "display (the offscreen platform unless QT_QPA_PLATFORM names another). A row the model "
-                       "cannot value writes no file and says why.\n\n"
+                       "cannot value writes no file and says why. velmora-cli chart --pnl --underlying CODE --out "
+                       "FILE.png [--date YYYY-MM-DD]: the P&L of every position on that underlying against its "
+                       "price, at the valuation date and at the first expiry among them, with the break-evens.\n\n"
                        "velmora-cli positions [--file PATH] [--valuation black-scholes [--date YYYY-MM-DD]] "
                        "[--format tsv|csv]: prints the rows held (a quantity CCSL other than 0) as the window's page "
                        "\"持仓盈亏\" shows them, with the prices the list holds: quantity, cost, last price, market "
@@ -91,7 +97,7 @@ TCommandLine::TCommandLine()
                                  QStringLiteral("[CODE...]"));
     // --help lists the options in this order.
     for (const QCommandLineOption *option :
-         {&RowOption, &OutOption, &SizeOption, &SmileOption, &ChainOption, &MonthOption, &StrikesOption,
+         {&RowOption, &OutOption, &SizeOption, &SmileOption, &PnlOption, &UnderlyingOption, &ChainOption, &MonthOption, &StrikesOption,
           &ExpiredOption, &FileOption, &CalcOption, &ValuationOption, &DateOption, &RefreshOption,
           &QuoteServerOption, &FormatOption})
         Parser.addOption(*option);
@@ -121,6 +127,8 @@ QString QuoteServerError(const TCommandLine &line) {
 }
 
 QString ChartOptionsError(const TCommandLine &line) {
+    if (line.AnySet({&line.PnlOption, &line.UnderlyingOption}))
+        return QStringLiteral("--pnl and --underlying belong to chart");
     if (!line.AnySet({&line.RowOption, &line.OutOption, &line.SizeOption, &line.SmileOption}))
         return {};
     return QStringLiteral("--row, --out, --size and --smile belong to chart");

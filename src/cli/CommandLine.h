@@ -31,6 +31,8 @@ public:
     const QCommandLineOption OutOption;
     const QCommandLineOption SizeOption;
     const QCommandLineOption SmileOption;
+    const QCommandLineOption PnlOption;
+    const QCommandLineOption UnderlyingOption;
 
     // The sub-command, the first positional argument.
     QString Command() const;

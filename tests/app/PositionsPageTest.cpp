@@ -166,3 +166,18 @@ TEST_F(PositionsPageTest, removingExpiredRowsNamesTheHeldOnes) {
               QStringList{QStringLiteral("删除 2 支已到期（行权日期早于今天）的权证或期权？\n"
                                          "其中持仓的 1 支将连同持仓一并删除：\n10011230 50ETF购4月3000（数量 2）")});
 }
+
+TEST_F(PositionsPageTest, pnlChartOpensForTheCurrentLinesUnderlying) {
+    TfrmNewMain &window = OpenWindow();
+    HoldTwoOptions();
+    Grid()->findChild<QAction *>(QStringLiteral("actValuation"))->setChecked(true);
+    ClickCalculate();
+    QTableView *table = Child<QTableView>("tvPositions");
+    table->setCurrentIndex(table->model()->index(2, 0)); // the subtotal of 510050
+    table->findChild<QAction *>(QStringLiteral("actPnlChartPositions"))->trigger();
+    QWidget *chart = window.findChild<QWidget *>(QStringLiteral("frmPnlChart"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->windowTitle().startsWith(QStringLiteral("盈亏图 — 510050 50ETF 持仓盈亏  成本 ")));
+    EXPECT_NE(chart->findChild<QWidget *>(QStringLiteral("chartView")), nullptr);
+    chart->close();
+}

@@ -81,6 +81,31 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(CliPositionsTest, aPnlChartOfAnUnderlyingWithoutPositionsSaysSoAndWritesNothing) {
+    const QString out = m_dir.filePath(QStringLiteral("pnl.png"));
+    const CliRun run = Cli({QStringLiteral("chart"), QStringLiteral("--pnl"), QStringLiteral("--underlying"),
+                            QStringLiteral("510050"), QStringLiteral("--out"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    // Drawing may say first that it has no runtime folder.
+    EXPECT_EQ(run.ErrLines().value(run.ErrLines().size() - 1), QStringLiteral("velmora-cli: 没有以 510050 为标的的持仓（持仓数量为 0）"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(CliPositionsTest, pnlChartOptionsAreChecked) {
+    const QString out = m_dir.filePath(QStringLiteral("pnl.png"));
+    const auto lastError = [this](const QStringList &arguments) {
+        const QStringList lines = Cli(arguments).ErrLines();
+        return lines.value(lines.size() - 1);
+    };
+    EXPECT_EQ(lastError({QStringLiteral("chart"), QStringLiteral("--underlying"), QStringLiteral("510050"),
+                         QStringLiteral("--out"), out}),
+              QStringLiteral("velmora-cli: --underlying needs --pnl"));
+    EXPECT_EQ(lastError({QStringLiteral("chart"), QStringLiteral("--pnl"), QStringLiteral("--out"), out}),
+              QStringLiteral("velmora-cli: chart --pnl takes --underlying CODE (or --row N) and --out FILE.png"));
+    EXPECT_EQ(lastError({QStringLiteral("grid"), QStringLiteral("--pnl")}),
+              QStringLiteral("velmora-cli: --pnl and --underlying belong to chart"));
+}
+
 TEST_F(CliPositionsTest, anUnreadableListGivesStatusOne) {
     const QString path = m_dir.filePath(QStringLiteral("broken.xml"));
     WriteFile(path, QStringLiteral("<not a list"));
