@@ -4,7 +4,7 @@
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +26,9 @@ struct TLineBuilder {
             return;
         }
         QString text = percent ? FormatPercent(*value) : FormatFixed(*value, 2);
-        const int sign = text.startsWith(u'-') ? -1 : text.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? 1 : 0;
+        // As shown: a value that rounds to zero is neither.
+        const bool nonZero = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+        const int sign = text.startsWith(u'-') ? -1 : nonZero ? 1 : 0;
         if (sign > 0)
             text.prepend(u'+');
         Set(column, partial ? text + u'*' : text);
@@ -112,10 +114,11 @@ QString PositionNote(const TPosition &position) {
 
 QList<TPositionLine> PositionLines(const TPositionTable &table, bool modelOn) {
     QList<TPositionLine> lines;
+    // The positions come grouped in the subtotals' order.
+    auto position = table.Positions.begin();
     for (const TPositionSum &sum : table.Subtotals) {
-        for (const TPosition &position : table.Positions)
-            if (position.UnderlyingCode == sum.UnderlyingCode)
-                lines << PositionLine(position, modelOn);
+        for (; position != table.Positions.end() && position->UnderlyingCode == sum.UnderlyingCode; ++position)
+            lines << PositionLine(*position, modelOn);
         TLineBuilder builder;
         builder.Line.Kind = TPositionLine::TKind::Subtotal;
         builder.Line.Underlying = sum.UnderlyingCode;

@@ -6,6 +6,8 @@
 #include "calc/Valuation.h"
 #include "common/InstrumentKind.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -134,31 +136,28 @@ TPosition ValuePosition(const TStockInfo &stock, int record, const TPositionInpu
 TPositionTable PositionTable(const TStockTable &stocks, int count, const TPositionInputs &inputs) {
     TPositionTable table;
     count = std::clamp(count, 0, MaxStocks);
+    QHash<QString, size_t> groupOf; // an underlying's code: its subtotal's index
+    std::vector<std::pair<size_t, TPosition>> grouped;
     for (int i = 0; i < count; ++i) {
         if (stocks[size_t(i)].CCSL == 0)
             continue;
         TPosition position = ValuePosition(stocks[size_t(i)], i, inputs);
-        auto sum = std::find_if(table.Subtotals.begin(), table.Subtotals.end(), [&](const TPositionSum &s) {
-            return s.UnderlyingCode == position.UnderlyingCode;
-        });
-        if (sum == table.Subtotals.end()) {
-            sum = table.Subtotals.emplace(table.Subtotals.end());
-            sum->UnderlyingCode = position.UnderlyingCode;
-            sum->UnderlyingName = position.UnderlyingName;
+        auto group = groupOf.constFind(position.UnderlyingCode);
+        if (group == groupOf.cend()) {
+            group = groupOf.insert(position.UnderlyingCode, table.Subtotals.size());
+            TPositionSum &sum = table.Subtotals.emplace_back();
+            sum.UnderlyingCode = position.UnderlyingCode;
+            sum.UnderlyingName = position.UnderlyingName;
         }
-        AddTo(*sum, position, true);
+        AddTo(table.Subtotals[*group], position, true);
         AddTo(table.Total, position, false);
-        table.Positions.push_back(std::move(position));
+        grouped.emplace_back(*group, std::move(position));
     }
     // Grouped by underlying, in the order the underlyings were met, each group in the list's order.
-    std::stable_sort(table.Positions.begin(), table.Positions.end(), [&](const TPosition &a, const TPosition &b) {
-        const auto group = [&](const TPosition &p) {
-            return std::find_if(table.Subtotals.begin(), table.Subtotals.end(),
-                                [&](const TPositionSum &s) { return s.UnderlyingCode == p.UnderlyingCode; }) -
-                   table.Subtotals.begin();
-        };
-        return group(a) < group(b);
-    });
+    std::stable_sort(grouped.begin(), grouped.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[group, position] : grouped)
+        table.Positions.push_back(std::move(position));
     for (TPositionSum &sum : table.Subtotals)
         SetPercent(sum);
     SetPercent(table.Total);
