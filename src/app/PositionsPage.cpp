@@ -48,8 +48,11 @@ TPositionsPage::TPositionsPage(std::function<void(const QString &underlying)> op
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(20); // the grid's line height, not the style's
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setDefaultSectionSize(72);
+    m_table->setColumnWidth(int(TPositionColumn::Name), 120); // "50ETF购6月2900" whole
+    m_table->setColumnWidth(int(TPositionColumn::Note), 240);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_table);
 
