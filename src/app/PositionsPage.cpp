@@ -2,6 +2,7 @@
 #include "app/PositionsPage.h"
 
 #include "app/ProfitColours.h"
+#include "app/WindowSettings.h"
 #include "grid/GridColumn.h"
 #include "grid/GridModel.h"
 #include "grid/PositionsExport.h"
@@ -22,6 +23,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const auto WidthsKey = QStringLiteral("PositionColumnWidths");
+constexpr int LeastWidth = 8; // as narrow as a grid column can be dragged
 
 // Why a held row's prices may be stale: the grid's tooltip of its first muted price cell.
 QString MutedReason(const TGridModel &grid, int gridRow) {
@@ -51,8 +55,12 @@ TPositionsPage::TPositionsPage(std::function<void(const QString &underlying)> op
     m_table->verticalHeader()->setDefaultSectionSize(20); // the grid's line height, not the style's
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setDefaultSectionSize(72);
-    m_table->setColumnWidth(int(TPositionColumn::Name), 120); // "50ETF购6月2900" whole
-    m_table->setColumnWidth(int(TPositionColumn::Note), 240);
+    QList<int> widths(PositionColumnCount, 72);
+    widths[int(TPositionColumn::Name)] = 120; // "50ETF购6月2900" whole
+    widths[int(TPositionColumn::Note)] = 240;
+    widths = ColumnWidthsSetting(widths, LeastWidth, WidthsKey);
+    for (int col = 0; col < PositionColumnCount; ++col)
+        m_table->setColumnWidth(col, widths[col]);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_table);
 
@@ -113,6 +121,13 @@ void TPositionsPage::Update(const TStockTable &stocks, int count, const TGridMod
             m_model->setItem(row, col, item);
         }
     }
+}
+
+void TPositionsPage::SaveColumnWidths() const {
+    QList<int> widths;
+    for (int col = 0; col < PositionColumnCount; ++col)
+        widths << m_table->columnWidth(col);
+    SetColumnWidthsSetting(widths, WidthsKey);
 }
 
 void TPositionsPage::CopySelectedLines() const {

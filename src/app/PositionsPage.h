@@ -32,6 +32,10 @@ public:
     void Update(const TStockTable &stocks, int count, const TGridModel &grid,
                 const std::optional<TValuationInputs> &model, const QDate &today);
 
+    // The columns' widths kept in the settings file ([Window] PositionColumnWidths), restored when
+    // the page is made and saved with the window's size.
+    void SaveColumnWidths() const;
+
     // The lines shown, in order.
     const QList<TPositionLine> &Lines() const { return m_lines; }
     QTableView *Table() const { return m_table; }

@@ -156,6 +156,7 @@ void TfrmNewMain::RestoreGeometry() {
 void TfrmNewMain::SaveGeometry() const {
     SetWindowGeometrySetting(saveGeometry());
     SetColumnWidthsSetting(m_columnWidths);
+    PositionsPage->SaveColumnWidths();
 }
 
 TfrmNewMain::~TfrmNewMain() {

@@ -181,3 +181,17 @@ TEST_F(PositionsPageTest, pnlChartOpensForTheCurrentLinesUnderlying) {
     EXPECT_NE(chart->findChild<QWidget *>(QStringLiteral("chartView")), nullptr);
     chart->close();
 }
+
+TEST_F(PositionsPageTest, columnWidthsAreKeptAcrossUpdatesAndRestarts) {
+    TfrmNewMain &window = OpenWindow();
+    HoldTwoOptions();
+    QTableView *table = Child<QTableView>("tvPositions");
+    table->horizontalHeader()->resizeSection(int(TPositionColumn::Profit), 133);
+    ClickCalculate();
+    EXPECT_EQ(table->columnWidth(int(TPositionColumn::Profit)), 133) << "an update keeps them";
+    window.close();
+    m_window.reset();
+    OpenWindow();
+    EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Profit)), 133);
+    EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Name)), 120);
+}
