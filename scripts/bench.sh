@@ -50,7 +50,7 @@ run() {
   }
 }
 run bench_store '^(LoadAll|SaveAllStocks|ListFileLockInSavePrices)/' 0.2
-run bench_calc '^(CalculationPass|CalculationPassWithModel|OptionBoardFigures)/' 0.2
+run bench_calc '^(CalculationPass|CalculationPassWithModel|OptionBoardFigures|PositionsWithModel)/' 0.2
 run bench_quotes '^(QuoteRefresh|ListFileWrites|FetchQuotes)/' 1
 run bench_gateway '^(GatewayRefresh|OneAtATimeRefresh)/' 1
 run bench_gateway_load '^ManyKeptAliveClients/' 1
@@ -78,6 +78,7 @@ ROWS = [  # measurement, its benchmark, its floor, goal
     ("CLI refresh run starting the gateway", "CliRefreshStartingTheGateway", "the run, gateway listening", 1.3),
     ("calculation pass", "CalculationPass", "one fill of the static columns", 2),
     ("pass with the option model", "CalculationPassWithModel", "the same pass with it off", 2),
+    ("positions page, 60 held, model on", "PositionsWithModel", "the pass with the option model", 1.5),
     ("main window to first paint", "MainWindowFirstPaint", "a stock QTableWidget window's", 1.5),
     ("process start to first paint", "ColdStartFirstPaint", "a stock-Qt program's", 1.2),
     ("value chart opened to first paint", "ValueChartFirstPaint", "the main window's first paint", 1),

@@ -2,6 +2,7 @@
 #include "app/GridCharts.h"
 
 #include "charts/ChartWindow.h"
+#include "calc/PnlChart.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 #include "grid/GridColumn.h"
@@ -30,6 +31,15 @@ void OpenSmileChart(QWidget *window, int row, const TGridChartInputs &inputs) {
         ->show();
 }
 
+// Of every position on the row's underlying.
+void OpenPnlChart(QWidget *window, int row, const TGridChartInputs &inputs) {
+    if (IsListRow(row))
+        NewPnlChartWindow(PnlChart(LocalSetInfo->Stocks, LocalSetInfo->Count, LocalSetInfo->Stocks[row - 1].GPCode,
+                                   inputs.Model()),
+                          window)
+            ->show();
+}
+
 QAction *NewAction(QTableView *view, const char *name, const QString &text) {
     auto *action = new QAction(text, view);
     action->setObjectName(QString::fromLatin1(name));
@@ -44,6 +54,8 @@ void AddGridCharts(QTableView *view, QWidget *window, TGridChartInputs inputs) {
                      window, [window, inputs] { OpenValueChart(window, inputs.CurrentRow(), inputs); });
     QObject::connect(NewAction(view, "actSmileChart", QStringLiteral("波动率微笑…")), &QAction::triggered,
                      window, [window, inputs] { OpenSmileChart(window, inputs.CurrentRow(), inputs); });
+    QObject::connect(NewAction(view, "actPnlChart", QStringLiteral("盈亏图…")), &QAction::triggered, window,
+                     [window, inputs] { OpenPnlChart(window, inputs.CurrentRow(), inputs); });
     // Model column c is grid column c + 1.
     QObject::connect(view, &QAbstractItemView::doubleClicked, window,
                      [window, inputs](const QModelIndex &index) {

@@ -21,7 +21,8 @@ struct TGridChartInputs {
     std::function<std::optional<double>(const QString &code)> Historical;
 };
 
-// Gives `view`'s context menu "价值图…" (actValueChart) and "波动率微笑…" (actSmileChart), and makes a
+// Gives `view`'s context menu "价值图…" (actValueChart), "波动率微笑…" (actSmileChart) and "盈亏图…"
+// (actPnlChart, every position on the row's underlying: PnlChart.h), and makes a
 // double-click on a row's name cell (grid column 1) open that row's value chart; a double-click
 // elsewhere still only selects. The charts are of the rows of LocalSetInfo and open in windows
 // of their own owned by `window` (ChartWindow.h); without a row nothing opens.

@@ -9,7 +9,6 @@
 namespace {
 
 const auto GeometryKey = QStringLiteral("Window/Geometry");
-const auto ColumnWidthsKey = QStringLiteral("Window/ColumnWidths");
 
 QSettings File() {
     return QSettings(QuoteSettingsFilePath(), QSettings::IniFormat);
@@ -25,9 +24,9 @@ void SetWindowGeometrySetting(const QByteArray &geometry) {
     File().setValue(GeometryKey, geometry);
 }
 
-QList<int> ColumnWidthsSetting(const QList<int> &defaults, int least) {
+QList<int> ColumnWidthsSetting(const QList<int> &defaults, int least, const QString &key) {
     // QSettings reads "130,56" as a list of texts, and a single number as one text.
-    const QStringList texts = File().value(ColumnWidthsKey).toStringList();
+    const QStringList texts = File().value(QStringLiteral("Window/") + key).toStringList();
     if (texts.size() != defaults.size())
         return defaults;
     QList<int> widths;
@@ -41,9 +40,9 @@ QList<int> ColumnWidthsSetting(const QList<int> &defaults, int least) {
     return widths;
 }
 
-void SetColumnWidthsSetting(const QList<int> &widths) {
+void SetColumnWidthsSetting(const QList<int> &widths, const QString &key) {
     QStringList texts;
     for (int width : widths)
         texts << QString::number(width);
-    File().setValue(ColumnWidthsKey, texts);
+    File().setValue(QStringLiteral("Window/") + key, texts);
 }

@@ -21,6 +21,9 @@
 #include "store/ListFileError.h"
 #include "app/CallLevelWarning.h"
 #include "app/MutedCellDelegate.h"
+#include "app/PositionsPage.h"
+#include "calc/PnlChart.h"
+#include "charts/ChartWindow.h"
 #include "calc/OptionModel.h"
 #include "controls/PressOnEnter.h"
 #include "quotes/QuoteRefresh.h"
@@ -154,6 +157,7 @@ void TfrmNewMain::RestoreGeometry() {
 void TfrmNewMain::SaveGeometry() const {
     SetWindowGeometrySetting(saveGeometry());
     SetColumnWidthsSetting(m_columnWidths);
+    PositionsPage->SaveColumnWidths();
 }
 
 TfrmNewMain::~TfrmNewMain() {
@@ -179,6 +183,7 @@ void TfrmNewMain::CreateControls() {
     layout->addWidget(panel2, 1);
 
     CreatePriceSheet();
+    CreatePositionsSheet();
     CreateAboutSheet();
     PageControl1->setCurrentIndex(0);
 
@@ -362,6 +367,25 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
             m_autoRefresh->SetInterval(seconds);
     });
     sgStockList->addAction(mnuAutoRefresh->menuAction());
+}
+
+void TfrmNewMain::CreatePositionsSheet() {
+    PositionsPage = new TPositionsPage([this](const QString &underlying) {
+        if (!LocalSetInfo)
+            return;
+        NewPnlChartWindow(PnlChart(LocalSetInfo->Stocks, LocalSetInfo->Count, underlying,
+                                   m_lastPass ? m_lastPass->Model : ModelInputs()),
+                          this)
+            ->show();
+    });
+    PageControl1->addTab(PositionsPage, QStringLiteral("持仓盈亏"));
+}
+
+void TfrmNewMain::UpdatePositions() {
+    if (!LocalSetInfo)
+        return;
+    PositionsPage->Update(LocalSetInfo->Stocks, LocalSetInfo->Count, m_grid,
+                          m_lastPass ? m_lastPass->Model : ModelInputs(), QDate::currentDate());
 }
 
 void TfrmNewMain::CreateAboutSheet() {
@@ -580,6 +604,8 @@ void TfrmNewMain::FillGrid(TGridModel &grid, int count) {
     sgStockListIndex->viewport()->update();
     nedtfxll->SetValue(LocalSetInfo->GetRiskFreeRate());
     ShowListHint(*StatusBar1, *LocalSetInfo, QDate::currentDate());
+    if (&grid == &m_grid)
+        UpdatePositions();
 }
 
 bool TfrmNewMain::sgStockListDrawCell(int col, int row, const QRect &rect, QPainter &canvas) {
@@ -663,9 +689,15 @@ void TfrmNewMain::RemoveExpiredClick() {
                                  QStringLiteral("没有已到期的权证或期权（行权日期早于今天）。"));
         return;
     }
-    if (QMessageBox::question(this, QStringLiteral("Velmora"),
-                              QStringLiteral("删除 %1 支已到期（行权日期早于今天）的权证或期权？")
-                                  .arg(expired.size()),
+    // Held rows are named: removing them removes what the user holds of them too.
+    QStringList held;
+    for (int record : expired)
+        if (const TStockInfo &stock = LocalSetInfo->Stocks[record]; stock.CCSL != 0)
+            held << QStringLiteral("%1 %2（数量 %3）").arg(stock.QZCode, stock.QZName).arg(stock.CCSL);
+    QString question = QStringLiteral("删除 %1 支已到期（行权日期早于今天）的权证或期权？").arg(expired.size());
+    if (!held.isEmpty())
+        question += QStringLiteral("\n其中持仓的 %1 支将连同持仓一并删除：\n%2").arg(held.size()).arg(held.join(u'\n'));
+    if (QMessageBox::question(this, QStringLiteral("Velmora"), question,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     try {
@@ -740,6 +772,8 @@ void TfrmNewMain::QuoteRefreshFinished() {
     // The prices the refresh wrote get their results, once a pass has run.
     if (!calculated && m_lastPass && LocalSetInfo && !m_closeAfterRefresh)
         RunPass(*m_lastPass);
+    else if (!calculated && LocalSetInfo && !m_closeAfterRefresh)
+        UpdatePositions(); // the prices it wrote, and which it could not fetch
     emit RefreshEnded();
     if (!m_closeAfterRefresh)
         return;
@@ -787,6 +821,7 @@ void TfrmNewMain::RunPass(const TPassInputs &inputs) {
     if (m_volatilityLookup)
         AddHistoricalVolatilityToolTips(m_grid, LocalSetInfo->Stocks, count, *m_volatilityLookup);
     sgStockListIndex->viewport()->update();
+    UpdatePositions();
 }
 
 std::optional<TValuationInputs> TfrmNewMain::ModelInputs() const {

@@ -30,13 +30,14 @@ class TAutoRefresh;
 class TElidingStatusBar;
 class TNumberEdit;
 class TGatewayOptions;
+class TPositionsPage;
 class TListFileWatcher;
 class TQuoteRefresh;
 class TWindowVolatilityLookup;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
-// risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", and the page
-// "软件说明". Creating it runs FormCreate, which creates the one store LocalSetInfo; closing it
+// risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", the page
+// "持仓盈亏" of the rows held (PositionsPage.h, TabSheet2) and the page "软件说明". Creating it runs FormCreate, which creates the one store LocalSetInfo; closing it
 // frees the store, after a running quote refresh has stopped.
 //
 // The quote server and the answer file are read once, when the window is created:
@@ -123,7 +124,11 @@ private:
     void CreateTopPanel();
     void CreatePriceSheet();
     void CreateGrid(QWidget *parent);
+    void CreatePositionsSheet();
     void CreateAboutSheet();
+    // Shows the rows held on "持仓盈亏" with the last pass's model inputs (before the first pass
+    // the switch's): after each fill of the grid, pass and refresh.
+    void UpdatePositions();
     void ConnectHandlers();
     void ApplyColumnWidths();
     void CreateQuoteRefresh();
@@ -226,5 +231,6 @@ private:
     QMenu *mnuAutoRefresh = nullptr;
     QPlainTextEdit *mmhtml = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    TPositionsPage *PositionsPage = nullptr;
     TElidingStatusBar *StatusBar1 = nullptr;
 };

@@ -5,6 +5,7 @@
 // loads on the first chart, so that no program pays for Qt Charts at its start. Each returns a new
 // view of the chart, a widget without a parent that the caller owns.
 
+#include "calc/PnlChart.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 
@@ -13,7 +14,9 @@ class QWidget;
 inline constexpr char ChartModuleName[] = "velmora-charts";
 inline constexpr char ValueChartSymbol[] = "velmora_new_value_chart";
 inline constexpr char SmileChartSymbol[] = "velmora_new_smile_chart";
+inline constexpr char PnlChartSymbol[] = "velmora_new_pnl_chart";
 
 // REQUIRES: a QApplication exists; the chart's Reason is empty.
 using TNewValueChartView = QWidget *(*)(const TValueChart &chart);
 using TNewSmileChartView = QWidget *(*)(const TSmileChart &chart);
+using TNewPnlChartView = QWidget *(*)(const TPnlChart &chart);

@@ -14,6 +14,7 @@ struct TLoadedCharts {
     TPrivateModule Module{PrivateModulePath(QString::fromLatin1(ChartModuleName))};
     TNewValueChartView Value = Module.Resolve<TNewValueChartView>(ValueChartSymbol);
     TNewSmileChartView Smile = Module.Resolve<TNewSmileChartView>(SmileChartSymbol);
+    TNewPnlChartView Pnl = Module.Resolve<TNewPnlChartView>(PnlChartSymbol);
 };
 
 TLoadedCharts &LoadedCharts() {
@@ -53,6 +54,10 @@ QWidget *NewValueChartView(const TValueChart &chart) {
 
 QWidget *NewSmileChartView(const TSmileChart &chart) {
     return NewView(chart, chart.Reason.isEmpty() ? LoadedCharts().Smile : nullptr);
+}
+
+QWidget *NewPnlChartView(const TPnlChart &chart) {
+    return NewView(chart, chart.Reason.isEmpty() ? LoadedCharts().Pnl : nullptr);
 }
 
 QImage RenderChartView(QWidget &view, const QSize &size) {

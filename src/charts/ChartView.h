@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/PnlChart.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 
@@ -23,6 +24,8 @@ QString ChartModuleError();
 QWidget *NewValueChartView(const TValueChart &chart);
 // A new widget without a parent showing `chart`, its note below the plot.
 QWidget *NewSmileChartView(const TSmileChart &chart);
+// A new widget without a parent showing `chart` with a readout of both curves at the pointer.
+QWidget *NewPnlChartView(const TPnlChart &chart);
 
 // `view` drawn at `size`, without being shown (the offscreen platform too).
 QImage RenderChartView(QWidget &view, const QSize &size);

@@ -33,6 +33,11 @@ QWidget *NewValueChartWindow(const TValueChart &chart, QWidget *parent) {
                       Title(QStringLiteral("价值图"), chart.Title), parent);
 }
 
+QWidget *NewPnlChartWindow(const TPnlChart &chart, QWidget *parent) {
+    return NewWindow(NewPnlChartView(chart), QStringLiteral("frmPnlChart"), Title(QStringLiteral("盈亏图"), chart.Title),
+                     parent);
+}
+
 QWidget *NewSmileChartWindow(const TSmileChart &chart, QWidget *parent) {
     return NewWindow(NewSmileChartView(chart), QStringLiteral("frmSmileChart"),
                       Title(QStringLiteral("波动率微笑"), chart.Title), parent);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/PnlChart.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 
@@ -12,3 +13,5 @@ class QWidget;
 // Object names frmValueChart and frmSmileChart. The caller shows them.
 QWidget *NewValueChartWindow(const TValueChart &chart, QWidget *parent);
 QWidget *NewSmileChartWindow(const TSmileChart &chart, QWidget *parent);
+// The window of "盈亏图…" (frmPnlChart).
+QWidget *NewPnlChartWindow(const TPnlChart &chart, QWidget *parent);

@@ -10,10 +10,18 @@ QString ReadChartArguments(const TCommandLine &line, TChartOptions &chart) {
         return QStringLiteral("chart takes --file, --smile, --row, --out, --size and --date");
     chart.FileName = line.FileName();
     chart.Smile = line.IsSet(line.SmileOption);
-    bool ok = false;
-    chart.Row = line.Value(line.RowOption).toInt(&ok);
-    if (!line.Operands().isEmpty() || !ok || chart.Row < 1 || line.Value(line.OutOption).isEmpty())
-        return QStringLiteral("chart takes --row N (1 or more) and --out FILE.png");
+    chart.Pnl = line.IsSet(line.PnlOption);
+    chart.Underlying = line.Value(line.UnderlyingOption).trimmed();
+    if (chart.Smile && chart.Pnl)
+        return QStringLiteral("chart takes --smile or --pnl, not both");
+    if (!chart.Underlying.isEmpty() && !chart.Pnl)
+        return QStringLiteral("--underlying needs --pnl");
+    bool ok = !line.IsSet(line.RowOption); // --pnl may name the underlying instead
+    chart.Row = ok ? 0 : line.Value(line.RowOption).toInt(&ok);
+    const bool target = chart.Pnl ? ok && (chart.Row >= 1 || !chart.Underlying.isEmpty()) : ok && chart.Row >= 1;
+    if (!line.Operands().isEmpty() || !target || line.Value(line.OutOption).isEmpty())
+        return chart.Pnl ? QStringLiteral("chart --pnl takes --underlying CODE (or --row N) and --out FILE.png")
+                         : QStringLiteral("chart takes --row N (1 or more) and --out FILE.png");
     chart.Out = line.Value(line.OutOption);
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("^(\\d{2,4})x(\\d{2,4})$")).match(line.Value(line.SizeOption));

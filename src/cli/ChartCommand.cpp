@@ -4,6 +4,7 @@
 #include "charts/ChartView.h"
 #include "common/ConvertError.h"
 #include "store/ListFileError.h"
+#include "calc/PnlChart.h"
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 #include "store/uXMLControl.h"
@@ -53,16 +54,23 @@ int RunChartCommand(const TChartOptions &options, std::FILE *err) {
         TLocalSetInfo store(options.FileName);
         if (!store.LoadAll())
             return 1; // the store has shown its message
-        if (options.Row < 1 || options.Row > store.Count) {
+        const bool byUnderlying = options.Pnl && !options.Underlying.isEmpty();
+        if (!byUnderlying && (options.Row < 1 || options.Row > store.Count)) {
             PrintLine(err, QStringLiteral("--row %1 is not in the list (rows 1 to %2)").arg(options.Row).arg(store.Count));
             return 1;
         }
         const TValuationInputs model{options.ValuationDate, store.GetRiskFreeRate()};
         QString reason;
-        const std::unique_ptr<QWidget> view =
-            options.Smile ? View(SmileChart(store.Stocks, store.Count, options.Row - 1, model, std::nullopt),
-                                 &NewSmileChartView, reason)
-                          : View(ValueChart(store.Stocks[options.Row - 1], model), &NewValueChartView, reason);
+        std::unique_ptr<QWidget> view;
+        if (options.Pnl)
+            view = View(PnlChart(store.Stocks, store.Count,
+                                 byUnderlying ? options.Underlying : store.Stocks[options.Row - 1].GPCode, model),
+                        &NewPnlChartView, reason);
+        else if (options.Smile)
+            view = View(SmileChart(store.Stocks, store.Count, options.Row - 1, model, std::nullopt), &NewSmileChartView,
+                        reason);
+        else
+            view = View(ValueChart(store.Stocks[options.Row - 1], model), &NewValueChartView, reason);
         if (!view || !WritePng(RenderChartView(*view, options.Size), options.Out, reason)) {
             PrintLine(err, reason);
             return 1;

@@ -57,7 +57,11 @@ TCommandLine::TCommandLine()
       VolatilityOption(QStringLiteral("volatility"),
                        QStringLiteral("With add: hv60 fills every added row's volatility with its underlying's "
                                       "60-day historical volatility, each underlying's history fetched once."),
-                       QStringLiteral("hv60")) {
+                       QStringLiteral("hv60")),
+      PnlOption(QStringLiteral("pnl"),
+                QStringLiteral("With chart: the P&L chart of every position on --underlying (or on row N's underlying).")),
+      UnderlyingOption(QStringLiteral("underlying"), QStringLiteral("With chart --pnl: the underlying's code."),
+                       QStringLiteral("CODE")) {
     Parser.setApplicationDescription(
         QStringLiteral("Velmora without a window: prints the warrant grid as tab-separated UTF-8 lines or as CSV, "
                        "adds ETF options and Hong Kong warrants by their codes, removes expired rows, prints the historical volatility "
@@ -77,13 +81,20 @@ TCommandLine::TCommandLine()
                        "volatility of the rows sharing its underlying and exercise date against their strikes, "
                        "with the option model on and the list file's rate, as the window draws them; without a "
                        "display (the offscreen platform unless QT_QPA_PLATFORM names another). A row the model "
-                       "cannot value writes no file and says why.\n\n"
+                       "cannot value writes no file and says why. velmora-cli chart --pnl --underlying CODE --out "
+                       "FILE.png [--date YYYY-MM-DD]: the P&L of every position on that underlying against its "
+                       "price, at the valuation date and at the first expiry among them, with the break-evens.\n\n"
                        "velmora-cli chain FUND --month YYMM [--format tsv|csv] [--date YYYY-MM-DD] [--file PATH]: "
                        "the option board of the fund's month, a line per strike with the calls' columns, the strike "
                        "and the puts' columns (买价, 卖价, 最新价, 涨跌幅, 成交量, 持仓量, 隐含波动率, Delta, Gamma, Vega, "
                        "Theta, 涨跌停核对), the adjusted contracts after the standard ones, valued with the list "
                        "file's rate now (or at 09:30 of --date); velmora-cli chain FUND --months lists the months "
                        "listed and their expiry dates.\n\n"
+                       "velmora-cli positions [--file PATH] [--valuation black-scholes [--date YYYY-MM-DD]] "
+                       "[--format tsv|csv]: prints the rows held (a quantity CCSL other than 0) as the window's page "
+                       "\"持仓盈亏\" shows them, with the prices the list holds: quantity, cost, last price, market "
+                       "value, floating and day P&L, with the option model the position's Delta, Gamma, Vega and "
+                       "Theta, a short option's opening margin; each underlying's subtotal and the total.\n\n"
                        "Exit status: 0 on success; 3 when --refresh could not fetch some or all prices (they keep "
                        "their old values, the summary on standard error says why), add could not look up some "
                        "code (the others are added), volatility could not fetch some history or chain got no quote for "
@@ -99,14 +110,15 @@ TCommandLine::TCommandLine()
                        "--month YYMM). remove --expired: remove "
                        "every row whose exercise date is before today. volatility CODE...: print the codes' "
                        "historical volatility. chart: draw a row's value chart or smile as PNG. chain FUND --month YYMM: print "
-                       "the fund's option board (chain FUND --months: its months)."),
-        QStringLiteral("grid|add|remove|volatility|chart|chain"));
+                       "the fund's option board (chain FUND --months: its months). positions: print the rows held, their "
+                       "value, P&L, Greeks and margin."),
+        QStringLiteral("grid|add|remove|volatility|chart|chain|positions"));
     Parser.addPositionalArgument(QStringLiteral("codes"),
                                  QStringLiteral("With add: contract codes. With volatility: stock or fund codes."),
                                  QStringLiteral("[CODE...]"));
     // --help lists the options in this order.
     for (const QCommandLineOption *option :
-         {&RowOption, &OutOption, &SizeOption, &SmileOption, &ChainOption, &MonthOption, &MonthsOption, &StrikesOption,
+         {&RowOption, &OutOption, &SizeOption, &SmileOption, &PnlOption, &UnderlyingOption, &ChainOption, &MonthOption, &MonthsOption, &StrikesOption,
           &QuantityOption, &CostOption, &VolatilityOption, &ExpiredOption, &FileOption, &CalcOption, &ValuationOption, &DateOption, &RefreshOption,
           &QuoteServerOption, &FormatOption})
         Parser.addOption(*option);
@@ -136,6 +148,8 @@ QString QuoteServerError(const TCommandLine &line) {
 }
 
 QString ChartOptionsError(const TCommandLine &line) {
+    if (line.AnySet({&line.PnlOption, &line.UnderlyingOption}))
+        return QStringLiteral("--pnl and --underlying belong to chart");
     if (!line.AnySet({&line.RowOption, &line.OutOption, &line.SizeOption, &line.SmileOption}))
         return {};
     return QStringLiteral("--row, --out, --size and --smile belong to chart");
@@ -156,5 +170,6 @@ QString GridOptionsError(const TCommandLine &line) {
 }
 
 QString UnknownCommandError() {
-    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\", \"chart\" or \"chain\"; see --help");
+    return QStringLiteral("expected the command \"grid\", \"add\", \"remove\", \"volatility\", \"chart\", \"chain\" "
+                          "or \"positions\"; see --help");
 }

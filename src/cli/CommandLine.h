@@ -35,6 +35,8 @@ public:
     const QCommandLineOption QuantityOption;
     const QCommandLineOption CostOption;
     const QCommandLineOption VolatilityOption;
+    const QCommandLineOption PnlOption;
+    const QCommandLineOption UnderlyingOption;
 
     // The sub-command, the first positional argument.
     QString Command() const;

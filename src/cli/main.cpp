@@ -4,6 +4,7 @@
 #include "cli/ChartArguments.h"
 #include "cli/CommandLine.h"
 #include "cli/GridArguments.h"
+#include "cli/PositionsArguments.h"
 #include "cli/RemoveArguments.h"
 #include "cli/VolatilityArguments.h"
 #include "cli/VolatilityCommand.h"
@@ -48,6 +49,13 @@ int RunCommand(const TCommandLine &line) {
     }
     if (const QString error = ChartOptionsError(line); !error.isEmpty())
         return Fail(error);
+    if (command == u"positions") {
+        TPositionsOptions positions;
+        if (const QString error = ReadPositionsArguments(line, positions); !error.isEmpty())
+            return Fail(error);
+        return RunReportingExceptions(
+            [&] { return RunPositionsCommand(positions, QDate::currentDate(), stdout, stderr); });
+    }
     if (command == u"chain") {
         TChainOptions chain;
         if (const QString error = ReadChainArguments(line, chain); !error.isEmpty())

@@ -42,7 +42,8 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsByCode = false,
          .TermsTimeout = 0s,
          .Prices = {0.001, WarrantCeiling},
-         .UnderlyingPrices = {0.01, StockCeiling}},
+         .UnderlyingPrices = {0.01, StockCeiling},
+         .DefaultUnit = {.Shares = 1}},
         {.SFLX = ShenzhenRule,
          .Name = "深交所",
          .Code = WarrantCode,
@@ -57,7 +58,8 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsByCode = false,
          .TermsTimeout = 0s,
          .Prices = {0.001, WarrantCeiling},
-         .UnderlyingPrices = {0.01, StockCeiling}},
+         .UnderlyingPrices = {0.01, StockCeiling},
+         .DefaultUnit = {.Shares = 1}},
         {.SFLX = EtfOptionRule,
          .Name = "ETF期权",
          .Code = {OptionCode, "请正确填写期权代码（8位数字）..."},
@@ -72,7 +74,8 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsByCode = true,
          .TermsTimeout = 0s,
          .Prices = {0.0001, WarrantCeiling},
-         .UnderlyingPrices = {0.001, StockCeiling}},
+         .UnderlyingPrices = {0.001, StockCeiling},
+         .DefaultUnit = {.Shares = 10000, .NoneWhenAdjusted = true}},
         // A Hong Kong warrant's terms may wait for the gateway's first fetch of the day of the
         // exchange's warrant list (up to a minute), then for two prices.
         {.SFLX = HongKongRule,
@@ -89,7 +92,8 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsByCode = true,
          .TermsTimeout = 90s,
          .Prices = {0.001, WarrantCeiling},
-         .UnderlyingPrices = {0.001, StockCeiling}},
+         .UnderlyingPrices = {0.001, StockCeiling},
+         .DefaultUnit = {.Shares = 1}},
         // Looked up as the Hong Kong warrants are (their codes share one range); the gateway's
         // answer says which of the exchange's two lists holds the code.
         {.SFLX = HongKongCbbcRule,
@@ -109,7 +113,8 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .UnderlyingPrices = {0.001, StockCeiling},
          .Item = "港交所牛熊证算法",
          .ModelRefusal = "牛熊证不按期权模型估值",
-         .CallLevel = true},
+         .CallLevel = true,
+         .DefaultUnit = {.Shares = 1}},
     };
     return kinds;
 }
@@ -159,6 +164,16 @@ const TInstrumentKind *KindWithCallLevel() {
     const auto found =
         std::find_if(table.begin(), table.end(), [](const TInstrumentKind &kind) { return kind.CallLevel; });
     return found != table.end() ? &*found : nullptr;
+}
+
+std::optional<qint64> RowContractUnit(const TStockInfo &stock) {
+    if (stock.HYDW) // a unit of 0 or less, typed into the file by hand, is no unit
+        return *stock.HYDW > 0 ? stock.HYDW : std::nullopt;
+    const TContractUnit &unit = KindOf(stock.SFLX).DefaultUnit;
+    const QString name = stock.QZName.trimmed();
+    if (unit.NoneWhenAdjusted && (name.endsWith(u'A') || name.endsWith(u'B')))
+        return std::nullopt;
+    return unit.Shares;
 }
 
 QString FormatRowPrice(double value, qint32 SFLX) { return FormatFixed(value, KindOf(SFLX).PriceDecimals); }

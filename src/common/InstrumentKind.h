@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/StockInfo.h"
 #include "common/TradingSessions.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +56,14 @@ struct TPriceRange {
     bool Holds(double Price) const { return Price >= Floor && Price < Ceiling; } // never NaN or infinite
 };
 
+// The shares one contract (or warrant) of a kind holds when its row gives no unit (HYDW), and
+// whether an adjusted contract of the kind (a name ending in "A" or "B", after a distribution or a
+// split) has none: its unit was recomputed by the exchange and must be typed.
+struct TContractUnit {
+    qint64 Shares = 1;
+    bool NoneWhenAdjusted = false;
+};
+
 struct TInstrumentKind {
     qint32 SFLX;
     const char *Name;      // grid column 15; the dialog's "价格算法依据" item adds "算法"
@@ -87,6 +97,7 @@ struct TInstrumentKind {
     // Whether its rows have a call level (SHJ) and a category (NRLB): their distance to it, and
     // whether they were called, are shown (calc/CallLevel.h). QZLX 0 is then a bull, 1 a bear.
     bool CallLevel = false;
+    TContractUnit DefaultUnit;    // what one of the row's quantity holds when HYDW is absent
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
 };
@@ -121,6 +132,10 @@ const TInstrumentKind *KindLookedUpByCode(const QString &code);
 
 // The first row with a call level: the kind of a terms answer that gives one.
 const TInstrumentKind *KindWithCallLevel();
+
+// The contract unit of `stock`: its HYDW when set, else its kind's default; nothing for an
+// adjusted contract without HYDW (its figures show "—" and the row asks for the unit).
+std::optional<qint64> RowContractUnit(const TStockInfo &stock);
 
 // A price of a row of rule SFLX as the grid shows it, with the row's decimals: "0.000", or
 // "0.0000" for an option row.

@@ -84,7 +84,7 @@ TEST_F(GridMenuTest, theContextMenuHoldsCopyAndExport) {
     QStringList texts;
     for (const QAction *action : Grid()->actions())
         texts << action->text();
-    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "加入期权链…", "期权T型报价…", "波动率…", "删除已到期…", "价值图…", "波动率微笑…", "",
+    EXPECT_EQ(texts, QStringList({"复制所选行", "导出CSV…", "加入期权链…", "期权T型报价…", "波动率…", "删除已到期…", "价值图…", "波动率微笑…", "盈亏图…", "",
                                    "期权模型估值（Black-Scholes）", "自动刷新"}));
     EXPECT_EQ(Action("actCopyRows")->shortcut(), QKeySequence(QKeySequence::Copy));
 }

@@ -139,9 +139,10 @@ TEST_F(MainWindowTest, stripsAndPagesAreWhereTheWindowPutsThem) {
     EXPECT_EQ(Child<QLabel>("Label1")->text(), "无风险利率：");
 
     auto *pages = Child<QTabWidget>("PageControl1");
-    ASSERT_EQ(pages->count(), 2);
+    ASSERT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->tabText(0), "最新价格信息");
-    EXPECT_EQ(pages->tabText(1), "软件说明");
+    EXPECT_EQ(pages->tabText(1), "持仓盈亏");
+    EXPECT_EQ(pages->tabText(2), "软件说明");
     EXPECT_TRUE(Child<QWidget>("mmhtml")->isHidden());
     EXPECT_FALSE(Child<TNumberEdit>("nedtfxll")->Button()->isVisible())
         << "the rate field shows no calculator button";
