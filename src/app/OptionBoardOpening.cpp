@@ -6,7 +6,7 @@
 #include "quotes/QuoteSettings.h"
 
 std::pair<QString, QString> OptionBoardChoice(const TStockInfo *selected) {
-    if (!selected || selected->SFLX != EtfOptionRule)
+    if (!selected || !KindOf(selected->SFLX).OnOptionBoard)
         return {QStringLiteral("510050"), QString()};
     return {selected->GPCode.trimmed(), FromDateTime(selected->XQRQ).date().toString(QStringLiteral("yyMM"))};
 }

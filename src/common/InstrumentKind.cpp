@@ -75,6 +75,7 @@ const std::vector<TInstrumentKind> &BuiltinKinds() {
          .TermsTimeout = 0s,
          .Prices = {0.0001, WarrantCeiling},
          .UnderlyingPrices = {0.001, StockCeiling},
+         .OnOptionBoard = true,
          .DefaultUnit = {.Shares = 10000, .NoneWhenAdjusted = true}},
         // A Hong Kong warrant's terms may wait for the gateway's first fetch of the day of the
         // exchange's warrant list (up to a minute), then for two prices.

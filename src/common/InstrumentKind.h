@@ -97,6 +97,9 @@ struct TInstrumentKind {
     // Whether its rows have a call level (SHJ) and a category (NRLB): their distance to it, and
     // whether they were called, are shown (calc/CallLevel.h). QZLX 0 is then a bull, 1 a bear.
     bool CallLevel = false;
+    // Whether its rows belong to a fund's listed chain (the gateway's chain and months forms):
+    // a selected row opens the option board on its fund and month.
+    bool OnOptionBoard = false;
     TContractUnit DefaultUnit;    // what one of the row's quantity holds when HYDW is absent
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
