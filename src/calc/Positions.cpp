@@ -130,7 +130,7 @@ TPosition ValuePosition(const TStockInfo &stock, int record, const TPositionInpu
         return position;
     if (stock.HYQJSJ && *stock.HYQJSJ > 0)
         position.DayProfit = Finite((position.Price - *stock.HYQJSJ) * size);
-    if (inputs.Model)
+    if (inputs.Model && !KindOf(stock.SFLX).ModelRefusal) // a bull/bear contract is no option
         SetGreeks(position, stock, *inputs.Model, double(*position.Unit));
     if (position.MarginDue)
         SetMargin(position, stock, double(*position.Unit));

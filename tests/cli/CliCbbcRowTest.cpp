@@ -111,6 +111,12 @@ TEST_F(CliCbbcRowTest, theListFilesCallLevelsGiveTheDistanceAndTheCalledMark) {
                       "已收回（强制收回事件）：剩余价值待发行人厘定")
                   .split(u'\t'));
     EXPECT_EQ(Fields(positions.out[3]).mid(5, 2), QStringList({"1200.00*", "+200.00*"}));
+
+    // With the model on, the contract gets no option's sensitivities.
+    const CliRun valued = Cli({QStringLiteral("positions"), QStringLiteral("--file"), path, QStringLiteral("--valuation"),
+                               QStringLiteral("black-scholes"), QStringLiteral("--date"), QStringLiteral("2027-01-04")});
+    ASSERT_EQ(valued.exitCode, 0) << valued.err.toStdString();
+    EXPECT_EQ(Fields(valued.out.value(1)).mid(9, 5), QStringList(5, QStringLiteral("—")));
 }
 
 TEST_F(CliCbbcRowTest, aCalledCategoryNContractHeldIsWorthNothing) {
