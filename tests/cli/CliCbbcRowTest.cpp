@@ -119,6 +119,18 @@ TEST_F(CliCbbcRowTest, theListFilesCallLevelsGiveTheDistanceAndTheCalledMark) {
     EXPECT_EQ(Fields(valued.out.value(1)).mid(9, 5), QStringList(5, QStringLiteral("—")));
 }
 
+TEST_F(CliCbbcRowTest, aPnlChartOfBullBearContractsIsRefusedForTheModelDoesNotValueThem) {
+    const QString path = m_dir.filePath(QStringLiteral("cbbc.xml"));
+    WriteFile(path, CallLevelList);
+    const QString out = m_dir.filePath(QStringLiteral("pnl.png"));
+    const CliRun run = Cli({QStringLiteral("chart"), QStringLiteral("--pnl"), QStringLiteral("--file"), path,
+                            QStringLiteral("--underlying"), QStringLiteral("00700"), QStringLiteral("--out"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.ErrLines().value(run.ErrLines().size() - 1),
+              QStringLiteral("velmora-cli: 牛熊证不按期权模型估值：58124 腾讯瑞银六乙牛N"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST_F(CliCbbcRowTest, aCalledCategoryNContractHeldIsWorthNothing) {
     const QString path = m_dir.filePath(QStringLiteral("cbbc.xml"));
     // The bull N's underlying falls to its call level of 550.
