@@ -107,9 +107,9 @@ void TPositionsPage::Update(const TStockTable &stocks, int count, const TGridMod
             auto *item = new QStandardItem(cells[col]);
             if (col >= int(TPositionColumn::Quantity) && col < int(TPositionColumn::Note))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (!reason.isEmpty()) {
+            if (!reason.isEmpty() || line.Called) {
                 item->setForeground(muted);
-                item->setToolTip(reason);
+                item->setToolTip(reason.isEmpty() ? cells[int(TPositionColumn::Note)] : reason);
             } else if (line.Signs[col] != 0) {
                 item->setForeground(line.Signs[col] > 0 ? colours.Gain : colours.Loss);
             }

@@ -83,7 +83,9 @@ TPnlChart PnlChart(const TStockTable &stocks, int count, const QString &underlyi
         }
         const std::optional<qint64> unit = RowContractUnit(stock);
         const QDate exercise = ExerciseDay(stock);
-        if (!unit) {
+        if (const char *refusal = KindOf(stock.SFLX).ModelRefusal) { // a bull/bear contract is no option
+            chart.Reason = QStringLiteral("%1：%2 %3").arg(QString::fromUtf8(refusal), stock.QZCode, stock.QZName);
+        } else if (!unit) {
             chart.Reason = QStringLiteral("须填写合约单位：%1 %2").arg(stock.QZCode, stock.QZName);
         } else if (!exercise.isValid() || !(stock.XQJG > 0) || !(stock.XQBL > 0)) {
             chart.Reason = QStringLiteral("行权日期、行权价格或行权比例无效：%1 %2").arg(stock.QZCode, stock.QZName);
@@ -132,17 +134,24 @@ TPnlChart PnlChart(const TStockTable &stocks, int count, const QString &underlyi
     };
     for (const THeld &h : held)
         widen(h.K);
-    // Break-evens: sign changes of the expiry curve on a fine grid over a wide range, refined.
+    // Break-evens: sign changes of the expiry curve on a fine grid over a wide range, refined. A
+    // P&L within a millionth of a 元 of 0 is 0: where legs cancel (a call and a put whose costs
+    // add up to their strikes' distance) the sums' rounding would otherwise cross 0 at every step.
     const double searchLow = std::max(std::min(low, 0.2 * S), 1e-6), searchHigh = std::max(high, 2 * S);
     constexpr int Steps = 2000;
-    double previous = atExpiry(searchLow);
+    constexpr double Zero = 1e-6;
+    const auto sign = [](double pnl) { return pnl > Zero ? 1 : pnl < -Zero ? -1 : 0; };
+    int lastSign = sign(atExpiry(searchLow));
+    double lastSignedX = searchLow;
     for (int i = 1; i <= Steps; ++i) {
-        const double a = searchLow + (searchHigh - searchLow) * (i - 1) / Steps;
         const double b = searchLow + (searchHigh - searchLow) * i / Steps;
-        const double value = atExpiry(b);
-        if ((previous < 0) != (value < 0) && !(previous == 0 && value == 0))
-            chart.BreakEvens.append(Root(atExpiry, a, b));
-        previous = value;
+        const int current = sign(atExpiry(b));
+        if (current == 0)
+            continue;
+        if (lastSign != 0 && current != lastSign)
+            chart.BreakEvens.append(Root(atExpiry, lastSignedX, b));
+        lastSign = current;
+        lastSignedX = b;
     }
     for (const double x : chart.BreakEvens)
         widen(x);

@@ -19,7 +19,8 @@
 // exercised then at their exercise value, the later ones by the model at that date). Built
 // without a display, so that tests read it as a table and the chart module only draws it.
 struct TPnlChart {
-    // Why there is no chart (the model off or unusable, a position without unit or volatility):
+    // Why there is no chart (the model off or unusable, a position without unit or volatility, or
+    // of a kind the model does not value, a bull/bear contract):
     // the window shows this text instead. Empty when the fields below are set.
     QString Reason;
     // "<underlying code> <name> 持仓盈亏  成本 <sum of cost × quantity × unit>  估值日期 YYYY-MM-DD";

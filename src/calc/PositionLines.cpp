@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/PositionLines.h"
 
+#include "calc/CallLevel.h"
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 
@@ -65,6 +66,7 @@ void SetSums(TLineBuilder &builder, const TPositionSum &sum, bool modelOn, bool 
 TPositionLine PositionLine(const TPosition &position, bool modelOn) {
     TLineBuilder builder;
     builder.Line.Record = position.Record;
+    builder.Line.Called = position.CallLevel.Called;
     builder.Line.Underlying = position.UnderlyingCode;
     builder.Set(TColumn::Code, position.Code);
     builder.Set(TColumn::Name, position.Name);
@@ -109,7 +111,11 @@ QString PositionNote(const TPosition &position) {
     }
     if (!position.Unit)
         return QStringLiteral("须填写合约单位");
-    return {};
+    if (position.CallLevel.Called)
+        return position.CallLevel.Residual == TResidualValue::NotYetFixed
+                   ? CalledText() + QStringLiteral("：剩余价值待发行人厘定")
+                   : CalledText() + QStringLiteral("：N类无剩余价值");
+    return CallLevelToolTip(position.CallLevel);
 }
 
 QList<TPositionLine> PositionLines(const TPositionTable &table, bool modelOn) {

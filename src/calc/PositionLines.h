@@ -26,6 +26,7 @@ struct TPositionLine {
     enum class TKind { Position, Subtotal, Total };
     TKind Kind = TKind::Position;
     int Record = -1;   // a position's store record; -1 on a sum
+    bool Called = false; // a bull/bear contract called: the window mutes its line
     QString Underlying; // the underlying's code of a position or subtotal; empty on the total
     QStringList Cells; // PositionColumnCount texts
     // Per cell: 1 a gain, -1 a loss, 0 neither (the cell is coloured by it).
@@ -33,7 +34,8 @@ struct TPositionLine {
 };
 
 // "行权价值按行权日收盘价 2.950" or "行权价值按最新价 2.950（无行权日收盘价）" after "已到期："; an
-// adjusted contract without its unit "须填写合约单位"; empty otherwise.
+// adjusted contract without its unit "须填写合约单位"; a bull/bear contract "距收回价 1.79%", or once
+// called "已收回（强制收回事件）：N类无剩余价值" (R: "…：剩余价值待发行人厘定"); empty otherwise.
 QString PositionNote(const TPosition &position);
 
 // The table's lines; `modelOn` tells an empty sensitivity (model off) from "—".

@@ -116,17 +116,21 @@ TPosition ValuePosition(const TStockInfo &stock, int record, const TPositionInpu
     if (!position.Unit)
         return position;
     const double size = double(position.Quantity) * double(*position.Unit);
-    position.MarketValue = Finite(position.Price * size);
+    position.CallLevel = CallLevelState(stock);
+    if (position.CallLevel.Residual == TResidualValue::NotYetFixed)
+        return position;
+    const double worth = position.CallLevel.Called ? 0 : position.Price;
+    position.MarketValue = Finite(worth * size);
     if (position.Cost > 0) {
-        position.Profit = Finite((position.Price - position.Cost) * size);
+        position.Profit = Finite((worth - position.Cost) * size);
         if (position.Profit)
             position.ProfitPercent = *position.Profit / (position.Cost * std::fabs(size)) * 100;
     }
-    if (position.Expired)
+    if (position.Expired || position.CallLevel.Called)
         return position;
     if (stock.HYQJSJ && *stock.HYQJSJ > 0)
         position.DayProfit = Finite((position.Price - *stock.HYQJSJ) * size);
-    if (inputs.Model)
+    if (inputs.Model && !KindOf(stock.SFLX).ModelRefusal) // a bull/bear contract is no option
         SetGreeks(position, stock, *inputs.Model, double(*position.Unit));
     if (position.MarginDue)
         SetMargin(position, stock, double(*position.Unit));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/CallLevel.h"
 #include "calc/WarrantValuation.h"
 #include "common/StockInfo.h"
 
@@ -34,9 +35,12 @@ struct TPosition {
     double Cost = 0;            // CBJ, per share (per warrant)
     double Price = 0;           // the last price, or the exercise value of an expired contract
     std::optional<TExerciseValue> Expired;
+    // A bull/bear contract's distance to its call level; once called its worth is nothing
+    // (category N) or not yet fixed (category R), whatever its frozen last price says.
+    TCallLevelState CallLevel;
 
     // Nothing where an input is missing (the unit, a previous price, a cost of 0).
-    std::optional<double> MarketValue; // Price × Quantity × Unit
+    std::optional<double> MarketValue; // Price × Quantity × Unit (a called contract's worth)
     std::optional<double> Profit;      // (Price − Cost) × Quantity × Unit
     std::optional<double> ProfitPercent; // Profit against Cost × |Quantity| × Unit, in percent
     // (Price − the previous settlement HYQJSJ) × Quantity × Unit; nothing on a row without it

@@ -116,6 +116,23 @@ TEST(PnlChartLaterExpiryTest, laterContractsAreValuedByTheModelAtTheFirstExpiry)
         << "the curve is linear between its points";
 }
 
+TEST(PnlChartFlatZeroTest, aCurveThatOnlyTouchesZeroHasNoBreakEven) {
+    // Hong Kong warrants on 00700 at 560, entitlement ratio 100: long the 550 call for nothing
+    // and the 580 put for 0.3. At expiry the P&L is 0 from 550 to 580 (up to the rounding of the
+    // sums) and above it elsewhere: nothing is broken even.
+    TStockTable stocks = Legs({{true, 550, 10000, 0}, {false, 580, 10000, 0.3}});
+    for (int i = 0; i < 2; ++i) {
+        stocks[size_t(i)].SFLX = 3;
+        stocks[size_t(i)].XQBL = 0.01;
+        stocks[size_t(i)].ZXGPJG = 560;
+        stocks[size_t(i)].GPCode = QStringLiteral("00700");
+    }
+    const TPnlChart chart = PnlChart(stocks, 2, QStringLiteral("00700"), Model);
+    ASSERT_TRUE(chart.Reason.isEmpty()) << chart.Reason.toStdString();
+    EXPECT_NEAR(*CurveValueAt(chart.AtExpiry, 565), 0, 1e-6);
+    EXPECT_TRUE(chart.BreakEvens.isEmpty()) << chart.BreakEvens.size() << " break-evens";
+}
+
 TEST(PnlChartReasonTest, namesWhatIsMissing) {
     TStockTable stocks = Legs({{true, 3.0, 1, 0.08}});
     EXPECT_TRUE(PnlChart(stocks, 1, QStringLiteral("510300"), Model).Reason.startsWith(QStringLiteral("没有以 510300")));
