@@ -11,7 +11,8 @@
 
 // The file of the module `name` ("velmora-option-model"):
 // <folder of this executable>/../lib/velmora/modules/<name>.so. Read from /proc/self/exe, so that
-// it needs no QCoreApplication.
+// it needs no QCoreApplication. Empty when the program's own file is gone (replaced by an upgrade
+// while it runs); the module's error then says to start the program again.
 QString PrivateModulePath(const QString &name);
 
 // A module loaded from a file, with its functions resolved by name. Loading fails with a message

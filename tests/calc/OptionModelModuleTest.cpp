@@ -35,4 +35,10 @@ TEST(OptionModelModuleTest, namesTheFileAndTheFunctionItCannotLoad) {
     EXPECT_TRUE(module.Error().contains(QFileInfo(ModulePath).fileName()));
 }
 
+TEST(OptionModelModuleTest, aProgramWhoseFileWasReplacedLoadsNoModuleAndSaysToRestart) {
+    TPrivateModule orphan{QString()};
+    EXPECT_EQ(orphan.Error(), QStringLiteral("程序文件已被替换或删除（升级？），请重新启动 Velmora"));
+    EXPECT_EQ(orphan.Resolve<TOptionModelFunction>(OptionModelPriceSymbol), nullptr);
+}
+
 } // namespace
