@@ -32,7 +32,8 @@ struct TPositionLine {
     QList<int> Signs;
 };
 
-// "行权价值按行权日收盘价 2.950" or "行权价值按最新价 2.950（无行权日收盘价）" after "已到期："; an
+// "行权价值按行权日收盘价 2.950", "行权价值按到期前五日收盘均价 2.950" (Hong Kong) or
+// "行权价值按最新价 2.950（无行权日收盘价）" after "已到期："; an
 // adjusted contract without its unit "须填写合约单位"; empty otherwise.
 QString PositionNote(const TPosition &position);
 
