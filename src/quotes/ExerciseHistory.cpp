@@ -24,7 +24,10 @@ void FetchNext(const std::shared_ptr<TFetch> &fetch) {
         if (result.Closes)
             fetch->history.Closes.insert(symbol, *result.Closes);
         else
-            fetch->history.Failures << QStringLiteral("%1：%2").arg(symbol, result.Failure);
+            // The gateway's reasons name the symbol already; a transport failure does not.
+            fetch->history.Failures << (result.Failure.startsWith(symbol)
+                                            ? result.Failure
+                                            : QStringLiteral("%1：%2").arg(symbol, result.Failure));
         FetchNext(fetch);
     });
 }
