@@ -6,6 +6,9 @@
 #include "grid/GridColumn.h"
 #include "grid/GridModel.h"
 #include "grid/PositionsExport.h"
+#include "quotes/ExerciseHistory.h"
+#include "quotes/QuoteSettings.h"
+#include "quotes/VolatilityClient.h"
 #include "store/ListFileError.h"
 #include "store/ListFileWriter.h"
 
@@ -81,6 +84,8 @@ TPositionsPage::TPositionsPage(std::function<void(const QString &underlying)> op
     connect(m_table, &QAbstractItemView::doubleClicked, this, &TPositionsPage::OpenPnlChart);
 }
 
+TPositionsPage::~TPositionsPage() = default;
+
 void TPositionsPage::OpenPnlChart() const {
     const int row = m_table->currentIndex().row();
     if (row >= 0 && row < m_lines.size() && !m_lines[row].Underlying.isEmpty())
@@ -89,7 +94,35 @@ void TPositionsPage::OpenPnlChart() const {
 
 void TPositionsPage::Update(const TStockTable &stocks, int count, const TGridModel &grid,
                             const std::optional<TValuationInputs> &model, const QDate &today) {
-    const TPositionInputs inputs{.Today = today, .Model = model, .ExerciseClose = nullptr};
+    // The window's list and grid outlive the page's fetches; a later Update replaces what is shown again.
+    m_showAgain = [this, &stocks, count, &grid, model, today] { Show(stocks, count, grid, model, today); };
+    FetchExerciseCloses(ExpiredUnderlyings(stocks, count, today));
+    Show(stocks, count, grid, model, today);
+}
+
+void TPositionsPage::FetchExerciseCloses(const QHash<QString, int> &needed) {
+    QHash<QString, int> missing;
+    for (auto it = needed.cbegin(); it != needed.cend(); ++it)
+        if (m_exerciseAsked.value(it.key()) < it.value())
+            missing.insert(it.key(), it.value());
+    if (missing.isEmpty())
+        return;
+    m_exerciseAsked.insert(missing);
+    if (!m_history)
+        m_history = std::make_unique<TVolatilityClient>(QuoteServerSetting());
+    FetchExerciseHistory(*m_history, missing, [this, missing](const TExerciseHistory &history) {
+        m_exerciseCloses.insert(history.Closes);
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+            if (!history.Closes.contains(it.key()))
+                m_exerciseAsked.remove(it.key()); // asked again at the next update
+        if (m_showAgain)
+            m_showAgain();
+    });
+}
+
+void TPositionsPage::Show(const TStockTable &stocks, int count, const TGridModel &grid,
+                          const std::optional<TValuationInputs> &model, const QDate &today) {
+    const TPositionInputs inputs{.Today = today, .Model = model, .ExerciseClose = ExerciseCloseFrom(m_exerciseCloses)};
     m_lines = PositionLines(PositionTable(stocks, count, inputs), model.has_value());
     const TProfitColours colours = ProfitColoursSetting();
     const QColor muted = palette().color(QPalette::Disabled, QPalette::Text);

@@ -105,6 +105,8 @@ QStringList PositionHeader() {
 QString PositionNote(const TPosition &position) {
     if (position.Expired) {
         const QString price = FormatRowPrice(position.Expired->Underlying, position.SFLX);
+        if (position.Expired->FiveCloseAverage)
+            return QStringLiteral("已到期：行权价值按到期前五日收盘均价 %1").arg(price);
         return position.Expired->AtExerciseClose
                    ? QStringLiteral("已到期：行权价值按行权日收盘价 %1").arg(price)
                    : QStringLiteral("已到期：行权价值按最新价 %1（无行权日收盘价）").arg(price);

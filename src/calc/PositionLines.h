@@ -33,9 +33,10 @@ struct TPositionLine {
     QList<int> Signs;
 };
 
-// "行权价值按行权日收盘价 2.950" or "行权价值按最新价 2.950（无行权日收盘价）" after "已到期："; an
-// adjusted contract without its unit "须填写合约单位"; a bull/bear contract "距收回价 1.79%", or once
-// called "已收回（强制收回事件）：N类无剩余价值" (R: "…：剩余价值待发行人厘定"); empty otherwise.
+// "行权价值按行权日收盘价 2.950", "行权价值按到期前五日收盘均价 2.950" (Hong Kong) or
+// "行权价值按最新价 2.950（无行权日收盘价）" after "已到期："; an adjusted contract without its unit
+// "须填写合约单位"; a bull/bear contract "距收回价 1.79%", or once called "已收回（强制收回事件）：N类无剩余价值"
+// (R: "…：剩余价值待发行人厘定"); empty otherwise.
 QString PositionNote(const TPosition &position);
 
 // The table's lines; `modelOn` tells an empty sensitivity (model off) from "—".

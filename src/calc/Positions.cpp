@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/Positions.h"
 
+#include "calc/ExerciseClose.h"
 #include "calc/OptionMargin.h"
 #include "calc/OptionModel.h"
 #include "calc/Valuation.h"
@@ -90,6 +91,7 @@ void TFigureSum::Add(const std::optional<double> &figure) {
 TExerciseValue ExerciseValue(const TStockInfo &stock, std::optional<double> close) {
     TExerciseValue value;
     value.AtExerciseClose = close.has_value();
+    value.FiveCloseAverage = close && ExercisedAtFiveCloseAverage(stock);
     value.Underlying = close.value_or(stock.ZXGPJG);
     value.PerUnit = stock.XQBL * std::max(IntrinsicValue(stock.QZLX, value.Underlying, stock.XQJG), 0.0);
     return value;

@@ -19,10 +19,12 @@
 
 // A held contract past its exercise date is worth what exercise gives: A × max(intrinsic, 0) per
 // unit, at the underlying's close on the exercise date (a Hong Kong warrant: the average of the
-// five closes before it) when the daily history has it, else at the underlying's last price.
+// five closes before it) when the unadjusted daily history has it (ExerciseClose.h), else at the
+// underlying's last price.
 struct TExerciseValue {
     double Underlying = 0; // the price the intrinsic value was taken at
     bool AtExerciseClose = false; // from the daily history; false: the last price
+    bool FiveCloseAverage = false; // from the history, as the five closes' average (Hong Kong)
     double PerUnit = 0;   // what one share (warrant) of the contract is worth
 };
 
@@ -81,7 +83,8 @@ struct TPositionInputs {
     QDate Today; // a contract whose exercise date lies before it has expired
     std::optional<TValuationInputs> Model; // the Greeks need it
     // The underlying's close on the exercise date of an expired `stock` (Hong Kong: the five
-    // closes' average), when the daily history gives it; unset or nothing: the last price.
+    // closes' average; ExerciseCloseOf), when the daily history gives it; unset or nothing: the
+    // last price.
     std::function<std::optional<double>(const TStockInfo &stock)> ExerciseClose;
 };
 

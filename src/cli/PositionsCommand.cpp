@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PositionsCommand.h"
 
+#include "calc/ExerciseClose.h"
 #include "calc/OptionModel.h"
 #include "calc/PositionLines.h"
+#include "cli/RunUntilDone.h"
 #include "common/ConvertError.h"
 #include "grid/PositionsExport.h"
+#include "quotes/ExerciseHistory.h"
+#include "quotes/QuoteSettings.h"
 #include "store/ListFileError.h"
 #include "store/uXMLControl.h"
 
@@ -12,6 +16,26 @@ namespace {
 
 void PrintLine(std::FILE *stream, const QString &line) {
     std::fputs((line + u'\n').toUtf8().constData(), stream);
+}
+
+// The unadjusted closes the expired held rows are exercised at, one request per underlying;
+// nothing asked (and no gateway started) when no held row has expired. The underlyings without
+// them are named on `err`: those rows are valued at the last price, as their note says.
+TExerciseCloses FetchExerciseCloses(const TLocalSetInfo &store, const QDate &today, std::FILE *err) {
+    const QHash<QString, int> needed = ExpiredUnderlyings(store.Stocks, store.Count, today);
+    if (needed.isEmpty())
+        return {};
+    TVolatilityClient client(QuoteServerSetting());
+    TExerciseHistory history;
+    RunUntilDone([&](std::function<void()> done) {
+        FetchExerciseHistory(client, needed, [&history, done](const TExerciseHistory &fetched) {
+            history = fetched;
+            done();
+        });
+    });
+    for (const QString &failure : history.Failures)
+        PrintLine(err, QStringLiteral("velmora-cli: 无行权日收盘价：%1").arg(failure));
+    return history.Closes;
 }
 
 } // namespace
@@ -29,7 +53,8 @@ int RunPositionsCommand(const TPositionsOptions &options, const QDate &today, st
         TLocalSetInfo store(options.FileName);
         if (!store.LoadAll())
             return 1; // the store has shown its message
-        TPositionInputs inputs{.Today = today, .Model = std::nullopt, .ExerciseClose = nullptr};
+        const TExerciseCloses closes = FetchExerciseCloses(store, today, err);
+        TPositionInputs inputs{.Today = today, .Model = std::nullopt, .ExerciseClose = ExerciseCloseFrom(closes)};
         if (options.ValuationDate)
             inputs.Model = TValuationInputs{*options.ValuationDate, store.GetRiskFreeRate()};
         lines = PositionLines(PositionTable(store.Stocks, store.Count, inputs), inputs.Model.has_value());

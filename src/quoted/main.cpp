@@ -60,7 +60,8 @@ int main(int argc, char *argv[]) {
         "GET /option/chain?underlying=510050&month=2612 with every option of a fund and month and its book,\n"
         "GET /option/months?underlying=510050 with the months a fund's options are listed in,\n"
         "fetched from public quote services in the order given, with failover, and\n"
-        "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted,\n"
+        "GET /history/daily?symbol=510050.ss&days=251 with the last daily closes, backward-adjusted\n"
+        "(&adjust=none: unadjusted, kept apart),\n"
         "from Eastmoney's or Tencent's daily history, kept under %2 until the next close.\n"
         "Settings not given here are read from the group [Gateway] of %1.")
             .arg(GatewaySettingsFilePath(), THistoryCache::DefaultFolder(), THkexWarrantList::DefaultFolder()));

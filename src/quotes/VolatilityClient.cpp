@@ -13,7 +13,9 @@ namespace {
 
 constexpr auto HistoryPath = "/history/daily";
 
-TVolatilityResult Failed(const QString &why) {
+using TClosesResult = TVolatilityClient::TClosesResult;
+
+TClosesResult Failed(const QString &why) {
     return {std::nullopt, why};
 }
 
@@ -36,7 +38,7 @@ std::optional<std::vector<TDailyClose>> ReadCloses(const QByteArray &body) {
 }
 
 // What the ended request gives.
-TVolatilityResult Read(TPendingQuote &pending, const QString &server) {
+TClosesResult Read(TPendingQuote &pending, const QString &server) {
     if (pending.TimedOut())
         return Failed(QStringLiteral("行情服务器 %1 没有及时应答").arg(server));
     if (pending.TooLarge())
@@ -55,7 +57,7 @@ TVolatilityResult Read(TPendingQuote &pending, const QString &server) {
     const std::optional<std::vector<TDailyClose>> closes = ReadCloses(pending.Body());
     if (!closes)
         return Failed(QStringLiteral("行情服务器 %1 的应答不是日线").arg(server));
-    return {HistoricalVolatilities(*closes), {}};
+    return {closes, {}};
 }
 
 } // namespace
@@ -68,36 +70,47 @@ TVolatilityClient::TVolatilityClient(QString QuoteServer, TQuoteLimits Limits, Q
 
 TVolatilityClient::~TVolatilityClient() = default;
 
-QUrl TVolatilityClient::HistoryUrl(const QString &Symbol, int Days) const {
+QUrl TVolatilityClient::HistoryUrl(const QString &Symbol, int Days, bool Unadjusted) const {
     if (!IsQuoteServerAddress(m_server))
         return {};
     return QUrl(m_server + QLatin1String(HistoryPath) + QStringLiteral("?symbol=") +
-                QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) + QStringLiteral("&days=%1").arg(Days));
+                QString::fromLatin1(QUrl::toPercentEncoding(Symbol)) + QStringLiteral("&days=%1").arg(Days) +
+                (Unadjusted ? QStringLiteral("&adjust=none") : QString()));
 }
 
 void TVolatilityClient::LookUp(const QString &Symbol, TDone Done) {
-    const QUrl url = HistoryUrl(Symbol, VolatilityClosesNeeded);
+    Send(HistoryUrl(Symbol, VolatilityClosesNeeded), [Done = std::move(Done)](const TClosesResult &result) {
+        if (result.Closes)
+            Done({HistoricalVolatilities(*result.Closes), {}});
+        else
+            Done({std::nullopt, result.Failure});
+    });
+}
+
+void TVolatilityClient::LookUpUnadjustedCloses(const QString &Symbol, int Days, TClosesDone Done) {
+    Send(HistoryUrl(Symbol, Days, true), std::move(Done));
+}
+
+void TVolatilityClient::Send(const QUrl &url, TClosesDone Done) {
     if (url.isEmpty()) {
         QMetaObject::invokeMethod(
             &m_network, [Done, server = m_server] { Done(Failed(QStringLiteral("行情服务器地址无效：%1").arg(server))); },
             Qt::QueuedConnection);
         return;
     }
-    m_launcher.WhenReady(m_server, [this, url, Done = std::move(Done)]() mutable { Send(url, std::move(Done)); });
-}
-
-void TVolatilityClient::Send(const QUrl &url, TDone Done) {
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
-    const quint64 serial = m_next++;
-    auto pending = std::make_unique<TPendingQuote>(m_network, request, m_limits);
-    TPendingQuote &started = *pending;
-    m_pending.emplace(serial, std::move(pending));
-    started.WhenEnded([this, serial, Done = std::move(Done)] {
-        // Freed when this call ends; the pending request allows it.
-        const std::unique_ptr<TPendingQuote> ended = std::move(m_pending.at(serial));
-        m_pending.erase(serial);
-        Done(Read(*ended, m_server));
+    m_launcher.WhenReady(m_server, [this, url, Done = std::move(Done)]() mutable {
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
+        const quint64 serial = m_next++;
+        auto pending = std::make_unique<TPendingQuote>(m_network, request, m_limits);
+        TPendingQuote &started = *pending;
+        m_pending.emplace(serial, std::move(pending));
+        started.WhenEnded([this, serial, Done = std::move(Done)] {
+            // Freed when this call ends; the pending request allows it.
+            const std::unique_ptr<TPendingQuote> ended = std::move(m_pending.at(serial));
+            m_pending.erase(serial);
+            Done(Read(*ended, m_server));
+        });
     });
 }

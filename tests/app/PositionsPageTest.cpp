@@ -2,6 +2,7 @@
 // The page "持仓盈亏" after a calculation pass: its values, colours, signs, sums and muted rows.
 
 #include "MainWindowFixture.h"
+#include "LoopbackQuoteServer.h"
 
 #include "app/ProfitColours.h"
 #include "calc/PositionLines.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTabWidget>
+
+#include <atomic>
 
 namespace {
 
@@ -194,4 +197,44 @@ TEST_F(PositionsPageTest, columnWidthsAreKeptAcrossUpdatesAndRestarts) {
     OpenWindow();
     EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Profit)), 133);
     EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Name)), 120);
+}
+
+// An expired call held: the page asks the window's quote server once for 510050's unadjusted
+// closes and shows the call at its exercise close when they come; an ordinary list asks nothing.
+TEST_F(PositionsPageTest, anExpiredRowIsShownAtItsExerciseCloseFetchedOnce) {
+    LoopbackQuoteServer server;
+    std::atomic<int> asked = 0;
+    const QDate exercise = QDate::currentDate().addDays(-2);
+    server.SetHandler([&asked, exercise](const httplib::Request &request, httplib::Response &response) {
+        if (request.path != "/history/daily" || request.get_param_value("symbol") != "510050.ss" ||
+            request.get_param_value("adjust") != "none") {
+            response.status = 404;
+            return;
+        }
+        ++asked;
+        response.set_content(QStringLiteral(R"({"symbol":"510050.ss","adjustment":"none","closes":[["%1",3.10]]})")
+                                 .arg(exercise.toString(Qt::ISODate))
+                                 .toStdString(),
+                             "application/json");
+    });
+    QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
+    QFile ini(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nQuoteServer=" + server.Address().toUtf8() + "\n");
+    ini.close();
+    OpenWindow();
+    HoldTwoOptions();
+    ClickCalculate();
+    EXPECT_EQ(asked, 0) << "no row has expired";
+
+    LocalSetInfo->Stocks[0].XQRQ = double(QDate(1899, 12, 30).daysTo(exercise));
+    ClickCalculate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(0, TPositionColumn::Price) == QStringLiteral("0.1000"); }, 10000))
+        << Text(0, TPositionColumn::Note).toStdString();
+    EXPECT_TRUE(Text(0, TPositionColumn::Note).startsWith(QStringLiteral("已到期：行权价值按行权日收盘价 3.1000")))
+        << Text(0, TPositionColumn::Note).toStdString();
+    ClickCalculate();
+    QTest::qWait(100);
+    EXPECT_EQ(asked, 1) << "the closes are kept";
+    EXPECT_EQ(Text(0, TPositionColumn::Price), QStringLiteral("0.1000"));
 }

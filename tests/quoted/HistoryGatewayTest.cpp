@@ -100,6 +100,47 @@ TEST(HistoryRequestTest, shouldAskBackwardAdjustedDailyBars) {
               "http://127.0.0.1:2/appstock/app/fqkline/get?param=hk00700,day,,,61,hfq");
 }
 
+// Unadjusted closes: each service's recorded answers read for a request of adjust=none.
+class HistoryUnadjustedReadTest : public ::testing::TestWithParam<ReadRow> {};
+
+TEST_P(HistoryUnadjustedReadTest, shouldReadTheUnadjustedClosesOnly) {
+    const ReadRow &row = GetParam();
+    const auto source = MakeHistorySource(QString::fromLatin1(row.source), QStringLiteral("http://127.0.0.1"));
+
+    const THistoryAnswer answer =
+        source->Read(QByteArray::fromStdString(RecordedAnswer(row.answer)), Fund, THistoryAdjustment::None);
+
+    EXPECT_EQ(answer.Kind, row.kind) << answer.Reason.toStdString();
+    ASSERT_EQ(answer.Closes.size(), row.closes);
+    if (row.closes > 0)
+        EXPECT_DOUBLE_EQ(answer.Closes.back().Close, row.lastClose);
+    EXPECT_TRUE(answer.Reason.contains(QString::fromUtf8(row.reason))) << answer.Reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HistoryUnadjustedReadTest,
+    ::testing::Values(
+        // Eastmoney's answer does not name its adjustment: the request's fqt=0 decides.
+        ReadRow{"EastmoneyGood", "eastmoney", "eastmoney-history-good.json", Kind::Closes, 5, 3.131, ""},
+        ReadRow{"EastmoneyUnknown", "eastmoney", "eastmoney-history-unknown.json", Kind::Unknown, 0, 0, "没有"},
+        ReadRow{"TencentDay", "tencent", "tencent-history-unadjusted.json", Kind::Closes, 5, 3.131, ""},
+        // Adjusted rows are never taken for the prices traded.
+        ReadRow{"TencentOnlyAdjusted", "tencent", "tencent-history-good.json", Kind::Failed, 0, 0, "不复权"},
+        ReadRow{"TencentUnknown", "tencent", "tencent-history-unknown.json", Kind::Unknown, 0, 0, "没有"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HistoryRequestTest, shouldAskUnadjustedDailyBarsForAdjustNone) {
+    const auto eastmoney = MakeHistorySource(QStringLiteral("eastmoney"), QStringLiteral("http://127.0.0.1:1"));
+    const auto tencent = MakeHistorySource(QStringLiteral("tencent"), QStringLiteral("http://127.0.0.1:2"));
+    const TGatewaySymbol hongKong = *ParseGatewaySymbol(QStringLiteral("00700.hk"));
+
+    EXPECT_EQ(eastmoney->Request(Fund, 40, THistoryAdjustment::None).url().toString().toStdString(),
+              "http://127.0.0.1:1/api/qt/stock/kline/get?secid=1.510050&klt=101&fqt=0&end=20500101&lmt=40"
+              "&fields1=f1,f2,f3,f4,f5,f6&fields2=f51,f52,f53,f54,f55,f56");
+    EXPECT_EQ(tencent->Request(hongKong, 40, THistoryAdjustment::None).url().toString().toStdString(),
+              "http://127.0.0.1:2/appstock/app/fqkline/get?param=hk00700,day,,,40,");
+}
+
 // A fake service answering every request with one recorded answer.
 LoopbackQuoteServer::Handler Recorded(const char *name) {
     return [body = RecordedAnswer(name)](const httplib::Request &, httplib::Response &response) {
@@ -131,13 +172,16 @@ public:
         return std::make_unique<THistoryLookup>(std::move(options));
     }
 
-    TGatewayAnswer Ask(const QString &symbol, const QString &days) {
+    TGatewayAnswer Ask(const QString &symbol, const QString &days, const QString &adjust = {}) {
         std::optional<TGatewayAnswer> answer;
         QEventLoop loop;
-        lookup->Lookup(symbol, days, [&](const TGatewayAnswer &result) {
-            answer = result;
-            loop.quit();
-        });
+        lookup->Lookup(
+            symbol, days,
+            [&](const TGatewayAnswer &result) {
+                answer = result;
+                loop.quit();
+            },
+            adjust);
         QTimer::singleShot(20s, &loop, &QEventLoop::quit);
         loop.exec();
         return answer.value_or(TGatewayAnswer{0, "no answer"});
@@ -324,6 +368,33 @@ TEST(HistoryCacheTest, shouldAnswerFromDiskUntilTheNextClose) {
     EXPECT_EQ(fixture.eastmoney.RequestCount(), 3u);
 }
 
+TEST(HistoryCacheTest, shouldKeepAdjustedAndUnadjustedClosesApart) {
+    HistoryLookupFixture fixture(QStringLiteral("tencent"));
+    fixture.tencent.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const bool unadjusted = request.get_param_value("param").ends_with(",");
+        response.set_content(RecordedAnswer(unadjusted ? "tencent-history-unadjusted.json" : "tencent-history-good.json"),
+                             "application/json");
+    });
+
+    const TGatewayAnswer adjusted = fixture.Ask(QStringLiteral("510050.ss"), QStringLiteral("5"));
+    const TGatewayAnswer unadjusted = fixture.Ask(QStringLiteral("510050.ss"), QStringLiteral("5"), QStringLiteral("none"));
+    ASSERT_EQ(adjusted.Status, 200) << adjusted.Body.toStdString();
+    ASSERT_EQ(unadjusted.Status, 200) << unadjusted.Body.toStdString();
+    EXPECT_EQ(fixture.tencent.RequestCount(), 2u);
+    // Both answered again from their own entries, each as it was.
+    EXPECT_EQ(fixture.Ask(QStringLiteral("510050.ss"), QStringLiteral("5"), QStringLiteral("hfq")).Body, adjusted.Body);
+    EXPECT_EQ(fixture.Ask(QStringLiteral("510050.ss"), QStringLiteral("5"), QStringLiteral("none")).Body, unadjusted.Body);
+    EXPECT_EQ(fixture.tencent.RequestCount(), 2u);
+    EXPECT_EQ(Json(unadjusted).value(QStringLiteral("adjustment")).toString(), QStringLiteral("none"));
+    EXPECT_EQ(Json(adjusted).value(QStringLiteral("adjustment")).toString(), QStringLiteral("hfq"));
+    EXPECT_DOUBLE_EQ(Json(unadjusted).value(QStringLiteral("closes")).toArray().last().toArray().at(1).toDouble(), 3.131);
+    EXPECT_DOUBLE_EQ(Json(adjusted).value(QStringLiteral("closes")).toArray().last().toArray().at(1).toDouble(), 3.445);
+
+    const TGatewayAnswer refused = fixture.Ask(QStringLiteral("510050.ss"), QStringLiteral("5"), QStringLiteral("qfq"));
+    EXPECT_EQ(refused.Status, 400);
+    EXPECT_EQ(fixture.tencent.RequestCount(), 2u);
+}
+
 TEST(HistoryJoinTest, shouldFetchARequestAskedTwiceAtOnceOnce) {
     HistoryLookupFixture fixture;
     fixture.eastmoney.SetHandler(EastmoneyAs(Upstream::Good));
@@ -397,8 +468,49 @@ TEST(HistoryFormTest, shouldServeTheClosesAsJson) {
               std::pair(200, std::string(R"({"adjustment":"hfq","closes":[["2026-12-15",3.142],["2026-12-16",3.131]],)"
                                          R"("source":"eastmoney","symbol":"510050.ss"})")));
     EXPECT_EQ(answers["/history/daily?symbol=510050.ss"].first, 400);
+
     EXPECT_EQ(answers["/history/daily?symbol=510050.ss&symbol=159915.sz&days=2"].first, 400);
     EXPECT_EQ(fixture.eastmoney.RequestCount(), 1u);
+}
+
+// The form's adjust reaches the lookup.
+TEST(HistoryFormTest, shouldPassTheAdjustmentAsked) {
+    HistoryLookupFixture fixture;
+    std::vector<std::string> asked; // Eastmoney's fqt of each request
+    fixture.eastmoney.SetHandler([&asked, good = Recorded("eastmoney-history-good.json")](
+                                     const httplib::Request &request, httplib::Response &response) {
+        asked.push_back(request.get_param_value("fqt"));
+        good(request, response);
+    });
+    TQuoteGateway gateway({});
+    TOptionLookup optionLookup(gateway, {});
+    TGatewayServer server(gateway, optionLookup, 5s);
+    server.ServeHistory(*fixture.lookup);
+    QTcpServer probe; // a free port
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int port = probe.serverPort();
+    probe.close();
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.1"), port));
+
+    std::map<std::string, int> statuses;
+    QEventLoop loop;
+    std::thread client([&] {
+        httplib::Client http("127.0.0.1", port);
+        for (const char *target : {"/history/daily?symbol=510050.ss&days=2&adjust=none",
+                                   "/history/daily?symbol=510050.ss&days=2&adjust=hfq",
+                                   "/history/daily?symbol=510050.ss&days=2&adjust=qfq"})
+            if (const httplib::Result result = http.Get(target))
+                statuses[target] = result->status;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+    loop.exec();
+    client.join();
+
+    EXPECT_EQ(statuses, (std::map<std::string, int>{{"/history/daily?symbol=510050.ss&days=2&adjust=hfq", 200},
+                                                    {"/history/daily?symbol=510050.ss&days=2&adjust=none", 200},
+                                                    {"/history/daily?symbol=510050.ss&days=2&adjust=qfq", 400}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"0", "2"}));
 }
 
 } // namespace

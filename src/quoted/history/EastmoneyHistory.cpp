@@ -3,8 +3,10 @@
 //
 // Request: GET <base>/api/qt/stock/kline/get?secid=1.510050&klt=101&fqt=2&end=20500101&lmt=251
 // &fields1=f1,f2,f3,f4,f5,f6&fields2=f51,f52,f53,f54,f55,f56 (secid: market 1 for Shanghai, 0
-// for Shenzhen, 116 for Hong Kong, 100 for its indices, a dot, the code; klt=101 daily bars; fqt=2 backward-adjusted, 0 would be
-// unadjusted and 1 forward-adjusted; lmt the last bars up to end). Answer, UTF-8 JSON:
+// for Shenzhen, 116 for Hong Kong, 100 for its indices, a dot, the code; klt=101 daily bars;
+// fqt=2 backward-adjusted, fqt=0 unadjusted (1 would be forward-adjusted); lmt the last bars up
+// to end). The answer has the same shape whatever the adjustment, and does not name it.
+// Answer, UTF-8 JSON:
 //
 //     {"rc":0,...,"data":{"code":"510050","market":1,"name":"...","decimal":3,"dktotal":2950,
 //      "klines":["2026-12-14,3.101,3.123,3.130,3.095,812345", ...]}}
@@ -31,16 +33,17 @@ public:
     TEastmoneyHistory(const THistoryService &Service, QString BaseUrl)
         : THistorySource(Service), m_base(std::move(BaseUrl)) {}
 
-    QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const override {
+    QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days, THistoryAdjustment Adjustment) const override {
         const QString secid = EastmoneySecid(Symbol);
-        return UpstreamRequest(m_base, QStringLiteral("/api/qt/stock/kline/get?secid=%1&klt=101&fqt=2&end=20500101"
+        return UpstreamRequest(m_base, QStringLiteral("/api/qt/stock/kline/get?secid=%1&klt=101&fqt=%3&end=20500101"
                                                       "&lmt=%2&fields1=f1,f2,f3,f4,f5,f6"
                                                       "&fields2=f51,f52,f53,f54,f55,f56")
                                            .arg(secid)
-                                           .arg(Days));
+                                           .arg(Days)
+                                           .arg(Adjustment == THistoryAdjustment::None ? 0 : 2));
     }
 
-    THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol) const override {
+    THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol, THistoryAdjustment) const override {
         const std::optional<QJsonObject> json = HistoryJson(Body);
         if (!json)
             return NoClosesAnswer(THistoryAnswer::TKind::Failed, QStringLiteral("应答不是日线 JSON"));

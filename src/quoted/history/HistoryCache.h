@@ -19,8 +19,9 @@ QDateTime NextMarketClose(const QString &Market, const QDateTime &Moment);
 void DropUnfinishedDay(const QString &Market, const QDateTime &Now, std::vector<TDailyClose> &Closes);
 
 // The daily histories fetched, one file per symbol in Folder, each kept until the next close
-// after it was fetched: Eastmoney cuts off addresses that ask too often, and backward-adjusted
-// bars never change, so a day's answer stays right until a new bar comes.
+// after it was fetched: Eastmoney cuts off addresses that ask too often, and neither
+// backward-adjusted nor unadjusted bars of past days change, so a day's answer stays right until
+// a new bar comes.
 class THistoryCache {
 public:
     struct TEntry {
@@ -36,8 +37,9 @@ public:
     // $XDG_CACHE_HOME/velmora/history.
     static QString DefaultFolder();
 
-    // The entry of Symbol (a gateway symbol, "510050.ss") still valid at Now that holds the last
-    // Days closes; nothing when there is none, it is outdated or unreadable.
+    // The entry of Symbol (a gateway symbol, "510050.ss", or one with a suffix of letters naming
+    // another adjustment's entry, "510050.ss-none") still valid at Now that holds the last Days
+    // closes; nothing when there is none, it is outdated or unreadable.
     std::optional<TEntry> Read(const QString &Symbol, int Days, const QDateTime &Now) const;
     // Replaces the entry of Symbol; an empty string, else why it could not be written.
     QString Write(const QString &Symbol, const TEntry &Entry) const;

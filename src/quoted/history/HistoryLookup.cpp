@@ -13,13 +13,20 @@ TGatewayAnswer Refusal(int status, const QString &reason) {
     return {status, QJsonDocument(QJsonObject{{QStringLiteral("reason"), reason}}).toJson(QJsonDocument::Compact)};
 }
 
-TGatewayAnswer ClosesAnswer(const QString &symbol, const QString &source, const std::vector<TDailyClose> &closes) {
+// The cache's name of an answer: the symbol for backward-adjusted closes (as before there was a
+// choice), "<symbol>-none" for unadjusted ones, kept apart.
+QString CacheName(const QString &symbol, THistoryAdjustment adjustment) {
+    return adjustment == THistoryAdjustment::None ? symbol + QStringLiteral("-none") : symbol;
+}
+
+TGatewayAnswer ClosesAnswer(const QString &symbol, const QString &source, THistoryAdjustment adjustment,
+                            const std::vector<TDailyClose> &closes) {
     QJsonArray array;
     for (const TDailyClose &close : closes)
         array.append(QJsonArray{close.Date.toString(Qt::ISODate), close.Close});
     const QJsonObject object{{QStringLiteral("symbol"), symbol},
                              {QStringLiteral("source"), source},
-                             {QStringLiteral("adjustment"), QStringLiteral("hfq")},
+                             {QStringLiteral("adjustment"), AdjustmentName(adjustment)},
                              {QStringLiteral("closes"), array}};
     return {200, QJsonDocument(object).toJson(QJsonDocument::Compact)};
 }
@@ -29,6 +36,7 @@ TGatewayAnswer ClosesAnswer(const QString &symbol, const QString &source, const 
 struct THistoryLookup::TWork {
     TGatewaySymbol Symbol;
     int Days = 0;
+    THistoryAdjustment Adjustment = THistoryAdjustment::Backward;
     TDone Done;
     size_t Source = 0;
     QStringList Reasons;     // one per service that gave no history
@@ -48,7 +56,7 @@ THistoryLookup::THistoryLookup(TOptions Options, QObject *parent)
 
 THistoryLookup::~THistoryLookup() = default;
 
-void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Done) {
+void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Done, const QString &Adjust) {
     const std::optional<TGatewaySymbol> symbol = ParseGatewaySymbol(Symbol);
     bool numeric = false;
     const int days = Days.toInt(&numeric);
@@ -61,8 +69,16 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
                                .arg(MaxHistoryDays)));
         return;
     }
-    if (const std::optional<THistoryCache::TEntry> cached = m_cache.Read(symbol->Symbol, days, m_options.Now())) {
-        later(ClosesAnswer(symbol->Symbol, cached->Source, cached->Closes));
+    if (!Adjust.isEmpty() && Adjust != AdjustmentName(THistoryAdjustment::None) &&
+        Adjust != AdjustmentName(THistoryAdjustment::Backward)) {
+        later(Refusal(400, QStringLiteral("adjust=%1：应为 hfq（后复权，默认）或 none（不复权）").arg(Adjust)));
+        return;
+    }
+    const THistoryAdjustment adjustment =
+        Adjust == AdjustmentName(THistoryAdjustment::None) ? THistoryAdjustment::None : THistoryAdjustment::Backward;
+    const QString cacheName = CacheName(symbol->Symbol, adjustment);
+    if (const std::optional<THistoryCache::TEntry> cached = m_cache.Read(cacheName, days, m_options.Now())) {
+        later(ClosesAnswer(symbol->Symbol, cached->Source, adjustment, cached->Closes));
         return;
     }
     if (m_options.Sources.empty()) {
@@ -71,7 +87,7 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
         return;
     }
     // A request asked again while its fetch is under way joins it: one upstream request.
-    const QString key = QStringLiteral("%1 %2").arg(symbol->Symbol).arg(days);
+    const QString key = QStringLiteral("%1 %2").arg(cacheName).arg(days);
     auto joined = m_underWay.find(key);
     if (joined != m_underWay.end()) {
         joined->push_back(later);
@@ -81,6 +97,7 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
     auto work = std::make_shared<TWork>();
     work->Symbol = *symbol;
     work->Days = days;
+    work->Adjustment = adjustment;
     work->Done = [this, key](const TGatewayAnswer &answer) {
         for (const TDone &done : m_underWay.take(key))
             done(answer);
@@ -91,7 +108,7 @@ void THistoryLookup::Lookup(const QString &Symbol, const QString &Days, TDone Do
 void THistoryLookup::Fetch(const std::shared_ptr<TWork> &Work) {
     const THistorySource &source = *m_options.Sources[Work->Source];
     const quint64 serial = m_nextFetch++;
-    m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(m_network, source.Request(Work->Symbol, Work->Days),
+    m_fetches.insert(serial, std::make_shared<TUpstreamFetch>(m_network, source.Request(Work->Symbol, Work->Days, Work->Adjustment),
                                                               m_options.Limits,
                                                               [this, Work, serial](TUpstreamResult result) {
                                                                   // Freed when this call ends, which the fetch allows.
@@ -104,7 +121,7 @@ void THistoryLookup::Fetched(const std::shared_ptr<TWork> &Work, const TUpstream
     const THistorySource &source = *m_options.Sources[Work->Source];
     THistoryAnswer answer;
     if (Result.Body)
-        answer = source.Read(*Result.Body, Work->Symbol);
+        answer = source.Read(*Result.Body, Work->Symbol, Work->Adjustment);
     else
         answer.Reason = Result.Failure;
     if (answer.Kind == THistoryAnswer::TKind::Closes) {
@@ -112,11 +129,12 @@ void THistoryLookup::Fetched(const std::shared_ptr<TWork> &Work, const TUpstream
         DropUnfinishedDay(Work->Symbol.Market, now, answer.Closes);
         if (qsizetype(answer.Closes.size()) > Work->Days)
             answer.Closes.erase(answer.Closes.begin(), answer.Closes.end() - Work->Days);
-        const QString written = m_cache.Write(
-            Work->Symbol.Symbol, {source.Name(), Work->Days, NextMarketClose(Work->Symbol.Market, now), answer.Closes});
+        const QString written =
+            m_cache.Write(CacheName(Work->Symbol.Symbol, Work->Adjustment),
+                          {source.Name(), Work->Days, NextMarketClose(Work->Symbol.Market, now), answer.Closes});
         if (!written.isEmpty())
             m_options.Log(QStringLiteral("日线缓存无法写入：%1").arg(written));
-        Work->Done(ClosesAnswer(Work->Symbol.Symbol, source.Name(), answer.Closes));
+        Work->Done(ClosesAnswer(Work->Symbol.Symbol, source.Name(), Work->Adjustment, answer.Closes));
         return;
     }
     if (answer.Kind == THistoryAnswer::TKind::Failed)

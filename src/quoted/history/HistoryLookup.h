@@ -18,8 +18,8 @@
 // The most trading days one history request may ask for (about four years).
 inline constexpr int MaxHistoryDays = 1000;
 
-// The gateway's daily-history answer: the backward-adjusted closes of one stock or fund for
-// its last trading days, as JSON
+// The gateway's daily-history answer: the backward-adjusted ("hfq", the default) or unadjusted
+// ("none") closes of one stock or fund for its last trading days, as JSON
 //
 //     {"symbol":"510050.ss","source":"eastmoney","adjustment":"hfq",
 //      "closes":[["2026-12-14",3.123],["2026-12-15",3.131]]}
@@ -28,7 +28,7 @@ inline constexpr int MaxHistoryDays = 1000;
 // configured order with failover, all closes from one service; the same request asked again
 // while it is fetched joins that fetch. A bar dated today is left out
 // before the day's close. Each answer is kept on disk until the next close and answered from
-// there meanwhile. Errors are {"reason": "..."}: 400 a symbol or count not of the form, 404 no
+// there meanwhile, each adjustment's apart. Errors are {"reason": "..."}: 400 a symbol or count not of the form, 404 no
 // service asked has history for it, 502 the services failed, 504 every one timed out.
 // REQUIRES: a QCoreApplication exists; used from its thread only.
 class THistoryLookup final : public QObject {
@@ -48,8 +48,9 @@ public:
     ~THistoryLookup() override;
 
     // The last Days (1 to MaxHistoryDays, as text) closes of Symbol (a gateway symbol of a stock
-    // or fund, "510050.ss"). Done is called once, from the event loop.
-    void Lookup(const QString &Symbol, const QString &Days, TDone Done);
+    // or fund, "510050.ss"), adjusted as Adjust says: "hfq" or empty backward-adjusted, "none"
+    // unadjusted, anything else refused. Done is called once, from the event loop.
+    void Lookup(const QString &Symbol, const QString &Days, TDone Done, const QString &Adjust = {});
 
 private:
     struct TWork;

@@ -5,6 +5,10 @@
 
 #include <QJsonDocument>
 
+QString AdjustmentName(THistoryAdjustment Adjustment) {
+    return Adjustment == THistoryAdjustment::None ? QStringLiteral("none") : QStringLiteral("hfq");
+}
+
 const QList<THistoryService> &HistoryServices() {
     // Eastmoney first: the fuller history.
     static const QList<THistoryService> services{

@@ -16,12 +16,20 @@
 #include <optional>
 #include <vector>
 
+// Which closes a daily history gives: backward-adjusted (后复权: old bars never change when a
+// dividend or split comes; right for returns and volatility), or unadjusted (不复权: the prices
+// traded that day; right for an exercise value, which is settled at them).
+enum class THistoryAdjustment { Backward, None };
+
+// The adjustment's name in the gateway's form and answer: "hfq", "none".
+QString AdjustmentName(THistoryAdjustment Adjustment);
+
 // What one daily-history answer says about the security asked.
 struct THistoryAnswer {
     enum class TKind {
-        Closes,  // Closes holds the backward-adjusted closes, oldest first, one per trading day
+        Closes,  // Closes holds the closes of the adjustment asked, oldest first, one per trading day
         Unknown, // the service has no history for it (an unknown code, or none at all)
-        Failed,  // the answer is unusable (no JSON, unadjusted bars, a malformed bar)
+        Failed,  // the answer is unusable (no JSON, bars of another adjustment, a malformed bar)
     };
     TKind Kind = TKind::Failed;
     std::vector<TDailyClose> Closes;
@@ -41,9 +49,8 @@ struct THistoryService {
 // The services with a daily history, in the default order tried.
 const QList<THistoryService> &HistoryServices();
 
-// One public service's daily history: how to ask it for the last days of one security,
-// backward-adjusted (后复权: old bars never change when a dividend or split comes), and how to
-// read its answer. Each format is described where it is read.
+// One public service's daily history: how to ask it for the last days of one security, of
+// either adjustment, and how to read its answer. Each format is described where it is read.
 class THistorySource {
 public:
     explicit THistorySource(const THistoryService &Service) : m_name(Service.Name) {}
@@ -52,9 +59,11 @@ public:
     // The service's name in the registry.
     QString Name() const { return m_name; }
     // The GET asking for the last Days daily bars of Symbol.
-    virtual QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days) const = 0;
-    // Reads a 2xx answer body. Never throws.
-    virtual THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol) const = 0;
+    virtual QNetworkRequest Request(const TGatewaySymbol &Symbol, int Days,
+                                    THistoryAdjustment Adjustment = THistoryAdjustment::Backward) const = 0;
+    // Reads a 2xx answer body to a request of Adjustment. Never throws.
+    virtual THistoryAnswer Read(const QByteArray &Body, const TGatewaySymbol &Symbol,
+                                THistoryAdjustment Adjustment = THistoryAdjustment::Backward) const = 0;
 
 private:
     QString m_name;

@@ -182,8 +182,9 @@ TServerConnections::TLateAnswer TGatewayServer::ServeDailyHistory(const httplib:
             Json(400, JsonReason(QStringLiteral("expected symbol=<symbol>&days=<1 to %1>").arg(MaxHistoryDays))));
     return Await(
         Done,
-        [history = m_history, symbol = *symbol, days = *days](auto done) {
-            history->Lookup(symbol, days, std::move(done));
+        [history = m_history, symbol = *symbol, days = *days,
+         adjust = QString::fromStdString(Request.get_param_value("adjust"))](auto done) {
+            history->Lookup(symbol, days, std::move(done), adjust);
         },
         m_maxWait, *symbol, true);
 }

@@ -23,7 +23,7 @@ class THistoryLookup;
 //   (TOptionLookup::Chain);
 // - GET /option/months?underlying=<fund>: the months a fund's options are listed in now, with
 //   their expiries, as JSON (TOptionLookup::Months);
-// - GET /history/daily?symbol=<symbol>&days=<N>: a stock's or fund's last daily closes as JSON
+// - GET /history/daily?symbol=<symbol>&days=<N>[&adjust=none]: a stock's or fund's last daily closes as JSON
 //   (THistoryLookup::Lookup), once ServeHistory has been called.
 // Each request is handed to the gateway on the Qt thread, whose answer is sent when it comes.
 // Anything else is answered 404 (another path) or 400 (another query) without reaching the
