@@ -78,6 +78,13 @@ void SetPercent(TPositionSum &sum) {
         sum.ProfitPercent = *sum.Profit.Value / *sum.CostValue.Value * 100;
 }
 
+// The price a row's day P&L is taken against: an option's previous settlement HYQJSJ (a kind
+// with limit bases), every other row's previous close ZRSPJ, which the refresh fetches for it
+// while it is held.
+std::optional<double> DayBase(const TStockInfo &stock) {
+    return KindOf(stock.SFLX).LimitBases ? stock.HYQJSJ : stock.ZRSPJ;
+}
+
 } // namespace
 
 void TFigureSum::Add(const std::optional<double> &figure) {
@@ -130,8 +137,8 @@ TPosition ValuePosition(const TStockInfo &stock, int record, const TPositionInpu
     }
     if (position.Expired || position.CallLevel.Called)
         return position;
-    if (stock.HYQJSJ && *stock.HYQJSJ > 0)
-        position.DayProfit = Finite((position.Price - *stock.HYQJSJ) * size);
+    if (const std::optional<double> previous = DayBase(stock); previous && *previous > 0)
+        position.DayProfit = Finite((position.Price - *previous) * size);
     if (inputs.Model && !KindOf(stock.SFLX).ModelRefusal) // a bull/bear contract is no option
         SetGreeks(position, stock, *inputs.Model, double(*position.Unit));
     if (position.MarginDue)

@@ -45,8 +45,8 @@ struct TPosition {
     std::optional<double> MarketValue; // Price × Quantity × Unit (a called contract's worth)
     std::optional<double> Profit;      // (Price − Cost) × Quantity × Unit
     std::optional<double> ProfitPercent; // Profit against Cost × |Quantity| × Unit, in percent
-    // (Price − the previous settlement HYQJSJ) × Quantity × Unit; nothing on a row without it
-    // (the list keeps no previous close of other kinds' rows) and on an expired one.
+    // (Price − the previous price) × Quantity × Unit: an option's previous settlement HYQJSJ,
+    // another kind's previous close ZRSPJ; nothing on a row without it and on an expired one.
     std::optional<double> DayProfit;
 
     // With the option model, at the valuation date with the row's volatility JGBDL, per position

@@ -32,6 +32,9 @@ struct TStockInfo {
     // Absent on rows typed by hand, whose rule then reads the two price columns.
     std::optional<double> HYQJSJ;
     std::optional<double> BDQSPJ;
+    // The warrant's previous close (the list file's ZRSPJ), the base of a held row's day P&L on
+    // a kind without limit bases; kept only while the row is held.
+    std::optional<double> ZRSPJ;
     // What the user holds of it (the list file's CCSL and HYDW): a signed quantity in contracts
     // (options) or warrants, negative for a short position, 0 for a row only watched; and the
     // contract unit in shares per contract, absent for the kind's default.

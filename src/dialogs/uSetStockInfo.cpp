@@ -445,6 +445,8 @@ void TfrmSetStockInfo::ReadEnabledFieldsInto(TStockInfo &Stock) const {
         Stock.HYQJSJ.reset();
         Stock.BDQSPJ.reset();
     }
+    if (Stock.QZCode != codeBefore)
+        Stock.ZRSPJ.reset(); // the previous close was the old code's
     Stock.PriceValid = true;
 }
 

@@ -19,8 +19,10 @@ TCommitResult CommitPrices(TLocalSetInfo &Store, const std::vector<TArrivedPrice
                                 arrived.WarrantPrice.has_value(),
                                 arrived.StockPrice.has_value(),
                                 arrived.WarrantBase.has_value(),
-                                arrived.StockBase.has_value()};
-        if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase)
+                                arrived.StockBase.has_value(),
+                                arrived.PreviousClose.has_value()};
+        if (!write.WarrantPrice && !write.StockPrice && !write.WarrantBase && !write.StockBase &&
+            !write.PreviousClose)
             continue;
         writes.append(write);
         record.ZXQZJG = arrived.WarrantPrice.value_or(record.ZXQZJG);
@@ -29,6 +31,8 @@ TCommitResult CommitPrices(TLocalSetInfo &Store, const std::vector<TArrivedPrice
             record.HYQJSJ = arrived.WarrantBase;
         if (write.StockBase)
             record.BDQSPJ = arrived.StockBase;
+        if (write.PreviousClose)
+            record.ZRSPJ = arrived.PreviousClose;
     }
     try {
         if (!writes.isEmpty() && !Store.SavePrices(writes, &Dropped))

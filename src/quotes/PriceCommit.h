@@ -19,6 +19,7 @@ struct TArrivedPrices {
     std::optional<double> StockPrice;
     std::optional<double> WarrantBase;
     std::optional<double> StockBase;
+    std::optional<double> PreviousClose; // the warrant's, of a held row without limit bases
 };
 
 enum class TCommitResult { Written, SaveRefused, WriteFailed };

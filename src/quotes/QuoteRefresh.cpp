@@ -7,6 +7,7 @@
 #include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteFailureText.h"
 #include "quotes/RefreshSummary.h"
+#include "store/PreviousClose.h"
 #include "store/uXMLControl.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@
 
 namespace {
 
-// A warrant's requests, in the order they are sent; the bases only for an option row.
+// A warrant's requests, in the order they are sent; the bases only for an option row, the first
+// base's place asking a held row's previous close.
 using enum TRefreshScheduler::TRole;
 
 const QString LastPriceFormat = QStringLiteral("a");
@@ -215,6 +217,13 @@ void TQuoteRefresh::SendMore() {
             m_scheduler.PassRestOfWarrant(k);
             continue;
         }
+        // A row without limit bases asks its warrant's previous close alone, nothing of its stock.
+        if (role == StockBase && !AsksBases(record)) {
+            request.Skipped = true;
+            m_scheduler.Passed(k);
+            continue;
+        }
+        request.PreviousClose = role == WarrantBase && !AsksBases(record);
         request.Code = role == WarrantPrice || role == WarrantBase
                            ? record.QZCode
                            : record.GPCode;
@@ -233,9 +242,9 @@ void TQuoteRefresh::SendMore() {
         } else {
             m_scheduler.Passed(k); // a refused server address: nothing was sent
         }
-        // A row without bases to fetch is done with its stock's request, also when the refresh
-        // is stopped right after it.
-        if (role == StockPrice && !AsksBases(record)) {
+        // A row without bases or a previous close to fetch is done with its stock's request, also
+        // when the refresh is stopped right after it.
+        if (role == StockPrice && !AsksBases(record) && !KeepsPreviousClose(record)) {
             for (int skipped = k + 1; skipped % RequestsPerWarrant != 0; ++skipped)
                 m_requests[size_t(skipped)].Skipped = true;
             m_scheduler.PassRestOfWarrant(k);
@@ -276,8 +285,10 @@ void TQuoteRefresh::Commit() {
         const auto request = [&](TRefreshScheduler::TRole role) -> const TRequest & {
             return m_requests[size_t(RequestsPerWarrant * i + role)];
         };
+        const TRequest &first = request(WarrantBase); // an option's base or a previous close
         arrived.push_back({i, request(WarrantPrice).Code, request(StockPrice).Code, request(WarrantPrice).Price,
-                           request(StockPrice).Price, request(WarrantBase).Price, request(StockBase).Price});
+                           request(StockPrice).Price, first.PreviousClose ? std::nullopt : first.Price,
+                           request(StockBase).Price, first.PreviousClose ? first.Price : std::nullopt});
     }
     m_committing = true;
     int dropped = 0;

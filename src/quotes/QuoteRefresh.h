@@ -27,9 +27,11 @@ struct TStockInfo;
 // The refresh of every warrant's and stock's last price (the button "获取实盘数据", the CLI's
 // refresh). It asks for each warrant's price, then its stock's, in table order, and for a row of
 // the ETF-option rule then also the bases of its limits: the contract's previous settlement and
-// its fund's previous close (format "p"), which go into HYQJSJ and BDQSPJ. Up to Connections
-// requests are under way at once, driven by the replies' signals from Qt's event loop; nothing
-// waits inside the refresh.
+// its fund's previous close (format "p"), which go into HYQJSJ and BDQSPJ; a held row (CCSL not
+// 0) of another kind asks its warrant's previous close (format "p") instead, the base of its day
+// P&L, which goes into ZRSPJ (KeepsPreviousClose); a watched row asks its two prices only. Up to
+// Connections requests are under way at once, driven by the replies' signals from Qt's event
+// loop; nothing waits inside the refresh.
 // Results are applied strictly in table order: a warrant's prices go into the record, the list
 // file and grid columns 2 and 3 ("0.000") only after every warrant before it, and the progress
 // moves to k × 100 / N once k warrants are applied. List-file writes are group-committed: one
@@ -140,6 +142,7 @@ private:
         std::optional<QDateTime> QuoteTime; // of the price, as the server said
         std::unique_ptr<TPendingQuote> Pending;
         bool Skipped = false; // a base of a row that has none to fetch: nothing was sent
+        bool PreviousClose = false; // sent in the first base's place for the warrant's previous close
         std::optional<double> Price; // empty when the request failed
         QString FailureReason;
     };

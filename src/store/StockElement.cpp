@@ -4,6 +4,7 @@
 #include "common/ConvertError.h"
 #include "common/InstrumentKind.h"
 #include "store/ListValueText.h"
+#include "store/PreviousClose.h"
 #include "common/NumberText.h"
 
 #include <charconv>
@@ -20,15 +21,16 @@ enum StockAttribute {
     HYQJSJ, BDQSPJ, // the option rule's bases, on option rows only
     CCSL, HYDW,     // what the user holds: quantity and contract unit
     SHJ, NRLB,      // a bull/bear contract's call level and category
+    ZRSPJ,          // a held row's previous close, the base of its day P&L
     StockAttributeCount
 };
 constexpr const char *StockAttributeNames[StockAttributeCount] = {
     "QZName", "QZCode", "GPName", "GPCode", "QZLX", "XQJG", "XQRQ",
     "XQBL",   "JGBDL",  "SFLX",   "CBJ",    "ZXGPJG", "ZXQZJG", "HYQJSJ", "BDQSPJ",
-    "CCSL",   "HYDW",   "SHJ",    "NRLB"};
+    "CCSL",   "HYDW",   "SHJ",    "NRLB",   "ZRSPJ"};
 
 // The attribute `name` names, or StockAttributeCount for any other name. The first and third
-// letters tell the nineteen apart, which spares LoadAll hundreds of string comparisons.
+// letters tell the twenty apart, which spares LoadAll hundreds of string comparisons.
 StockAttribute StockAttributeOf(const char *name) {
     if (name[0] == '\0' || name[1] == '\0')
         return StockAttributeCount;
@@ -53,6 +55,7 @@ StockAttribute StockAttributeOf(const char *name) {
     case 'H' << 8 | 'D': attribute = HYDW; break;
     case 'S' << 8 | 'J': attribute = SHJ; break;
     case 'N' << 8 | 'L': attribute = NRLB; break;
+    case 'Z' << 8 | 'S': attribute = ZRSPJ; break;
     default: return StockAttributeCount;
     }
     const char *expected = StockAttributeNames[attribute];
@@ -182,6 +185,9 @@ void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stoc
     stock.NRLB = reader.TextOr(NRLB);
     if (!IsCallCategory(stock.NRLB))
         stock.NRLB.clear();
+    stock.ZRSPJ = reader.OptionalNumber(ZRSPJ);
+    if (stock.ZRSPJ && !(*stock.ZRSPJ > 0))
+        stock.ZRSPJ.reset();
     stock.PriceValid = true;
     stock.RecState = 4;
 }
@@ -216,6 +222,13 @@ void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TSt
     }
 }
 
+void WritePreviousClose(TListDocument &document, pugi::xml_node element, const TStockInfo &stock) {
+    if (KeepsPreviousClose(stock) && stock.ZRSPJ)
+        document.SetAttribute(element, "ZRSPJ", FloatToStr(*stock.ZRSPJ));
+    else
+        document.RemoveAttribute(element, "ZRSPJ");
+}
+
 bool IsCallCategory(const QString &text) { return text == u"N" || text == u"R"; }
 
 void WriteHoldings(TListDocument &document, pugi::xml_node element, const TStockInfo &stock) {
@@ -247,6 +260,7 @@ void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInf
     document.SetAttribute(element, "CBJ", FloatToStr(stock.CBJ));
     WriteOptionBases(document, element, stock);
     WriteHoldings(document, element, stock);
+    WritePreviousClose(document, element, stock);
     if (withPrices) {
         document.SetAttribute(element, "ZXQZJG", FloatToStr(stock.ZXQZJG));
         document.SetAttribute(element, "ZXGPJG", FloatToStr(stock.ZXGPJG));

@@ -28,7 +28,8 @@ std::array<pugi::xml_node, MaxStocks> FindStockElements(pugi::xml_node section, 
 // attribute: "读取失败：<path>（Stock2 缺少 QZName）", or for a type that is no integer
 // "读取失败：<path>（Stock2 的 QZLX：'x' is not a valid integer value）". The holdings read as
 // absent (a quantity as 0) where they hold what no dialog saves: a quantity or unit that is no
-// whole number, a unit or call level not above 0, a category other than "N" or "R".
+// whole number, a unit or call level not above 0, a category other than "N" or "R"; so does a
+// previous close ZRSPJ not above 0, which no refresh saves.
 void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stock,
                const std::function<TDateTime()> &aYearFromNow);
 
@@ -36,6 +37,11 @@ void ReadStock(pugi::xml_node element, const QString &fileName, TStockInfo &stoc
 // them from any other row's element (a slot reused, a rule changed), so that only option rows
 // carry them.
 void WriteOptionBases(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
+
+// Writes the warrant's previous close ZRSPJ of a row the list keeps it for (KeepsPreviousClose)
+// when the record has it, and removes it from the element otherwise, as the holdings: a row moved
+// into another's element never keeps the one it replaced, nor a row no longer held its old one.
+void WritePreviousClose(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
 
 // Whether `text` is a bull/bear contract's category as the list file holds it: "N" or "R".
 bool IsCallCategory(const QString &text);
@@ -47,8 +53,8 @@ bool IsCallCategory(const QString &text);
 void WriteHoldings(TListDocument &document, pugi::xml_node element, const TStockInfo &stock);
 
 // Writes the record's attributes in the order the store always wrote them, so that an element
-// created for it lists them in that order, the option bases (WriteOptionBases) and the holdings
-// (WriteHoldings) after the terms;
+// created for it lists them in that order, the option bases (WriteOptionBases), the holdings
+// (WriteHoldings) and the previous close (WritePreviousClose) after the terms;
 // the two prices last, and only `withPrices`.
 void WriteStock(TListDocument &document, pugi::xml_node element, const TStockInfo &stock,
                 bool withPrices);

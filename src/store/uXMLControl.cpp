@@ -7,6 +7,7 @@
 #include "store/ListFileError.h"
 #include "store/ListFileLock.h"
 #include "store/ListFileWriter.h"
+#include "store/PreviousClose.h"
 #include "store/StockElement.h"
 #include "common/NumberText.h"
 
@@ -433,6 +434,8 @@ bool TLocalSetInfo::SavePrices(const QList<TPriceWrite> &Writes, int *Dropped) {
                     document.SetAttribute(element, "HYQJSJ", FloatToStr(*stock.HYQJSJ));
                 if (write.StockBase && stock.BDQSPJ)
                     document.SetAttribute(element, "BDQSPJ", FloatToStr(*stock.BDQSPJ));
+                if (write.PreviousClose && stock.ZRSPJ && KeepsPreviousClose(fresh[row]))
+                    document.SetAttribute(element, "ZRSPJ", FloatToStr(*stock.ZRSPJ));
             }
             dropped += !listed;
         }

@@ -15,9 +15,9 @@
 
 class TListDocument;
 
-// Which of record Index's two last prices, and of an option row's two limit bases, a write
-// covers, and the warrant they were asked for: they go to the rows of the list file that hold
-// it, wherever those rows are when they are written.
+// Which of record Index's two last prices, of an option row's two limit bases and of a held
+// row's previous close a write covers, and the warrant they were asked for: they go to the rows
+// of the list file that hold it, wherever those rows are when they are written.
 struct TPriceWrite {
     int Index = 0;
     QString QZCode; // the warrant's code the prices were asked for
@@ -26,6 +26,9 @@ struct TPriceWrite {
     bool StockPrice = true;   // ZXGPJG
     bool WarrantBase = false; // HYQJSJ, the contract's previous settlement
     bool StockBase = false;   // BDQSPJ, the fund's previous close
+    // ZRSPJ, the warrant's previous close: written to a row of the file the list keeps it for
+    // (KeepsPreviousClose), as that row is when written.
+    bool PreviousClose = false;
 };
 
 // A volatility JGBDL for the rows of the list file that hold a warrant (its two codes).

@@ -8,7 +8,9 @@
 #include "GatewayProcesses.h"
 #include "ImmutableFile.h"
 #include "LoopbackQuoteServer.h"
+#include "calc/PositionLines.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -277,6 +279,49 @@ TEST_F(QuoteRefreshWindowTest, refreshAfterAPassGivesTheNewPricesTheirResults) {
     ASSERT_EQ(Cell(3, 1), "8.250");
     EXPECT_NE(Cell(8, 1), intrinsicBefore) << "made from the new stock price, not from 19";
     ExpectTheComputedColumnsOfAFreshPass(window.Grid());
+}
+
+// Held warrants ask their previous close too (format p), and the positions page takes their day
+// P&L against it; the watched one between them asks its two prices only.
+TEST_F(QuoteRefreshWindowTest, heldWarrantsGetTheirPreviousCloseAndTheirDayProfit) {
+    {
+        auto list = OpenList();
+        const double inAMonth = double(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30)));
+        for (int i = 0; i < list->Count; ++i)
+            list->Stocks[i].XQRQ = inAMonth;
+        list->Stocks[0].CCSL = 1000;
+        list->Stocks[2].CCSL = -500;
+        list->SaveAllStocks();
+    }
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const std::string symbol = request.get_param_value("SYMBOLS");
+        const std::map<std::string, std::string> previous = {{"580000.ss", "1.4"}, {"031005.sz", "2.125"}};
+        if (request.get_param_value("format") == "a")
+            response.set_content(Answer(symbol), "text/plain");
+        else if (previous.count(symbol))
+            response.set_content(previous.at(symbol) + "\r\n", "text/plain");
+        else
+            response.status = 404;
+    });
+    OpenWindow();
+
+    Click("btnGetRealPrice");
+
+    std::vector<std::string> asked;
+    for (const auto &request : m_server.Requests())
+        asked.push_back(request.symbol + ' ' + request.format);
+    EXPECT_EQ(asked, (std::vector<std::string>{"580000.ss a", "600000.ss a", "580000.ss p", "030002.sz a",
+                                               "000002.sz a", "031005.sz a", "000012.sz a", "031005.sz p"}));
+    EXPECT_EQ(StatusText(), QStringLiteral("实盘数据已更新：8 次请求全部成功（行情服务器 %1）")
+                                .arg(m_server.Address()).toStdString());
+    const QAbstractItemModel *page = Child<QTableView>("tvPositions")->model();
+    const auto day = [page](int line) {
+        return page->index(line, int(TPositionColumn::DayProfit)).data().toString().toStdString();
+    };
+    ASSERT_EQ(page->rowCount(), 5); // two positions on two underlyings, their subtotals, the total
+    EXPECT_EQ(day(0), "+100.00") << "(1.5 − 1.4) × 1000";
+    EXPECT_EQ(day(2), "+31.25") << "(2.0625 − 2.125) × −500";
+    EXPECT_EQ(day(4), "+131.25");
 }
 
 // The darkest text pixel painted in grid cell (col, row): black for a normal text, grey for a

@@ -27,6 +27,7 @@ struct RowSpec {
     std::optional<qint64> unit;
     double cost = 0, last = 0, underlying = 0;
     std::optional<double> settlement, fundClose;
+    std::optional<double> previousClose; // ZRSPJ
 };
 
 TStockInfo Row(const RowSpec &spec) {
@@ -46,6 +47,7 @@ TStockInfo Row(const RowSpec &spec) {
     stock.ZXGPJG = spec.underlying;
     stock.HYQJSJ = spec.settlement;
     stock.BDQSPJ = spec.fundClose;
+    stock.ZRSPJ = spec.previousClose;
     return stock;
 }
 
@@ -92,6 +94,25 @@ const WorthCase WorthCases[] = {
      2300.00, -200.00, -8.0, std::nullopt},
     {"short Hong Kong warrant", {.SFLX = HongKongRule, .name = "HSI@EP2606", .quantity = -10000, .cost = 0.250, .last = 0.230},
      -2300.00, 200.00, 8.0, std::nullopt},
+    // The previous close the refresh keeps for a held row of a kind without limit bases.
+    {"long Shanghai warrant against its previous close",
+     {.SFLX = ShanghaiRule, .name = "宝钢JTB1", .quantity = 1000, .cost = 1.200, .last = 1.350, .previousClose = 1.300},
+     1350.00, 150.00, 12.5, 50.00},
+    {"short Hong Kong warrant against its previous close",
+     {.SFLX = HongKongRule, .name = "HSI@EP2606", .quantity = -10000, .cost = 0.250, .last = 0.230, .previousClose = 0.240},
+     -2300.00, 200.00, 8.0, 100.00},
+    {"long bull contract falling from its previous close",
+     {.SFLX = HongKongCbbcRule, .name = "TENCT@EC2412R", .quantity = 10000, .cost = 0.100, .last = 0.150, .previousClose = 0.160},
+     1500.00, 500.00, 50.0, -100.00},
+    {"Hong Kong warrant whose previous close is 0, none",
+     {.SFLX = HongKongRule, .name = "TENCT@EC2412A", .quantity = 10000, .cost = 0.250, .last = 0.230, .previousClose = 0.0},
+     2300.00, -200.00, -8.0, std::nullopt},
+    // An option's day is against its previous settlement, whatever previous close the row holds.
+    {"option against its settlement, not a previous close",
+     {.quantity = 2, .cost = 0.0480, .last = 0.0528, .settlement = 0.0500, .previousClose = 0.0400},
+     1056.00, 96.00, 10.0, 56.00},
+    {"option with a previous close but no settlement",
+     {.quantity = 2, .cost = 0.0480, .last = 0.0528, .previousClose = 0.0400}, 1056.00, 96.00, 10.0, std::nullopt},
 };
 
 class PositionWorthTest : public testing::TestWithParam<WorthCase> {};
@@ -312,6 +333,19 @@ TEST(PositionTableTest, groupsByUnderlyingAndSumsWhatIsKnown) {
     EXPECT_TRUE(table.Total.DayProfit.Partial) << "the warrant has no previous close";
     EXPECT_TRUE(table.Subtotals[1].DayProfit.Partial);
     EXPECT_FALSE(table.Subtotals[1].DayProfit.Value);
+}
+
+TEST(PositionTableTest, aWarrantWithItsPreviousCloseCompletesTheDaySums) {
+    TStockTable stocks = TwoUnderlyings();
+    stocks[2].ZRSPJ = 1.300;
+    const TPositionTable table = PositionTable(stocks, 4, Today);
+    EXPECT_NEAR(*table.Subtotals[1].DayProfit.Value, 50, 1e-6);
+    EXPECT_FALSE(table.Subtotals[1].DayProfit.Partial);
+    EXPECT_NEAR(*table.Total.DayProfit.Value, 56 + 204 + 50, 1e-6);
+    EXPECT_FALSE(table.Total.DayProfit.Partial);
+    const QList<TPositionLine> lines = PositionLines(table, false);
+    EXPECT_EQ(lines[3].Cells[int(TPositionColumn::DayProfit)], QStringLiteral("+50.00"));
+    EXPECT_EQ(lines[5].Cells[int(TPositionColumn::DayProfit)], QStringLiteral("+310.00"));
 }
 
 TEST(PositionLinesTest, signsGainsInTextAndColourAndMarksPartialSums) {

@@ -13,6 +13,10 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
+#include <tuple>
+
 namespace {
 
 const QString Saved = QStringLiteral("保存成功!");
@@ -175,6 +179,29 @@ TEST_F(StockEditingTest, UpdateRewritesTheWarrantOfTheRow) {
     EXPECT_EQ(reread->Stocks[2].XQJG, before.XQJG);
     EXPECT_EQ(reread->Stocks[3].QZName, LocalSetInfo->Stocks[3].QZName);
 }
+
+// A held warrant's previous close stays while its code does and goes with it: it was the old
+// code's.
+class StockEditingPreviousCloseTest
+    : public StockEditingTest,
+      public ::testing::WithParamInterface<std::tuple<const char *, const char *, std::optional<double>>> {};
+
+TEST_P(StockEditingPreviousCloseTest, StaysWithTheCodeOnly) {
+    const auto &[field, text, kept] = GetParam();
+    LocalSetInfo->Stocks[2].CCSL = 1000;
+    LocalSetInfo->Stocks[2].ZRSPJ = 1.05;
+    ASSERT_TRUE(LocalSetInfo->SaveStock(2));
+    EXPECT_TRUE(Edit(emUpdate, 3, [field, text](TfrmSetStockInfo &dialog) {
+        EditingForm form(dialog);
+        EditingForm::Type(std::string(field) == "code" ? form.qzCode : form.qzName, QString::fromUtf8(text));
+        Save(dialog);
+    }));
+    EXPECT_EQ(Restart()->Stocks[2].ZRSPJ, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StockEditingPreviousCloseTest,
+                         ::testing::Values(std::tuple{"name", "改名JTB1", std::optional(1.05)},
+                                           std::tuple{"code", "580999", std::optional<double>()}));
 
 TEST_F(StockEditingTest, ManualPriceWritesTheHandChangedPricesToTheFile) {
     const TStockInfo before = LocalSetInfo->Stocks[1];

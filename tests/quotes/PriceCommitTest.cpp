@@ -43,8 +43,8 @@ protected:
         return reader;
     }
     std::vector<TArrivedPrices> BothArrived() const {
-        return {{0, QStringLiteral("580000"), QStringLiteral("600000"), 1.5, 8.25, std::nullopt, std::nullopt},
-                {1, QStringLiteral("10008123"), QStringLiteral("510050"), 0.1301, std::nullopt, 0.1234, 2.641}};
+        return {{0, QStringLiteral("580000"), QStringLiteral("600000"), 1.5, 8.25, std::nullopt, std::nullopt, std::nullopt},
+                {1, QStringLiteral("10008123"), QStringLiteral("510050"), 0.1301, std::nullopt, 0.1234, 2.641, std::nullopt}};
     }
 
     QTemporaryDir m_dir;

@@ -301,6 +301,59 @@ TEST_F(QuoteRefreshTest, shouldFetchTheLimitBasesOfAnOptionRowAndKeepTheOneThatF
         << refresh->SummaryText().toStdString();
 }
 
+// A held row of a kind without limit bases asks its warrant's previous close too (format p), the
+// base of its day P&L, which goes into ZRSPJ; one that does not arrive keeps the old one. A watched
+// row asks nothing more than its two prices, also with several requests under way at once.
+class QuoteRefreshPreviousCloseTest : public QuoteRefreshTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuoteRefreshPreviousCloseTest, shouldFetchThePreviousCloseOfHeldRowsOnly) {
+    UseWarrants({{"12345", "700"}, {"23456", "700"}, {"580000", "600000"}, {"030002", "000002"}});
+    m_store->Stocks[0].SFLX = m_store->Stocks[1].SFLX = HongKongRule;
+    m_store->Stocks[0].CCSL = 10000;
+    m_store->Stocks[0].ZRSPJ = 0.2; // the last refresh's
+    m_store->Stocks[2].CCSL = -1000;
+    m_store->Stocks[3].CCSL = 500;
+    m_store->Stocks[3].ZRSPJ = 1.1;
+    m_store->SaveAllStocks();
+    m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
+        const std::map<std::string, std::string> answers = {
+            {"12345.hk a", "0.221"}, {"12345.hk p", "0.215"}, {"23456.hk a", "0.5"},
+            {"00700.hk a", "388.2"}, {"580000.ss a", "1.3"},  {"580000.ss p", "1.25"},
+            {"600000.ss a", "8.25"}, {"030002.sz a", "1.2"},  {"000002.sz a", "9.5"}};
+        const auto found =
+            answers.find(request.get_param_value("SYMBOLS") + ' ' + request.get_param_value("format"));
+        if (found == answers.end())
+            response.status = 404; // 030002's previous close is unknown here
+        else
+            response.set_content(found->second + "\r\n", "text/plain");
+    });
+    auto refresh = MakeRefresh({}, std::nullopt, GetParam());
+
+    EXPECT_TRUE(RefreshToEnd(*refresh));
+
+    std::vector<std::string> asked;
+    for (const auto &request : m_server.Requests())
+        asked.push_back(request.symbol + ' ' + request.format);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"000002.sz a", "00700.hk a", "00700.hk a", "030002.sz a",
+                                               "030002.sz p", "12345.hk a", "12345.hk p", "23456.hk a",
+                                               "580000.ss a", "580000.ss p", "600000.ss a"}));
+    EXPECT_EQ(refresh->RequestCount(), 11);
+    EXPECT_EQ(refresh->FailureCount(), 1);
+    const std::optional<double> previousCloses[] = {0.215, std::nullopt, 1.25, 1.1};
+    const char *filed[] = {"0.215", "", "1.25", "1.1"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_store->Stocks[i].ZRSPJ, previousCloses[i]) << i;
+        EXPECT_EQ(FileValue(i, "ZRSPJ"), filed[i]) << i;
+        EXPECT_FALSE(m_store->Stocks[i].HYQJSJ || m_store->Stocks[i].BDQSPJ) << i << ": no option bases";
+    }
+    EXPECT_EQ(m_store->Stocks[0].ZXQZJG, 0.221) << "the last price is not the previous close";
+    EXPECT_EQ(m_grid.Cell(2, 1), "0.221");
+    EXPECT_EQ(m_store->Stocks[3].ZXQZJG, 1.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, QuoteRefreshPreviousCloseTest, ::testing::Values(1, 4));
+
 TEST_F(QuoteRefreshTest, shouldReplaceTheLastRefreshsMarksWithTheNextOnes) {
     UseWarrants(1);
     m_server.AnswerAlways("0\n");

@@ -123,6 +123,7 @@ void ExpectSameStock(const TStockInfo &actual, const TStockInfo &expected) {
     EXPECT_EQ(actual.HYDW, expected.HYDW);
     EXPECT_EQ(actual.SHJ, expected.SHJ);
     EXPECT_EQ(actual.NRLB, expected.NRLB);
+    EXPECT_EQ(actual.ZRSPJ, expected.ZRSPJ);
     EXPECT_EQ(actual.PriceValid, expected.PriceValid);
     EXPECT_EQ(actual.RecState, expected.RecState);
 }
