@@ -54,9 +54,7 @@ TOptionBoardWindow::TOptionBoardWindow(const QString &quoteServer, THooks hooks,
     cboFund->setCurrentText(fund);
     connect(&m_autoRefresh, &QTimer::timeout, this, &TOptionBoardWindow::AutoRefreshTick);
     m_autoRefresh.start(1000);
-    const QString wanted = month;
-    m_gateway.Months(fund, [this, wanted](const auto &answer) { MonthsAnswered(answer, wanted); });
-    StatusBar1->showMessage(QStringLiteral("正在读取 %1 的月份…").arg(fund));
+    AskMonths(month);
 }
 
 TOptionBoardWindow::~TOptionBoardWindow() = default;
@@ -113,7 +111,7 @@ void TOptionBoardWindow::CreateControls() {
     StatusBar1->setSizeGripEnabled(true);
     layout->addWidget(StatusBar1);
 
-    connect(btnRefresh, &QPushButton::clicked, this, &TOptionBoardWindow::Refresh);
+    connect(btnRefresh, &QPushButton::clicked, this, &TOptionBoardWindow::RefreshClicked);
     connect(cboFund, &QComboBox::activated, this, &TOptionBoardWindow::FundChosen);
     connect(cboFund->lineEdit(), &QLineEdit::returnPressed, this, &TOptionBoardWindow::FundChosen);
     connect(cboMonth, &QComboBox::activated, this, &TOptionBoardWindow::Refresh);
@@ -148,7 +146,17 @@ void TOptionBoardWindow::ShowColumnMenu(const QPoint &at) {
     menu.exec(tblBoard->horizontalHeader()->mapToGlobal(at));
 }
 
-void TOptionBoardWindow::FundChosen() {
+void TOptionBoardWindow::FundChosen() { AskMonths({}); }
+
+void TOptionBoardWindow::RefreshClicked() {
+    if (Month().isEmpty())
+        AskMonths(m_wantedMonth);
+    else
+        Refresh();
+}
+
+void TOptionBoardWindow::AskMonths(const QString &wanted) {
+    m_wantedMonth = wanted;
     const QString fund = Fund();
     if (!QRegularExpression(QStringLiteral("^\\d{6}$")).match(fund).hasMatch()) {
         StatusBar1->showMessage(QStringLiteral("标的代码应为 6 位数字：%1").arg(fund));
@@ -159,7 +167,7 @@ void TOptionBoardWindow::FundChosen() {
     m_model.SetBoard({});
     lblHistory->clear();
     StatusBar1->showMessage(QStringLiteral("正在读取 %1 的月份…").arg(fund));
-    m_gateway.Months(fund, [this](const auto &answer) { MonthsAnswered(answer, {}); });
+    m_gateway.Months(fund, [this, wanted](const auto &answer) { MonthsAnswered(answer, wanted); });
 }
 
 void TOptionBoardWindow::MonthsAnswered(const TGatewayOptions::TMonthsAnswer &answer, const QString &wanted) {

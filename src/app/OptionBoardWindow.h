@@ -65,6 +65,10 @@ private:
     void CreateControls();
     void ShowColumnMenu(const QPoint &at);
     void FundChosen();
+    // Asks the fund's months, to show `wanted` among them (the first when it is not listed).
+    void AskMonths(const QString &wanted);
+    // 刷新 (F5): the chain, or the months again when they never answered.
+    void RefreshClicked();
     void MonthsAnswered(const TGatewayOptions::TMonthsAnswer &answer, const QString &wanted);
     void ChainAnswered(const TGatewayOptions::TChainAnswer &answer);
     void ShowListed();
@@ -80,6 +84,7 @@ private:
     QTimer m_autoRefresh;
     QDateTime m_lastRefresh;
     bool m_refreshing = false;
+    QString m_wantedMonth; // the month asked for until the months answer
     bool m_columnsSized = false; // fitted to the first board's texts
     std::optional<TOptionChain> m_chain;
 

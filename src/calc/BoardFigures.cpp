@@ -21,7 +21,9 @@ std::pair<TBoardPrice, double> SolvedPrice(const TStockInfo &row, const TContrac
     if (book.Bid && book.Ask && *book.Bid > 0 && *book.Ask > 0 && book.BidSize.value_or(0) > 0 &&
         book.AskSize.value_or(0) > 0)
         return {TBoardPrice::Mid, (*book.Bid + *book.Ask) / 2};
-    if (book.Volume.value_or(0) > 0 && row.ZXQZJG > 0)
+    // Without a volume, the source's own word that the contract traded today.
+    const bool tradedToday = book.Volume ? *book.Volume > 0 : book.Traded.value_or(false);
+    if (tradedToday && row.ZXQZJG > 0)
         return {TBoardPrice::Last, row.ZXQZJG};
     return {TBoardPrice::None, 0};
 }

@@ -29,7 +29,8 @@ struct TBoardInputs {
 };
 
 // The price the implied volatility is solved from: the mid of bid and ask when both are above 0
-// with a size; else the last price when the contract traded today (volume above 0); else none,
+// with a size; else the last price when the contract traded today (volume above 0, or without a
+// volume the source saying it traded); else none,
 // since an untraded contract's last is yesterday's settlement.
 enum class TBoardPrice { None, Mid, Last };
 

@@ -30,6 +30,7 @@ struct TContractBook {
     bool Adjusted() const {
         return Adjustment == u"A" || Adjustment == u"B" || (ContractUnit && *ContractUnit != 10000);
     }
-    // Whether any source gave this contract's market at all.
-    bool Quoted() const { return Bid || Ask || Volume || OpenInterest || Time; }
+    // Whether any source gave this contract's market at all (an Eastmoney row may give no more
+    // than its last price and whether it traded).
+    bool Quoted() const { return Bid || Ask || Volume || OpenInterest || Time || Traded; }
 };

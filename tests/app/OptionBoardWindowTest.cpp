@@ -9,12 +9,16 @@
 #include "common/TradingSessions.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -142,6 +146,42 @@ TEST_F(OptionBoardWindowTest, aFailedRefreshKeepsTheFiguresGreyedAndSaysWhy) {
               TOptionBoardModel::StaleColor());
     EXPECT_TRUE(Status(board).startsWith(u"刷新失败")) << Status(board).toStdString();
     EXPECT_TRUE(Status(board).contains(u"上游无回答")) << Status(board).toStdString();
+}
+
+// The months failing when the board opens leave it without a month: 刷新 asks them again, and
+// the board fills once they answer.
+TEST_F(OptionBoardWindowTest, refreshAsksTheMonthsAgainWhenTheyFailedAtOpening) {
+    const auto monthsAsked = std::make_shared<std::atomic<int>>(0);
+    m_gateway.Server().SetHandler([monthsAsked](const httplib::Request &request, httplib::Response &response) {
+        std::string name;
+        if (request.path == "/option/months") {
+            if ((*monthsAsked)++ == 0) {
+                response.status = 502;
+                response.set_content(R"({"reason": "上游无回答"})", "application/json");
+                return;
+            }
+            name = "option-months-" + request.get_param_value("underlying") + ".json";
+        } else if (request.path == "/option/chain") {
+            name = "option-chain-" + request.get_param_value("underlying") + "-" + request.get_param_value("month") +
+                   ".json";
+        }
+        const std::string body = FakeOptionGateway::Recorded(name);
+        response.status = body.empty() ? 404 : 200;
+        response.set_content(body.empty() ? std::string(R"({"reason": "unknown"})") : body, "application/json");
+    });
+    OpenWindow();
+    Child<QAction>("actOptionBoard")->trigger();
+    auto *board = m_window->findChild<TOptionBoardWindow *>(QStringLiteral("frmOptionBoard"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([board] { return Status(board).startsWith(u"读取月份失败"); }, 10000))
+        << Status(board).toStdString();
+    EXPECT_EQ(board->Model().rowCount(), 0);
+
+    board->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+
+    EXPECT_TRUE(QTest::qWaitFor([board] { return board->Model().rowCount() > 0; }, 10000)) << Status(board).toStdString();
+    EXPECT_EQ(monthsAsked->load(), 2);
+    EXPECT_EQ(board->findChild<QComboBox *>(QStringLiteral("cboMonth"))->currentData().toString(), "2703");
 }
 
 TEST_F(OptionBoardWindowTest, theColumnsChosenAreKept) {

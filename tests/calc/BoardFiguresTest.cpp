@@ -49,6 +49,11 @@ TContractBook Book(std::optional<double> bid, std::optional<qint64> bidSize, std
     return book;
 }
 
+TContractBook Traded(TContractBook book, bool traded) {
+    book.Traded = traded;
+    return book;
+}
+
 } // namespace
 
 struct TYearsCase {
@@ -135,6 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         TPriceCase{"noTrade", Book(std::nullopt, std::nullopt, 0.0842, 20, 0), 0.08, TBoardPrice::None, 0,
                    TBoardVolatility::NoPrice, "—"},
         TPriceCase{"noVolumeGiven", Book(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt), 0.08,
+                   TBoardPrice::None, 0, TBoardVolatility::NoPrice, "—"},
+        // An Eastmoney row without f5: the source's word on whether it traded decides.
+        TPriceCase{"tradedWithoutVolume", Traded(Book(0.0838, std::nullopt, 0.0842, std::nullopt, std::nullopt), true),
+                   0.0845, TBoardPrice::Last, 0.0845, TBoardVolatility::Solved, ""},
+        TPriceCase{"untradedWithoutVolume", Traded(Book(0.0838, std::nullopt, 0.0842, std::nullopt, std::nullopt), false),
+                   0.08, TBoardPrice::None, 0, TBoardVolatility::NoPrice, "—"},
+        // A volume given outweighs the flag.
+        TPriceCase{"volumeZeroOutweighsTraded", Traded(Book(std::nullopt, std::nullopt, 0.0842, 20, 0), true), 0.08,
                    TBoardPrice::None, 0, TBoardVolatility::NoPrice, "—"},
         // Below the exercise value S - K e^(-rT) = 0.0524: outside the no-arbitrage bounds.
         TPriceCase{"belowBounds", Book(0.0300, 5, 0.0310, 5, 10), 0.03, TBoardPrice::Mid, 0.0305,

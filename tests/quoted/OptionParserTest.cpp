@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRequestRow{"Sina", "sina", "10008123.ss,90005043.sz,510050.ss",
                          "http://h/list=CON_OP_10008123,CON_OP_90005043,sh510050", "https://stock.finance.sina.com.cn/"},
         OptionRequestRow{"Eastmoney", "eastmoney", "10008123.ss,91000001.sz,159915.sz",
-                         "http://h/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f28,f161,f301,f331,f5,f31,f32,f108"
+                         "http://h/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f124,f28,f161,f301,f331,f5,f31,f32,f108"
                          "&secids=10.10008123,12.91000001,0.159915",
                          {}}),
     [](const auto &info) { return std::string(info.param.name); });

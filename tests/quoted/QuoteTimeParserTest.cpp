@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The quote's own time in each service's stock, fund and Hong Kong lines: read from its date and
+// The quote's own time in each service's stock, fund, Hong Kong and (Eastmoney's) option lines: read from its date and
 // time fields in UTC+8, and absent when they are missing or garbled (never the time of the fetch).
 
 #include "quoted/upstream/UpstreamSource.h"
@@ -39,6 +39,16 @@ QByteArray TencentLine(const char *key, const char *code, const char *time) {
     for (int field = 5; field < 30; ++field)
         fields += "~0";
     return "v_" + QByteArray(key) + "=\"" + fields + '~' + time + "~0.005~3.40\";\n";
+}
+
+// A made-up Eastmoney list answer with one row of market `market` and code `code`, its f124 written
+// as `time` (JSON text; nullptr: no f124 at all).
+QByteArray EastmoneyAnswer(int market, const char *code, const char *time) {
+    QByteArray row = "{\"f2\":0.152,\"f12\":\"" + QByteArray(code) + "\",\"f13\":" + QByteArray::number(market) +
+                     ",\"f14\":\"name\",\"f18\":0.147,\"f28\":0.147";
+    if (time)
+        row += ",\"f124\":" + QByteArray(time);
+    return "{\"rc\":0,\"rt\":11,\"svr\":1,\"lt\":1,\"full\":1,\"data\":{\"total\":1,\"diff\":[" + row + "}]}}";
 }
 
 struct TimeRow {
@@ -102,7 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "12345.hk", nullptr},
         TimeRow{"TencentHongKongNoSuchDay", "tencent", TencentLine("r_hk12345", "12345", "2026/02/30 10:41:07"),
                 "12345.hk", nullptr},
-        TimeRow{"TencentHongKongEmpty", "tencent", TencentLine("r_hk12345", "12345", ""), "12345.hk", nullptr}),
+        TimeRow{"TencentHongKongEmpty", "tencent", TencentLine("r_hk12345", "12345", ""), "12345.hk", nullptr},
+        // Eastmoney's f124: Unix seconds, the same for stocks, Hong Kong's securities and options.
+        TimeRow{"EastmoneyStock", "eastmoney", EastmoneyAnswer(1, "600019", "1704436212"), "600019.ss",
+                "2024-01-05T14:30:12+08:00"},
+        TimeRow{"EastmoneyHongKong", "eastmoney", EastmoneyAnswer(116, "12345", "1770691267"), "12345.hk",
+                "2026-02-10T10:41:07+08:00"},
+        TimeRow{"EastmoneyOption", "eastmoney", EastmoneyAnswer(10, "10009001", "1797388867"), "10009001.ss",
+                "2026-12-16T10:41:07+08:00"},
+        TimeRow{"EastmoneyNoTimeField", "eastmoney", EastmoneyAnswer(1, "600019", nullptr), "600019.ss", nullptr},
+        TimeRow{"EastmoneyTimeNone", "eastmoney", EastmoneyAnswer(1, "600019", "\"-\""), "600019.ss", nullptr},
+        TimeRow{"EastmoneyTimeAsText", "eastmoney", EastmoneyAnswer(1, "600019", "\"1704436212\""), "600019.ss",
+                "2024-01-05T14:30:12+08:00"},
+        TimeRow{"EastmoneyTimeZero", "eastmoney", EastmoneyAnswer(1, "600019", "0"), "600019.ss", nullptr},
+        TimeRow{"EastmoneyTimeFraction", "eastmoney", EastmoneyAnswer(1, "600019", "1704436212.5"), "600019.ss",
+                nullptr},
+        TimeRow{"EastmoneyTimeInMilliseconds", "eastmoney", EastmoneyAnswer(1, "600019", "1704436212000"),
+                "600019.ss", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -150,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         RequestRow{"Tencent", "tencent", "https://qt.gtimg.cn", "https://qt.gtimg.cn/q=sh600019,sz000898"},
         RequestRow{"SinaWithPrefix", "sina", "http://127.0.0.1:9000/fake/", "http://127.0.0.1:9000/fake/list=sh600019,sz000898"},
         RequestRow{"Eastmoney", "eastmoney", "https://push2.eastmoney.com",
-                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=1.600019,0.000898"},
+                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f124&secids=1.600019,0.000898"},
         RequestRow{"TencentHongKong", "tencent", "https://qt.gtimg.cn", "https://qt.gtimg.cn/q=r_hk12345,r_hk00700,r_hkHSI",
                    "12345.hk,00700.hk,HSI.hk"},
         RequestRow{"SinaHongKong", "sina", "https://hq.sinajs.cn", "https://hq.sinajs.cn/list=rt_hk12345,rt_hkHSI",
                    "12345.hk,HSI.hk"},
         RequestRow{"EastmoneyHongKong", "eastmoney", "https://push2.eastmoney.com",
-                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=116.12345,100.HSI",
+                   "https://push2.eastmoney.com/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f124&secids=116.12345,100.HSI",
                    "12345.hk,HSI.hk"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 #include "quotes/TermsAnswer.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <QTimeZone>
@@ -82,6 +83,27 @@ TEST(OptionChainBookTest, fieldsNoSourceGaveStayAbsent) {
     EXPECT_FALSE(eastmoney.Traded);
     EXPECT_TRUE(eastmoney.Adjustment.isEmpty());
     EXPECT_TRUE(eastmoney.Quoted());
+}
+
+// A contract as the gateway answers it from an Eastmoney row giving only its price: its last and
+// whether it traded. It has a quote; the board does not count it among those without one.
+TEST(OptionChainBookTest, aContractWithOnlyItsLastAndTradedIsQuoted) {
+    QJsonObject chain = RecordedObject("option-chain-510050-2703.json");
+    QJsonArray calls = chain.value(QStringLiteral("calls")).toArray();
+    QJsonObject bare;
+    for (const char *kept : {"code", "symbol", "name", "type", "strike", "expiry", "previousSettlement", "last"})
+        bare.insert(QLatin1String(kept), calls[0].toObject().value(QLatin1String(kept)));
+    bare.insert(QStringLiteral("source"), QStringLiteral("eastmoney"));
+    bare.insert(QStringLiteral("adjustment"), QStringLiteral("M"));
+    bare.insert(QStringLiteral("traded"), true);
+    calls[0] = bare;
+    chain.insert(QStringLiteral("calls"), calls);
+    QString why;
+    const std::optional<TOptionChain> read = OptionChainFromJson(chain, why);
+    ASSERT_TRUE(read) << why.toStdString();
+    const TContractBook book = read->Books.value(bare.value(QStringLiteral("code")).toString());
+    EXPECT_FALSE(book.Bid || book.Ask || book.Volume || book.OpenInterest || book.Time);
+    EXPECT_TRUE(book.Quoted());
 }
 
 TEST(OptionChainBookTest, anAdjustedContractAtAStandardStrikeIsAnEntryOfItsOwn) {

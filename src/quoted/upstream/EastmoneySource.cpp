@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Eastmoney's JSON quote service, its list form.
 //
-// Request: GET <base>/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18&secids=1.600019,0.000898
+// Request: GET <base>/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f124&secids=1.600019,0.000898
 // (secid: market 1 for Shanghai, 0 for Shenzhen, a dot, the code). Answer, UTF-8 JSON:
 //
 //     {"rc":0,...,"data":{"total":2,"diff":[{"f2":6.52,"f12":"600019","f13":1,"f14":"name",
-//      "f18":6.48}, ...]}}
+//      "f18":6.48,"f124":1704436212}, ...]}}
 //
-// f2 last price, f12 code, f13 market, f14 name, f18 previous close. With fltt=2 prices are
+// f2 last price, f12 code, f13 market, f14 name, f18 previous close, f124 the quote's update time
+// in Unix seconds. With fltt=2 prices are
 // real numbers (without it, integers scaled by the security's decimals: never relied on here);
 // a price with no value (no trade yet, suspended) is the string "-". Rows are matched by f12
 // and f13, never by position. Unknown securities: "data" is null, or their rows are missing.
 //
 // Read here: the row of the symbol asked gives f2, or f18 when f2 is none (0, "-", empty). A null
 // data or a missing row is an unknown symbol, two rows of its secid a failure of this answer for
-// it; a body that is no JSON object with "data" a failure of the whole answer.
-// No time is asked (f124, the update time in Unix seconds, would give it): its quotes carry none.
+// it; a body that is no JSON object with "data" a failure of the whole answer. Its f124 (a number or
+// its text) is the quote's own time when it is a whole positive number of seconds before 2100
+// ("-", 0, a fraction or a count in milliseconds give none: a time that cannot be read is never guessed).
 //
 // Hong Kong: market 116 for warrants and stocks (116.12345, 116.00700), 100 for indices by name
 // (100.HSI); the same fields, their prices 15 minutes late as the service says.
@@ -30,8 +32,8 @@
 // whether it traded (f2 a price, or "-"). The meaning of f331 in this form comes from public
 // readers of the market-wide list only; without it the row gives a price and no terms. Its f3
 // (change %) is not read: public readers do not settle whether its base is the previous
-// settlement or the previous close; nor are sizes, limit prices or a time, which the list forms
-// are not known to give for options.
+// settlement or the previous close; nor are sizes, limit prices, which the list forms are not
+// known to give for options. Its time is f124, as for every row.
 
 #include "quoted/upstream/UpstreamSource.h"
 
@@ -45,6 +47,17 @@ namespace {
 
 QString NumberText(const QJsonValue &value) {
     return value.isDouble() ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+}
+
+// The quote's own time in a row's f124, Unix seconds.
+std::optional<QDateTime> RowTime(const QJsonObject &row) {
+    // 2100-01-01T00:00:00Z: a count of milliseconds read as seconds would land thousands of years on.
+    constexpr qint64 FirstUnlikelySecond = 4102444800;
+    bool whole = false;
+    const qint64 seconds = NumberText(row.value(QStringLiteral("f124"))).toLongLong(&whole);
+    if (!whole || seconds <= 0 || seconds >= FirstUnlikelySecond)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 // The terms in an option's row, when every one is there.
@@ -95,7 +108,7 @@ public:
             secids << EastmoneySecid(symbol);
             options = options || symbol.Kind == TSymbolKind::Option;
         }
-        return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18") +
+        return UpstreamRequest(m_base, QStringLiteral("/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f12,f13,f14,f18,f124") +
                                            (options ? QStringLiteral(",f28,f161,f301,f331,f5,f31,f32,f108") : QString()) +
                                            QStringLiteral("&secids=") + secids.join(u','));
     }
@@ -137,6 +150,7 @@ public:
                                             NumberText(found->value(previous)));
             if (quote.Kind == TSymbolQuote::TKind::Price) {
                 quote.Name = found->value(QStringLiteral("f14")).toString();
+                quote.Time = RowTime(*found);
                 if (symbol.Kind == TSymbolKind::Option) {
                     quote.Terms = OptionTerms(symbol, *found);
                     quote.Book = OptionBook(*found);
