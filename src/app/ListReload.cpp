@@ -29,6 +29,9 @@ QStringList ListedTexts(const TStockInfo &stock) {
                          FloatToStr(stock.ZXQZJG), FloatToStr(stock.ZXGPJG)};
     if (KindOf(stock.SFLX).LimitBases)
         texts << BaseText(stock.HYQJSJ) << BaseText(stock.BDQSPJ);
+    // What the user holds and a bull/bear contract's terms, which another program may change alone.
+    texts << QString::number(stock.CCSL) << (stock.HYDW ? QString::number(*stock.HYDW) : QString())
+          << BaseText(stock.SHJ) << stock.NRLB << BaseText(stock.ZRSPJ);
     return texts;
 }
 

@@ -57,4 +57,28 @@ TEST(SameListingTest, digitsBeyondTheFilesFifteenAreTheSameAndAPriceIsNot) {
     EXPECT_FALSE(SameListing(read.Stocks, 1, read.Stocks, read.Count)) << "a row fewer";
 }
 
+struct HoldingChange {
+    const char *name;
+    void (*change)(TStockInfo &);
+};
+
+class SameListingHoldingsTest : public ::testing::TestWithParam<HoldingChange> {};
+
+// Another program that changes only what a row holds changes the listing: the window reads it again.
+TEST_P(SameListingHoldingsTest, aChangeOfWhatARowHoldsIsAnotherListing) {
+    const Listing read({"A", "B"});
+    Listing held = read;
+    GetParam().change(held.Stocks[1]);
+    EXPECT_FALSE(SameListing(held.Stocks, held.Count, read.Stocks, read.Count));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SameListingHoldingsTest,
+    ::testing::Values(HoldingChange{"Quantity", [](TStockInfo &s) { s.CCSL = -3; }},
+                      HoldingChange{"Unit", [](TStockInfo &s) { s.HYDW = 10220; }},
+                      HoldingChange{"CallLevel", [](TStockInfo &s) { s.SHJ = 405; }},
+                      HoldingChange{"Category", [](TStockInfo &s) { s.NRLB = QStringLiteral("R"); }},
+                      HoldingChange{"PreviousClose", [](TStockInfo &s) { s.ZRSPJ = 0.455; }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
