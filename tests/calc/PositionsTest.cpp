@@ -18,7 +18,7 @@ namespace {
 
 TDateTime Day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
 
-struct RowSpec {
+struct RowFields {
     qint32 SFLX = EtfOptionRule;
     const char *name = "50ETF购4月3000";
     qint32 QZLX = 0;
@@ -30,24 +30,24 @@ struct RowSpec {
     std::optional<double> previousClose; // ZRSPJ
 };
 
-TStockInfo Row(const RowSpec &spec) {
+TStockInfo Row(const RowFields &fields) {
     TStockInfo stock;
     stock.QZCode = QStringLiteral("10011234");
-    stock.QZName = QString::fromUtf8(spec.name);
+    stock.QZName = QString::fromUtf8(fields.name);
     stock.GPCode = QStringLiteral("510050");
-    stock.SFLX = spec.SFLX;
-    stock.QZLX = spec.QZLX;
-    stock.XQJG = spec.K;
-    stock.XQBL = spec.A;
+    stock.SFLX = fields.SFLX;
+    stock.QZLX = fields.QZLX;
+    stock.XQJG = fields.K;
+    stock.XQBL = fields.A;
     stock.XQRQ = Day(2026, 4, 22);
-    stock.CCSL = spec.quantity;
-    stock.HYDW = spec.unit;
-    stock.CBJ = spec.cost;
-    stock.ZXQZJG = spec.last;
-    stock.ZXGPJG = spec.underlying;
-    stock.HYQJSJ = spec.settlement;
-    stock.BDQSPJ = spec.fundClose;
-    stock.ZRSPJ = spec.previousClose;
+    stock.CCSL = fields.quantity;
+    stock.HYDW = fields.unit;
+    stock.CBJ = fields.cost;
+    stock.ZXQZJG = fields.last;
+    stock.ZXGPJG = fields.underlying;
+    stock.HYQJSJ = fields.settlement;
+    stock.BDQSPJ = fields.fundClose;
+    stock.ZRSPJ = fields.previousClose;
     return stock;
 }
 
@@ -65,7 +65,7 @@ void ExpectFigure(const std::optional<double> &actual, const std::optional<doubl
 
 struct WorthCase {
     const char *name;
-    RowSpec row;
+    RowFields row;
     std::optional<double> value, profit, percent, day;
 };
 
@@ -161,28 +161,28 @@ INSTANTIATE_TEST_SUITE_P(Worked, OptionMarginTest, testing::ValuesIn(MarginCases
 
 struct PositionMarginCase {
     const char *name;
-    RowSpec row;
+    RowFields row;
     bool due;
     std::optional<double> margin;
 };
 
 void PrintTo(const PositionMarginCase &c, std::ostream *os) { *os << c.name; }
 
-const RowSpec ShortPut{.QZLX = 1, .K = 4.1, .quantity = -3, .last = 0.1832, .underlying = 4.012,
+const RowFields ShortPut{.QZLX = 1, .K = 4.1, .quantity = -3, .last = 0.1832, .underlying = 4.012,
                        .settlement = 0.1830, .fundClose = 4.012};
 
-RowSpec With(RowSpec row, auto change) {
+RowFields With(RowFields row, auto change) {
     change(row);
     return row;
 }
 
 const PositionMarginCase PositionMarginCases[] = {
     {"three short puts", ShortPut, true, 6644.40 * 3},
-    {"no previous settlement", With(ShortPut, [](RowSpec &r) { r.settlement.reset(); }), true, std::nullopt},
-    {"no fund close", With(ShortPut, [](RowSpec &r) { r.fundClose.reset(); }), true, std::nullopt},
-    {"no unit", With(ShortPut, [](RowSpec &r) { r.name = "300ETF沽6月4100A"; }), true, std::nullopt},
-    {"long puts", With(ShortPut, [](RowSpec &r) { r.quantity = 3; }), false, std::nullopt},
-    {"short warrant", With(ShortPut, [](RowSpec &r) { r.SFLX = ShanghaiRule; }), false, std::nullopt},
+    {"no previous settlement", With(ShortPut, [](RowFields &r) { r.settlement.reset(); }), true, std::nullopt},
+    {"no fund close", With(ShortPut, [](RowFields &r) { r.fundClose.reset(); }), true, std::nullopt},
+    {"no unit", With(ShortPut, [](RowFields &r) { r.name = "300ETF沽6月4100A"; }), true, std::nullopt},
+    {"long puts", With(ShortPut, [](RowFields &r) { r.quantity = 3; }), false, std::nullopt},
+    {"short warrant", With(ShortPut, [](RowFields &r) { r.SFLX = ShanghaiRule; }), false, std::nullopt},
 };
 
 class PositionMarginTest : public testing::TestWithParam<PositionMarginCase> {};
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PositionMarginTest, testing::ValuesIn(PositionMa
 
 struct GreeksCase {
     const char *name;
-    RowSpec row;
+    RowFields row;
     double sigma, r;
     QDate valuation, exercise;
     double deltaShares, deltaPerPercent, gamma, vega, theta;
@@ -254,7 +254,7 @@ TEST(PositionGreeksTest, noneWithoutTheModelAVolatilityOrTime) {
 
 struct ExpiredCase {
     const char *name;
-    RowSpec row;
+    RowFields row;
     std::optional<double> close; // on the exercise date, from the daily history
     double perUnit, value, profit;
     bool atClose;
