@@ -2,6 +2,8 @@
 #include "charts/module/ChartAxes.h"
 
 #include <QFont>
+#include <QLineSeries>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <QXYSeries>
 
@@ -47,4 +49,26 @@ void AddSeries(QChart &chart, QXYSeries *series, const QPen &pen) {
     chart.addSeries(series);
     for (QAbstractAxis *axis : chart.axes())
         series->attachAxis(axis);
+}
+
+void AddCurve(QChart &chart, const QString &name, const QList<QPointF> &points, const QPen &pen) {
+    auto *curve = new QLineSeries;
+    curve->setName(name);
+    curve->replace(points);
+    AddSeries(chart, curve, pen);
+}
+
+void AddMarkerLine(QChart &chart, const TChartMarker &marker, const TAxisBounds &yAxis, const QColor &colour) {
+    AddCurve(chart, marker.Label, {QPointF(marker.X, yAxis.Low), QPointF(marker.X, yAxis.High)},
+             QPen(colour, 2, Qt::DotLine));
+}
+
+void AddPoint(QChart &chart, const QString &name, const QPointF &point, const QColor &colour) {
+    auto *dot = new QScatterSeries;
+    dot->setName(name);
+    dot->append(point);
+    dot->setMarkerSize(10);
+    dot->setColor(colour);
+    dot->setBorderColor(colour);
+    AddSeries(chart, dot, QPen(colour));
 }

@@ -5,9 +5,6 @@
 #include "charts/ChartColors.h"
 #include "charts/module/ReadoutChartView.h"
 
-#include <QLineSeries>
-#include <QScatterSeries>
-
 #include <iterator>
 
 namespace {
@@ -27,32 +24,13 @@ private:
         AddAxis(*chart, Qt::AlignLeft, QStringLiteral("每份价值"), m_data.YAxis);
 
         // The model's curve over the exercise value, which it meets far from the strike.
-        auto *exercise = new QLineSeries;
-        exercise->setName(QStringLiteral("行权价值（到期）"));
-        exercise->replace(m_data.Exercise);
-        AddSeries(*chart, exercise, QPen(ExerciseColor, 2.5, Qt::DashLine));
-        auto *today = new QLineSeries;
-        today->setName(QStringLiteral("估值日价值（模型）"));
-        today->replace(m_data.Today);
-        AddSeries(*chart, today, QPen(TodayColor, 2.5));
-
-        for (qsizetype i = 0; i < m_data.Markers.size(); ++i) {
-            const TChartMarker &marker = m_data.Markers[i];
-            auto *line = new QLineSeries;
-            line->setName(marker.Label);
-            line->append(marker.X, m_data.YAxis.Low);
-            line->append(marker.X, m_data.YAxis.High);
-            // Two pixels wide and dark: a one-pixel grey dotted line fades into the light theme.
-            AddSeries(*chart, line, QPen(QColor(ValueMarkerColors[i % std::size(ValueMarkerColors)]), 2, Qt::DotLine));
-        }
-
-        auto *market = new QScatterSeries;
-        market->setName(QStringLiteral("市场价格 %1").arg(m_data.Market.y(), 0, 'f', m_data.PriceDecimals));
-        market->append(m_data.Market);
-        market->setMarkerSize(10);
-        market->setColor(MarketColor);
-        market->setBorderColor(MarketColor);
-        AddSeries(*chart, market, QPen(MarketColor));
+        AddCurve(*chart, QStringLiteral("行权价值（到期）"), m_data.Exercise, QPen(ExerciseColor, 2.5, Qt::DashLine));
+        AddCurve(*chart, QStringLiteral("估值日价值（模型）"), m_data.Today, QPen(TodayColor, 2.5));
+        for (qsizetype i = 0; i < m_data.Markers.size(); ++i)
+            AddMarkerLine(*chart, m_data.Markers[i], m_data.YAxis,
+                          QColor(ValueMarkerColors[i % std::size(ValueMarkerColors)]));
+        AddPoint(*chart, QStringLiteral("市场价格 %1").arg(m_data.Market.y(), 0, 'f', m_data.PriceDecimals),
+                 m_data.Market, MarketColor);
         return chart;
     }
 
