@@ -19,7 +19,9 @@ void FetchNext(const std::shared_ptr<TFetch> &fetch) {
         fetch->done(fetch->history);
         return;
     }
-    const auto [symbol, days] = fetch->asked[fetch->next++];
+    // Named copies, not a structured binding: older compilers do not capture those.
+    const QString symbol = fetch->asked[fetch->next].first;
+    const int days = fetch->asked[fetch->next++].second;
     fetch->client->LookUpUnadjustedCloses(symbol, days, [fetch, symbol](const TVolatilityClient::TClosesResult &result) {
         if (result.Closes)
             fetch->history.Closes.insert(symbol, *result.Closes);
