@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -108,12 +109,20 @@ bool DeclarationAgrees(const pugi::xml_document &document, TListFileEncoding enc
     return true;
 }
 
+// A name's characters, a leading U+FEFF included: QString::fromUtf8 would drop it as a byte order
+// mark, and the name would pass for GB2312 text.
+bool IsGb2312Name(const char *name) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(QByteArrayView(name));
+    return IsGb2312Text(text);
+}
+
 // Names cannot hold character references, so a name GB2312 cannot write cannot be written.
 bool NamesAreGb2312(pugi::xml_node node) {
-    if (!IsGb2312Text(QString::fromUtf8(node.name())))
+    if (!IsGb2312Name(node.name()))
         return false;
     for (pugi::xml_attribute attribute : node.attributes())
-        if (!IsGb2312Text(QString::fromUtf8(attribute.name())))
+        if (!IsGb2312Name(attribute.name()))
             return false;
     for (pugi::xml_node child : node.children())
         if (!NamesAreGb2312(child))

@@ -136,9 +136,19 @@ TEST_F(ListFileDeclarationTest, aFileWithoutDeclarationShouldGetOne) {
     EXPECT_TRUE(PassesXmllint(m_path));
 }
 
-TEST_F(ListFileDeclarationTest, aNameGb2312CannotWriteShouldRefuseTheWrite) {
+// Element and attribute names cannot hold character references, so a save that would have to
+// write one refuses and leaves the file as it was.
+struct UnwritableNameCase {
+    const char *label;
+    QString extraElement;
+};
+
+class UnwritableNameTest : public StoreFixture,
+                           public ::testing::WithParamInterface<UnwritableNameCase> {};
+
+TEST_P(UnwritableNameTest, shouldRefuseTheWrite) {
     WriteGbFile(m_path, DefaultTextWith(QStringLiteral("    </StockInfo>"),
-                                        QStringLiteral("      <镕 a=\"1\"/>\r\n    </StockInfo>")));
+                                        GetParam().extraElement + QStringLiteral("\r\n    </StockInfo>")));
     const QByteArray before = ReadBytes(m_path);
     TLocalSetInfo store(m_path);
     EXPECT_DOUBLE_EQ(store.GetRiskFreeRate(), 0.018);
@@ -147,5 +157,14 @@ TEST_F(ListFileDeclarationTest, aNameGb2312CannotWriteShouldRefuseTheWrite) {
 
     EXPECT_EQ(ReadBytes(m_path), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnwritableNameTest,
+    ::testing::Values(
+        UnwritableNameCase{"ElementNameOutsideGb2312", QStringLiteral("      <镕 a=\"1\"/>")},
+        // U+FEFF at a name's start, which a UTF-8 decoder takes for a byte order mark.
+        UnwritableNameCase{"ElementNameStartingWithFeff", QStringLiteral("      <\uFEFFInfo a=\"1\"/>")},
+        UnwritableNameCase{"AttributeNameStartingWithFeff", QStringLiteral("      <Note \uFEFFa=\"1\"/>")}),
+    [](const ::testing::TestParamInfo<UnwritableNameCase> &info) { return std::string(info.param.label); });
 
 } // namespace
