@@ -14,13 +14,10 @@ TFixedHeaderView::TFixedHeaderView(Qt::Orientation orientation, int thickness, Q
         setFixedWidth(thickness);
 }
 
+// The thickness is fixed, so the sections' texts need not be measured: QHeaderView's own hint
+// measures every section's text again after each change of a header text.
 QSize TFixedHeaderView::sizeHint() const {
-    QSize size = QHeaderView::sizeHint();
-    if (orientation() == Qt::Horizontal)
-        size.setHeight(m_thickness);
-    else
-        size.setWidth(m_thickness);
-    return size;
+    return orientation() == Qt::Horizontal ? QSize(length(), m_thickness) : QSize(m_thickness, length());
 }
 
 void TFixedHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {

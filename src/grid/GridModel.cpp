@@ -69,13 +69,60 @@ void TGridModel::SetCell(int col, int row, const QString &text) {
         return;
     m_rows[row][col] = text;
     if (row == 0 && col >= 1)
-        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        HeaderChanged(Qt::Horizontal, col - 1);
     else if (col == 0 && row >= 1)
-        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-    else if (row >= 1 && col >= 1) {
-        const QModelIndex at = index(row - 1, col - 1);
-        emit dataChanged(at, at, {Qt::DisplayRole});
+        HeaderChanged(Qt::Vertical, row - 1);
+    else if (row >= 1 && col >= 1)
+        CellsChanged(row - 1, row - 1, col - 1, col - 1, {Qt::DisplayRole});
+}
+
+void TGridModel::TSpan::Add(int first, int last) {
+    First = IsEmpty() ? first : qMin(First, first);
+    Last = qMax(Last, last);
+}
+
+void TGridModel::CellsChanged(int firstRow, int lastRow, int firstCol, int lastCol,
+                              const QList<int> &roles) {
+    if (m_batchDepth == 0) {
+        emit dataChanged(index(firstRow, firstCol), index(lastRow, lastCol), roles);
+        return;
     }
+    m_changedRows.Add(firstRow, lastRow);
+    m_changedCols.Add(firstCol, lastCol);
+    for (const int role : roles)
+        if (!m_changedRoles.contains(role))
+            m_changedRoles << role;
+}
+
+void TGridModel::HeaderChanged(Qt::Orientation orientation, int section) {
+    if (m_batchDepth == 0) {
+        emit headerDataChanged(orientation, section, section);
+        return;
+    }
+    (orientation == Qt::Horizontal ? m_changedColumnHeaders : m_changedRowHeaders).Add(section, section);
+}
+
+TGridModel::TChangeBatch::~TChangeBatch() {
+    if (--m_grid.m_batchDepth == 0)
+        m_grid.EmitCollectedChanges();
+}
+
+void TGridModel::EmitCollectedChanges() {
+    // Rows or columns may have gone since their change was collected.
+    const int rows = rowCount();
+    const int cols = columnCount();
+    const TSpan changedRows = std::exchange(m_changedRows, {});
+    const TSpan changedCols = std::exchange(m_changedCols, {});
+    const TSpan columnHeaders = std::exchange(m_changedColumnHeaders, {});
+    const TSpan rowHeaders = std::exchange(m_changedRowHeaders, {});
+    const QList<int> roles = std::exchange(m_changedRoles, {});
+    if (!changedRows.IsEmpty() && changedRows.First < rows && changedCols.First < cols)
+        emit dataChanged(index(changedRows.First, changedCols.First),
+                         index(qMin(changedRows.Last, rows - 1), qMin(changedCols.Last, cols - 1)), roles);
+    if (!columnHeaders.IsEmpty() && columnHeaders.First < cols)
+        emit headerDataChanged(Qt::Horizontal, columnHeaders.First, qMin(columnHeaders.Last, cols - 1));
+    if (!rowHeaders.IsEmpty() && rowHeaders.First < rows)
+        emit headerDataChanged(Qt::Vertical, rowHeaders.First, qMin(rowHeaders.Last, rows - 1));
 }
 
 QString TGridModel::ToolTip(int col, int row) const {
@@ -102,10 +149,8 @@ void TGridModel::SetMuted(int col, int row, bool muted) {
     if (m_muted[row][col] == muted)
         return;
     m_muted[row][col] = muted;
-    if (row >= 1 && col >= 1) {
-        const QModelIndex at = index(row - 1, col - 1);
-        emit dataChanged(at, at, {MutedRole});
-    }
+    if (row >= 1 && col >= 1)
+        CellsChanged(row - 1, row - 1, col - 1, col - 1, {MutedRole});
 }
 
 int TGridModel::rowCount(const QModelIndex &parent) const {
@@ -219,7 +264,7 @@ void TGridModel::ShowCalculation(int row, TRowCalculation &&calculation, const T
     values.Calculation = std::move(calculation);
     // The whole row's colour follows its call level, which no text carries.
     if (hadCallLevel || values.Calculation->CallLevel.Distance)
-        emit dataChanged(index(row - 1, 0), index(row - 1, m_colCount - 2), {CallDistanceRole, CalledRole});
+        CellsChanged(row - 1, row - 1, 0, m_colCount - 2, {CallDistanceRole, CalledRole});
 }
 
 const TGridRowValues *TGridModel::RowValues(int row) const {

@@ -87,6 +87,20 @@ public:
     // REQUIRES: the cell lies inside the grid.
     void SetMuted(int col, int row, bool muted);
 
+    // While a batch lives, the model collects what changed and tells its views when the outermost
+    // batch ends: one dataChanged over the changed cells and one headerDataChanged per header. A
+    // fill of every row would otherwise send the views a signal for each of its cells.
+    class TChangeBatch {
+    public:
+        explicit TChangeBatch(TGridModel &grid) : m_grid(grid) { ++m_grid.m_batchDepth; }
+        ~TChangeBatch();
+        TChangeBatch(const TChangeBatch &) = delete;
+        TChangeBatch &operator=(const TChangeBatch &) = delete;
+
+    private:
+        TGridModel &m_grid;
+    };
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -94,6 +108,23 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    // The first and last index of a run of model rows, columns or header sections.
+    struct TSpan {
+        int First = -1;
+        int Last = -1;
+        bool IsEmpty() const { return First < 0; }
+        void Add(int first, int last);
+    };
+    // A change of model cells (`roles` of them) or of a header's sections: told at once, or
+    // collected while a batch lives.
+    void CellsChanged(int firstRow, int lastRow, int firstCol, int lastCol, const QList<int> &roles);
+    void HeaderChanged(Qt::Orientation orientation, int section);
+    void EmitCollectedChanges();
+
+    int m_batchDepth = 0;
+    TSpan m_changedRows, m_changedCols, m_changedColumnHeaders, m_changedRowHeaders;
+    QList<int> m_changedRoles;
+
     int m_colCount = 0;
     QList<QStringList> m_rows; // m_rows[row][col]
     QList<QList<TToolTipMaker>> m_toolTips; // same shape as m_rows; empty: none

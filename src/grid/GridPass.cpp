@@ -7,6 +7,7 @@
 #include <utility>
 
 void FillStockGrid(TGridModel &grid, const TLocalSetInfo &store, int count) {
+    const TGridModel::TChangeBatch batch(grid);
     grid.SetColCount(StockGridColumns);
     grid.SetRowCount(count + 1);
     for (int col = 0; col < StockGridColumns; ++col)
@@ -22,8 +23,11 @@ bool CalculateGrid(TGridModel &grid, TStockTable &stocks, int count,
     count = std::min(count, grid.RowCount() - 1);
     TCalculationPass pass = CalculateRows(stocks, count, model, optionLimits);
     const int rows = static_cast<int>(pass.Rows.size());
-    for (int r = 1; r <= rows; ++r)
-        grid.ShowCalculation(r, std::move(pass.Rows[size_t(r - 1)]), stocks[r - 1]);
+    {
+        const TGridModel::TChangeBatch batch(grid);
+        for (int r = 1; r <= rows; ++r)
+            grid.ShowCalculation(r, std::move(pass.Rows[size_t(r - 1)]), stocks[r - 1]);
+    }
     // The index cells take their colour from PriceValid, which the texts do not carry: tell the
     // views to repaint them even where the row number is unchanged.
     if (rows > 0)

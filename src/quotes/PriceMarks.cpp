@@ -69,6 +69,7 @@ bool TPriceMarks::IsStale(const TStockInfo &Stock, const TMark *Mark) const {
 }
 
 void TPriceMarks::ShowIn(TGridModel &Grid, const TStockTable &Stocks, int Count) const {
+    const TGridModel::TChangeBatch batch(Grid);
     for (int i = 0; i < Count && i < MaxStocks; ++i)
         ShowInRow(Grid, i + 1, Stocks[i]);
 }

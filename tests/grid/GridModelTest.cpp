@@ -55,6 +55,42 @@ TEST_F(GridModelTest, aChangedCellTellsTheViewWhichIndexChanged) {
     EXPECT_EQ(headers.at(0).at(1).toInt(), 1);
 }
 
+TEST_F(GridModelTest, aBatchTellsItsChangesOnceWhenTheOutermostBatchEnds) {
+    grid.SetRowCount(4);
+    QSignalSpy cells(&grid, &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(&grid, &QAbstractItemModel::headerDataChanged);
+    {
+        const TGridModel::TChangeBatch outer(grid);
+        {
+            const TGridModel::TChangeBatch inner(grid);
+            grid.SetCell(1, 1, QStringLiteral("a"));
+            grid.SetMuted(2, 3, true);
+        }
+        grid.SetCell(0, 2, QStringLiteral("9"));
+        grid.SetCell(2, 0, QStringLiteral("h"));
+        EXPECT_EQ(cells.count() + headers.count(), 0) << "nothing is told inside the batch";
+    }
+    ASSERT_EQ(cells.count(), 1);
+    EXPECT_EQ(cells.at(0).at(0).value<QModelIndex>(), grid.index(0, 0));
+    EXPECT_EQ(cells.at(0).at(1).value<QModelIndex>(), grid.index(2, 1));
+    EXPECT_EQ(cells.at(0).at(2).value<QList<int>>(), (QList<int>{Qt::DisplayRole, TGridModel::MutedRole}));
+    ASSERT_EQ(headers.count(), 2);
+    EXPECT_EQ(headers.at(0).at(0).value<Qt::Orientation>(), Qt::Horizontal);
+    EXPECT_EQ(headers.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(headers.at(1).at(0).value<Qt::Orientation>(), Qt::Vertical);
+    EXPECT_EQ(headers.at(1).at(1).toInt(), 1);
+}
+
+TEST_F(GridModelTest, aBatchTellsNoChangeOfRowsThatWentBeforeItEnded) {
+    QSignalSpy cells(&grid, &QAbstractItemModel::dataChanged);
+    {
+        const TGridModel::TChangeBatch batch(grid);
+        grid.SetCell(1, 2, QStringLiteral("gone"));
+        grid.SetRowCount(2);
+    }
+    EXPECT_EQ(cells.count(), 0);
+}
+
 TEST_F(GridModelTest, tooltipsAreMadeWhenAskedForAndFollowTheirRows) {
     int made = 0;
     grid.SetToolTip(2, 2, [&made] {
