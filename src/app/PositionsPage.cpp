@@ -42,7 +42,7 @@ QString MutedReason(const TGridModel &grid, int gridRow) {
 
 TPositionsPage::TPositionsPage(std::function<void(const QString &underlying)> openPnlChart, QWidget *parent)
     : QWidget(parent), m_openPnlChart(std::move(openPnlChart)) {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QStringLiteral("PositionsPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_model = new QStandardItemModel(0, PositionColumnCount, this);

@@ -157,7 +157,8 @@ void TfrmNewMain::RestoreGeometry() {
 void TfrmNewMain::SaveGeometry() const {
     SetWindowGeometrySetting(saveGeometry());
     SetColumnWidthsSetting(m_columnWidths);
-    PositionsPage->SaveColumnWidths();
+    if (PositionsPage)
+        PositionsPage->SaveColumnWidths();
 }
 
 TfrmNewMain::~TfrmNewMain() {
@@ -370,19 +371,32 @@ void TfrmNewMain::CreateGrid(QWidget *parent) {
 }
 
 void TfrmNewMain::CreatePositionsSheet() {
-    PositionsPage = new TPositionsPage([this](const QString &underlying) {
-        if (!LocalSetInfo)
+    // The page itself is made when its tab is first shown: making it costs a good part of the
+    // window's start, and many sessions never open it.
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet2"));
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1->addTab(sheet, QStringLiteral("持仓盈亏"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, sheet](int index) {
+        if (PositionsPage || PageControl1->widget(index) != sheet)
             return;
-        NewPnlChartWindow(PnlChart(LocalSetInfo->Stocks, LocalSetInfo->Count, underlying,
-                                   m_lastPass ? m_lastPass->Model : ModelInputs()),
-                          this)
-            ->show();
+        PositionsPage = new TPositionsPage([this](const QString &underlying) {
+            if (!LocalSetInfo)
+                return;
+            NewPnlChartWindow(PnlChart(LocalSetInfo->Stocks, LocalSetInfo->Count, underlying,
+                                       m_lastPass ? m_lastPass->Model : ModelInputs()),
+                              this)
+                ->show();
+        });
+        sheet->layout()->addWidget(PositionsPage);
+        PositionsPage->show(); // a layout shows a widget added to a visible page only later
+        UpdatePositions();
     });
-    PageControl1->addTab(PositionsPage, QStringLiteral("持仓盈亏"));
 }
 
 void TfrmNewMain::UpdatePositions() {
-    if (!LocalSetInfo)
+    if (!LocalSetInfo || !PositionsPage)
         return;
     PositionsPage->Update(LocalSetInfo->Stocks, LocalSetInfo->Count, m_grid,
                           m_lastPass ? m_lastPass->Model : ModelInputs(), QDate::currentDate());

@@ -37,7 +37,8 @@ class TWindowVolatilityLookup;
 
 // Velmora's main window: the warrant grid sgStockList with its coloured index column, the
 // risk-free rate field nedtfxll, the buttons, the quote refresh behind "获取实盘数据", the page
-// "持仓盈亏" of the rows held (PositionsPage.h, TabSheet2) and the page "软件说明". Creating it runs FormCreate, which creates the one store LocalSetInfo; closing it
+// "持仓盈亏" of the rows held (PositionsPage.h, made when TabSheet2 is first shown) and the page
+// "软件说明". Creating it runs FormCreate, which creates the one store LocalSetInfo; closing it
 // frees the store, after a running quote refresh has stopped.
 //
 // The quote server and the answer file are read once, when the window is created:
@@ -127,7 +128,8 @@ private:
     void CreatePositionsSheet();
     void CreateAboutSheet();
     // Shows the rows held on "持仓盈亏" with the last pass's model inputs (before the first pass
-    // the switch's): after each fill of the grid, pass and refresh.
+    // the switch's): when the page is first shown, and after each fill of the grid, pass and
+    // refresh once it has been.
     void UpdatePositions();
     void ConnectHandlers();
     void ApplyColumnWidths();

@@ -100,7 +100,7 @@ struct TInstrumentKind {
     // Whether its rows belong to a fund's listed chain (the gateway's chain and months forms):
     // a selected row opens the option board on its fund and month.
     bool OnOptionBoard = false;
-    TContractUnit DefaultUnit;    // what one of the row's quantity holds when HYDW is absent
+    TContractUnit DefaultUnit = {}; // what one of the row's quantity holds when HYDW is absent
 
     bool HasDailyLimits() const { return Limits != TLimitRule::None; }
 };

@@ -75,8 +75,9 @@ protected:
         const std::string before = StatusText();
         QSignalSpy looked(m_window->AutoRefresh(), &TAutoRefresh::Looked);
         MenuItem(item)->trigger();
-        if (std::string(item) != "actAutoRefreshOff")
+        if (std::string(item) != "actAutoRefreshOff") {
             EXPECT_TRUE(looked.wait(30000)) << "no look at the clock after " << item;
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return StatusText() != before; }))
             << "the status bar stayed \"" << before << "\" after " << item;
     }
@@ -84,8 +85,9 @@ protected:
     void Tick(TfrmNewMain &window) {
         QSignalSpy looked(window.AutoRefresh(), &TAutoRefresh::Looked);
         window.AutoRefresh()->Tick();
-        if (looked.isEmpty())
+        if (looked.isEmpty()) {
             EXPECT_TRUE(looked.wait(30000)) << "the look at the clock did not end";
+        }
     }
     std::string ToolTip(int col, int row) const {
         return m_window->Grid().ToolTip(col, row).toStdString();

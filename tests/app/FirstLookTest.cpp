@@ -92,8 +92,9 @@ protected:
         Child<QAction>("actAddChain")->trigger();
         auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("dlgAddChain"));
         EXPECT_NE(dialog, nullptr);
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
         return dialog;
     }
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,13 @@ protected:
     }
 
     QTableView *Grid() const { return Child<QTableView>("sgStockList"); }
+
+    // The table of the page "持仓盈亏", whose tab is shown first: the page is made then.
+    QTableView *PositionsTable() const {
+        auto *pages = Child<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(Child<QWidget>("TabSheet2"));
+        return Child<QTableView>("tvPositions");
+    }
 
     // The colour painted in the middle-left of the index cell of grid row `row`, away from
     // its number and from the grid lines.

@@ -40,8 +40,9 @@ protected:
         Child<QAction>("actOptionBoard")->trigger();
         auto *board = m_window->findChild<TOptionBoardWindow *>(QStringLiteral("frmOptionBoard"));
         EXPECT_NE(board, nullptr);
-        if (board)
+        if (board) {
             EXPECT_TRUE(QTest::qWaitFor([board] { return board->Model().rowCount() > 0; }, 10000));
+        }
         return board;
     }
 

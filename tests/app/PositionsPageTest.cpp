@@ -54,7 +54,7 @@ protected:
         WriteList(3);
     }
     void ClickCalculate() { QTest::mouseClick(Child<QPushButton>("btnRefresh"), Qt::LeftButton); }
-    QAbstractItemModel *Page() const { return Child<QTableView>("tvPositions")->model(); }
+    QAbstractItemModel *Page() const { return PositionsTable()->model(); }
     QString Text(int row, TPositionColumn col) const { return Page()->index(row, int(col)).data().toString(); }
     QColor Ink(int row, TPositionColumn col) const {
         return Page()->index(row, int(col)).data(Qt::ForegroundRole).value<QBrush>().color();
@@ -72,6 +72,8 @@ TEST_F(PositionsPageTest, showsTheRowsHeldWithSignedColouredGainsAndTheirSums) {
     EXPECT_EQ(Child<QTabWidget>("PageControl1")->indexOf(Child<QWidget>("TabSheet2")), 1);
     HoldTwoOptions();
     ClickCalculate();
+    EXPECT_EQ(m_window->findChild<QTableView *>(QStringLiteral("tvPositions")), nullptr)
+        << "the page is made when its tab is first shown";
 
     ASSERT_EQ(Page()->rowCount(), 4); // two positions, their subtotal, the total
     EXPECT_EQ(Text(0, TPositionColumn::Code), QStringLiteral("10011230"));
@@ -149,7 +151,7 @@ TEST_F(PositionsPageTest, ctrlCCopiesTheSelectedLinesUnderTheHeader) {
     HoldTwoOptions();
     ClickCalculate();
     Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    QTableView *table = Child<QTableView>("tvPositions");
+    QTableView *table = PositionsTable();
     table->setFocus();
     table->selectRow(3);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
@@ -175,7 +177,7 @@ TEST_F(PositionsPageTest, pnlChartOpensForTheCurrentLinesUnderlying) {
     HoldTwoOptions();
     Grid()->findChild<QAction *>(QStringLiteral("actValuation"))->setChecked(true);
     ClickCalculate();
-    QTableView *table = Child<QTableView>("tvPositions");
+    QTableView *table = PositionsTable();
     table->setCurrentIndex(table->model()->index(2, 0)); // the subtotal of 510050
     table->findChild<QAction *>(QStringLiteral("actPnlChartPositions"))->trigger();
     QWidget *chart = window.findChild<QWidget *>(QStringLiteral("frmPnlChart"));
@@ -188,15 +190,15 @@ TEST_F(PositionsPageTest, pnlChartOpensForTheCurrentLinesUnderlying) {
 TEST_F(PositionsPageTest, columnWidthsAreKeptAcrossUpdatesAndRestarts) {
     TfrmNewMain &window = OpenWindow();
     HoldTwoOptions();
-    QTableView *table = Child<QTableView>("tvPositions");
+    QTableView *table = PositionsTable();
     table->horizontalHeader()->resizeSection(int(TPositionColumn::Profit), 133);
     ClickCalculate();
     EXPECT_EQ(table->columnWidth(int(TPositionColumn::Profit)), 133) << "an update keeps them";
     window.close();
     m_window.reset();
     OpenWindow();
-    EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Profit)), 133);
-    EXPECT_EQ(Child<QTableView>("tvPositions")->columnWidth(int(TPositionColumn::Name)), 120);
+    EXPECT_EQ(PositionsTable()->columnWidth(int(TPositionColumn::Profit)), 133);
+    EXPECT_EQ(PositionsTable()->columnWidth(int(TPositionColumn::Name)), 120);
 }
 
 // An expired call held: the page asks the window's quote server once for 510050's unadjusted
@@ -223,6 +225,7 @@ TEST_F(PositionsPageTest, anExpiredRowIsShownAtItsExerciseCloseFetchedOnce) {
     ini.write("[General]\nQuoteServer=" + server.Address().toUtf8() + "\n");
     ini.close();
     OpenWindow();
+    PositionsTable();
     HoldTwoOptions();
     ClickCalculate();
     EXPECT_EQ(asked, 0) << "no row has expired";

@@ -151,8 +151,9 @@ protected:
         const bool startsRefresh = std::string(button) == "btnGetRealPrice" && pushButton->isEnabled();
         QSignalSpy ended(m_window.get(), &TfrmNewMain::RefreshEnded);
         QTest::mouseClick(pushButton, Qt::LeftButton);
-        if (startsRefresh && ended.isEmpty())
+        if (startsRefresh && ended.isEmpty()) {
             ASSERT_TRUE(ended.wait(30000)) << "the refresh did not end";
+        }
     }
 
     // The window's FetchQuote, its answer waited for.
@@ -314,7 +315,7 @@ TEST_F(QuoteRefreshWindowTest, heldWarrantsGetTheirPreviousCloseAndTheirDayProfi
                                                "000002.sz a", "031005.sz a", "000012.sz a", "031005.sz p"}));
     EXPECT_EQ(StatusText(), QStringLiteral("实盘数据已更新：8 次请求全部成功（行情服务器 %1）")
                                 .arg(m_server.Address()).toStdString());
-    const QAbstractItemModel *page = Child<QTableView>("tvPositions")->model();
+    const QAbstractItemModel *page = PositionsTable()->model();
     const auto day = [page](int line) {
         return page->index(line, int(TPositionColumn::DayProfit)).data().toString().toStdString();
     };

@@ -31,8 +31,8 @@ TEST(InstrumentKindTest, shouldListTheDialogsItemsInSflxOrder) {
     EXPECT_EQ(KindItems(), (QStringList{QStringLiteral("上交所算法"), QStringLiteral("深交所算法"),
                                         QStringLiteral("ETF期权算法"), QStringLiteral("港交所算法"),
                                         QStringLiteral("港交所牛熊证算法")}));
-    for (qsizetype i = 0; i < InstrumentKinds().size(); ++i)
-        EXPECT_EQ(InstrumentKinds()[i].SFLX, i);
+    for (size_t i = 0; i < InstrumentKinds().size(); ++i)
+        EXPECT_EQ(InstrumentKinds()[i].SFLX, qint32(i));
 }
 
 struct BareCodeRow {
