@@ -6,12 +6,16 @@
 #include "store/ListFileWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -130,6 +134,40 @@ bool NamesAreGb2312(pugi::xml_node node) {
     return true;
 }
 
+// The bytes of the regular file at `path`, up to one byte past MaxFileSize; or why it cannot be
+// read, in Qt's words for a system error. Only a regular file is read: /dev/zero would be read
+// until memory runs out, and a named pipe is opened without waiting for a writer and refused.
+// One open and one fstat decide: QFileInfo and QFile::open would each look at the file again.
+std::variant<QByteArray, QString> ReadRegularFile(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? QStringLiteral("文件不存在")
+                                                                     : qt_error_string(errno);
+    QFile file;
+    // Unbuffered: read whole at once, the file needs no copy through the device's buffer.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("不是普通文件");
+    if (info.st_size > TListDocument::MaxFileSize)
+        return TooLarge();
+    // Read by the size it has now: a buffer of the cap for every read would be mapped, faulted
+    // in and unmapped each time. A file that grew meanwhile is read on, up to the cap.
+    QByteArray bytes = file.read(qint64(info.st_size) + 1);
+    if (bytes.size() > info.st_size && file.error() == QFileDevice::NoError)
+        bytes += file.read(TListDocument::MaxFileSize + 1 - bytes.size());
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (bytes.size() > TListDocument::MaxFileSize)
+        return TooLarge();
+    return bytes;
+}
+
 } // namespace
 
 bool TListDocument::Load(const QString &path) {
@@ -139,27 +177,10 @@ bool TListDocument::Load(const QString &path) {
     m_text.clear();
     m_failure.clear();
     m_changed = false;
-    // Only a regular file is opened: /dev/zero would be read until memory runs out, and opening
-    // a named pipe waits for a writer. Its size may still grow while it is read, hence the cap.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return Refuse(info.exists() ? QStringLiteral("不是普通文件") : QStringLiteral("文件不存在"));
-    QFile file(path);
-    // Unbuffered: read whole at once, the file needs no copy through the device's buffer.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Refuse(file.errorString());
-    const qint64 size = info.size(); // as found before the open; a larger file is read on below
-    if (size > MaxFileSize)
-        return Refuse(TooLarge());
-    // Read by the size it has now: a buffer of the cap for every read would be mapped, faulted
-    // in and unmapped each time. A file that grew meanwhile is read on, up to the cap.
-    QByteArray bytes = file.read(size + 1);
-    if (bytes.size() > size && file.error() == QFileDevice::NoError)
-        bytes += file.read(MaxFileSize + 1 - bytes.size());
-    if (file.error() != QFileDevice::NoError)
-        return Refuse(file.errorString());
-    if (bytes.size() > MaxFileSize)
-        return Refuse(TooLarge());
+    const std::variant<QByteArray, QString> read = ReadRegularFile(path);
+    if (const QString *failure = std::get_if<QString>(&read))
+        return Refuse(*failure);
+    const QByteArray &bytes = std::get<QByteArray>(read);
     QString decodeFailure;
     std::optional<TListFileText> text = DecodeListFile(bytes, &decodeFailure);
     if (!text)
