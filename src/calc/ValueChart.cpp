@@ -37,7 +37,10 @@ TAxisBounds NiceAxisBounds(double low, double high) {
     const double unit = tick / (mantissa == 2 ? 4 : 5);
     // The slack keeps an end that is a multiple already (0.6 / 0.1 = 5.999…) where it is.
     constexpr double Slack = 1e-9;
-    return {std::floor(low / unit + Slack) * unit, std::ceil(high / unit - Slack) * unit, tick};
+    // The tick is 1, 2, 5 or 10 times a power of ten: the tick's own power of ten gives the decimals.
+    const double tickMagnitude = mantissa == 10 ? 10 * magnitude : magnitude;
+    const int decimals = tickMagnitude < 1 ? int(std::lround(-std::log10(tickMagnitude))) : 0;
+    return {std::floor(low / unit + Slack) * unit, std::ceil(high / unit - Slack) * unit, tick, decimals};
 }
 
 TValueChart ValueChart(const TStockInfo &stock, const std::optional<TValuationInputs> &model) {

@@ -24,6 +24,7 @@ struct TChartMarker {
 // An axis's range and the interval of its labelled ticks, which lie on multiples of Tick.
 struct TAxisBounds {
     double Low = 0, High = 0, Tick = 0;
+    int Decimals = 0; // that write every multiple of the tick exactly, without an exponent
 };
 
 // Nice bounds close to [low, high]: a tick of 1, 2 or 5 times a power of ten, the smallest that

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AxisRow {
     const char *name;
     double low, high;
-    TAxisBounds expected;
+    TAxisBounds expected; // with the decimals of its tick
 };
 
 void PrintTo(const AxisRow &row, std::ostream *os) { *os << row.name; }
@@ -185,20 +185,22 @@ TEST_P(NiceAxisBoundsTest, givesNiceEndsCloseToTheData) {
     EXPECT_NEAR(bounds.Low, row.expected.Low, 1e-12);
     EXPECT_NEAR(bounds.High, row.expected.High, 1e-12);
     EXPECT_NEAR(bounds.Tick, row.expected.Tick, 1e-12);
+    EXPECT_EQ(bounds.Decimals, row.expected.Decimals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, NiceAxisBoundsTest,
-    testing::Values(AxisRow{"half to one and a half of 2.962", 1.481, 4.443, {1.4, 4.5, 0.5}},
-                    AxisRow{"half to one and a half of 4.95", 2.475, 7.425, {2.4, 7.6, 1}},
-                    AxisRow{"ends on multiples stay", 0.6, 3, {0.6, 3, 0.5}},
-                    AxisRow{"a tick of 2 rounds to its quarter", 0.98, 2.48, {0.95, 2.5, 0.2}},
-                    AxisRow{"value from 0", 0, 3.0712, {0, 3.1, 0.5}},
-                    AxisRow{"prices of 0.001", 0.0012, 0.0043, {0.0012, 0.0043, 0.0005}},
-                    AxisRow{"a Hong Kong share", 151, 449, {150, 450, 50}},
-                    AxisRow{"below zero", -0.37, 1.2, {-0.4, 1.2, 0.2}},
-                    AxisRow{"equal ends", 5, 5, {4.5, 5.5, 0.2}},
-                    AxisRow{"both 0", 0, 0, {-1, 1, 0.5}}),
+    testing::Values(AxisRow{"half to one and a half of 2.962", 1.481, 4.443, {1.4, 4.5, 0.5, 1}},
+                    AxisRow{"half to one and a half of 4.95", 2.475, 7.425, {2.4, 7.6, 1, 0}},
+                    AxisRow{"ends on multiples stay", 0.6, 3, {0.6, 3, 0.5, 1}},
+                    AxisRow{"a tick of 2 rounds to its quarter", 0.98, 2.48, {0.95, 2.5, 0.2, 1}},
+                    AxisRow{"value from 0", 0, 3.0712, {0, 3.1, 0.5, 1}},
+                    AxisRow{"prices of 0.001", 0.0012, 0.0043, {0.0012, 0.0043, 0.0005, 4}},
+                    AxisRow{"a Hong Kong share", 151, 449, {150, 450, 50, 0}},
+                    AxisRow{"below zero", -0.37, 1.2, {-0.4, 1.2, 0.2, 1}},
+                    AxisRow{"equal ends", 5, 5, {4.5, 5.5, 0.2, 1}},
+                    AxisRow{"both 0", 0, 0, {-1, 1, 0.5, 1}},
+                    AxisRow{"a profit in ten thousands", -12000, 31000, {-12000, 32000, 10000, 0}}),
     [](const testing::TestParamInfo<AxisRow> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

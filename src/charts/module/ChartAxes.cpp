@@ -38,7 +38,8 @@ QValueAxis *AddAxis(QChart &chart, Qt::Alignment alignment, const QString &title
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(bounds.Tick);
-    axis->setLabelFormat(QStringLiteral("%.4g"));
+    // Fixed decimals: "%g" writes 10000 as "1e+04" and 2 beside 2.5 without its decimal.
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(bounds.Decimals));
     chart.addAxis(axis, alignment);
     return axis;
 }
