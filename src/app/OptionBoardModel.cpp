@@ -5,9 +5,23 @@
 #include <QFont>
 
 void TOptionBoardModel::SetBoard(TOptionBoard board) {
-    beginResetModel();
-    m_board = std::move(board);
-    endResetModel();
+    // Never a reset: a refresh every few seconds would take the user's current cell, scroll
+    // position and column widths with it. Lines come and go at the end; the rest change.
+    const int before = rowCount();
+    const int after = static_cast<int>(board.Lines.size());
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_board = std::move(board);
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_board = std::move(board);
+        endRemoveRows();
+    } else {
+        m_board = std::move(board);
+    }
+    if (after > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(after - 1, columnCount() - 1));
 }
 
 void TOptionBoardModel::SetColumns(QList<TBoardColumn> columns) {

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,9 +21,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +43,32 @@ QLabel *NewLabel(const char *name, QWidget *parent) {
 
 QString Percent(double fraction) { return QString::number(fraction * 100, 'f', 2) + u'%'; }
 
+// A board without a kept place opens over the window it came from, inside the screen as far as
+// its size allows, instead of where the window manager puts a window without one (a corner).
+void CentreOver(QWidget &board, const QWidget *parent) {
+    if (!parent)
+        return;
+    const QWidget *window = parent->window();
+    QRect frame(QPoint(), board.size());
+    frame.moveCenter(window->geometry().center());
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
+    board.move(frame.topLeft());
+}
+
+// Each column as wide as its title, 58 pixels at least: "隐含波动率" would be cut at both sides.
+void FitColumnsToTitles(QTableView &table) {
+    const QHeaderView &header = *table.horizontalHeader();
+    const QFontMetrics metrics(header.font());
+    for (int col = 0; col < table.model()->columnCount(); ++col) {
+        const QString title = table.model()->headerData(col, Qt::Horizontal).toString();
+        table.setColumnWidth(col, std::max(58, metrics.horizontalAdvance(title) + 12));
+    }
+}
+
 } // namespace
 
 TOptionBoardWindow::TOptionBoardWindow(const QString &quoteServer, THooks hooks, const QString &fund,
@@ -49,8 +79,8 @@ TOptionBoardWindow::TOptionBoardWindow(const QString &quoteServer, THooks hooks,
     resize(1180, 560);
     m_model.SetColumns(OptionBoardColumnsSetting());
     CreateControls();
-    if (const QByteArray kept = OptionBoardGeometrySetting(); !kept.isEmpty())
-        restoreGeometry(kept);
+    if (const QByteArray kept = OptionBoardGeometrySetting(); kept.isEmpty() || !restoreGeometry(kept))
+        CentreOver(*this, parent);
     cboFund->setCurrentText(fund);
     connect(&m_autoRefresh, &QTimer::timeout, this, &TOptionBoardWindow::AutoRefreshTick);
     m_autoRefresh.start(1000);
@@ -99,6 +129,7 @@ void TOptionBoardWindow::CreateControls() {
     tblBoard->verticalHeader()->hide();
     tblBoard->verticalHeader()->setDefaultSectionSize(20);
     tblBoard->horizontalHeader()->setDefaultSectionSize(58);
+    FitColumnsToTitles(*tblBoard);
     tblBoard->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     tblBoard->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *add = new QAction(QStringLiteral("加入列表"), tblBoard);

@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -147,6 +149,29 @@ TEST_F(OptionBoardWindowTest, aFailedRefreshKeepsTheFiguresGreyedAndSaysWhy) {
               TOptionBoardModel::StaleColor());
     EXPECT_TRUE(Status(board).startsWith(u"刷新失败")) << Status(board).toStdString();
     EXPECT_TRUE(Status(board).contains(u"上游无回答")) << Status(board).toStdString();
+}
+
+// A refresh changes the figures in place: the current cell and a widened column stay, and every
+// column is as wide as its title.
+TEST_F(OptionBoardWindowTest, aRefreshKeepsTheCurrentCellAndTheColumnWidths) {
+    TOptionBoardWindow *board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    auto *table = board->findChild<QTableView *>(QStringLiteral("tblBoard"));
+    const QHeaderView *header = table->horizontalHeader();
+    for (int col = 0; col < board->Model().columnCount(); ++col) {
+        const QString title = board->Model().headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(col), header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
+    const QModelIndex bid = Cell(board->Model(), "2.950", true, TBoardColumn::Bid);
+    table->setCurrentIndex(bid);
+    table->horizontalHeader()->resizeSection(bid.column(), 140);
+
+    QSignalSpy refreshed(board, &TOptionBoardWindow::Refreshed);
+    board->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    ASSERT_TRUE(refreshed.wait(10000));
+
+    EXPECT_EQ(table->currentIndex(), bid);
+    EXPECT_EQ(header->sectionSize(bid.column()), 140);
 }
 
 // The months failing when the board opens leave it without a month: 刷新 asks them again, and
