@@ -2,11 +2,10 @@
 #include "quotes/GatewayOptions.h"
 
 #include "common/InstrumentKind.h"
+#include "quotes/HttpNetwork.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
@@ -38,41 +37,43 @@ std::unique_ptr<TPendingQuote> TGatewayOptions::Send(const QString &path, const 
         return nullptr;
     QUrl url(m_server + path);
     url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
-    TQuoteLimits limits = m_limits;
+    THttpRequest request{.Url = url,
+                         .Headers = {{"Accept", "application/json"},
+                                     // the size limit counts the bytes on the wire
+                                     {"Accept-Encoding", "identity"}},
+                         .Limits = m_limits};
     if (const TInstrumentKind *kind = KindLookedUpByCode(query.queryItemValue(QStringLiteral("code")));
         path == QLatin1String(TermsPath) && kind)
-        limits.Timeout = std::max<std::chrono::milliseconds>(limits.Timeout, kind->TermsTimeout);
-    return std::make_unique<TPendingQuote>(m_network, request, limits);
+        request.Limits.Timeout = std::max<std::chrono::milliseconds>(request.Limits.Timeout, kind->TermsTimeout);
+    if (!m_network)
+        m_network = NewHttpNetwork();
+    return m_network->Get(request);
 }
 
 std::optional<QJsonObject> TGatewayOptions::Answer(TPendingQuote &pending, QString &failure) const {
     const QString server = QStringLiteral("行情服务器 %1").arg(m_server);
-    if (pending.TimedOut()) {
+    const THttpAnswer reply = pending.Answer();
+    if (reply.End == THttpEnd::TimedOut) {
         failure = QStringLiteral("%1 在 %2 秒内没有回答")
                       .arg(server)
                       .arg(std::chrono::duration_cast<std::chrono::seconds>(pending.Limits().Timeout).count());
         return std::nullopt;
     }
-    if (pending.TooLarge()) {
+    if (reply.End == THttpEnd::TooLarge) {
         failure = QStringLiteral("%1 的回答过长").arg(server);
         return std::nullopt;
     }
-    const QNetworkReply &reply = pending.Reply();
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QJsonDocument document = QJsonDocument::fromJson(pending.Body());
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+    const QJsonDocument document = QJsonDocument::fromJson(reply.Body);
+    if (reply.Status && (*reply.Status < 200 || *reply.Status > 299)) {
         const QString reason =
             document.object().value(QStringLiteral("reason")).toString().trimmed().left(300);
-        failure = QStringLiteral("%1 返回 HTTP %2").arg(server).arg(status.toInt());
+        failure = QStringLiteral("%1 返回 HTTP %2").arg(server).arg(*reply.Status);
         if (!reason.isEmpty())
             failure += QStringLiteral("：") + reason;
         return std::nullopt;
     }
-    if (reply.error() != QNetworkReply::NoError) {
-        failure = QStringLiteral("无法连接%1：%2").arg(server, reply.errorString());
+    if (reply.End != THttpEnd::Answered) {
+        failure = QStringLiteral("无法连接%1：%2").arg(server, reply.ErrorText);
         return std::nullopt;
     }
     if (!document.isObject()) {

@@ -6,8 +6,8 @@
 #include "quotes/PendingQuote.h"
 #include "quotes/QuoteLimits.h"
 #include "common/TermsLookup.h"
+#include "net/HttpFetch.h"
 
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QUrlQuery>
 
@@ -61,7 +61,7 @@ private:
     QString m_server;
     bool m_serverValid;
     TQuoteLimits m_limits;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<THttpNetwork> m_network; // made by the first request
     TGatewayLauncher m_launcher;
     std::unique_ptr<TPendingQuote> m_pending; // the look-up under way
     std::unique_ptr<TPendingQuote> m_chain;   // the chain asked for last

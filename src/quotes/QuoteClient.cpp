@@ -4,6 +4,7 @@
 #include "net/QuoteDelayHeader.h"
 #include "net/QuoteTimeHeader.h"
 
+#include "quotes/HttpNetwork.h"
 #include "quotes/QuoteAnswer.h"
 #include "quotes/QuoteSettings.h"
 
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <memory>
 #include <optional>
@@ -20,7 +19,7 @@
 namespace {
 
 constexpr auto QuotePath = "/download/javasoft.beans";
-// The connections Qt opens to one host for one network access manager at most.
+// The connections Qt opens to one host for one network at most.
 constexpr int ConnectionsPerNetwork = 6;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder =
@@ -67,11 +66,11 @@ std::optional<QString> WriteAnswerFile(const QString &fileName, const QByteArray
 
 // The first line of a text/plain answer body, as UTF-8, cut to a length a status bar can show;
 // empty for any other answer.
-QString PlainTextReason(const QNetworkReply &reply, const QByteArray &body) {
+QString PlainTextReason(const THttpAnswer &answer) {
     constexpr qsizetype MaxReasonLength = 300;
-    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
-    if (!type.startsWith(QStringLiteral("text/plain")))
+    if (!answer.ContentType.startsWith(QStringLiteral("text/plain")))
         return {};
+    const QByteArray &body = answer.Body;
     const QByteArray line = body.left(body.indexOf('\n')).left(MaxReasonLength * 4);
     return QString::fromUtf8(line).trimmed().left(MaxReasonLength);
 }
@@ -106,20 +105,21 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
                                                  const QString &FormatCode) {
     if (!m_serverValid)
         return nullptr;
-    QNetworkRequest request(QuoteUrl(Symbol, FormatCode));
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    // The size limit counts the bytes on the wire; no compressed answer may expand past it.
-    request.setRawHeader("Accept-Encoding", "identity");
-    // Made when first used: a window that fetches nothing pays for none at its start.
+    THttpRequest request{.Url = QuoteUrl(Symbol, FormatCode),
+                         .Headers = {{"Accept", "text/html, */*"},
+                                     {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+                                     {"Content-Type", "application/x-www-form-urlencoded"},
+                                     // The size limit counts the bytes on the wire; no compressed
+                                     // answer may expand past it.
+                                     {"Accept-Encoding", "identity"}},
+                         .Limits = m_limits};
+    // Made when first used: a window that fetches nothing pays for none at its start, and the
+    // first one loads the network module.
     if (m_nextNetwork == m_networks.size())
-        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
-    QNetworkAccessManager &network = *m_networks[m_nextNetwork];
+        m_networks.push_back(NewHttpNetwork());
+    THttpNetwork &network = *m_networks[m_nextNetwork];
     m_nextNetwork = (m_nextNetwork + 1) % m_networkCount;
-    return std::make_unique<TPendingQuote>(network, request, m_limits);
+    return network.Get(request);
 }
 
 void TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode,
@@ -147,28 +147,25 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
         return Failed(TQuoteFailure::InvalidServer, m_server);
     if (!Pending->Ended())
         return Failed(TQuoteFailure::Interrupted, {}); // destroying it aborts it
-    if (Pending->TimedOut())
+    const THttpAnswer answer = Pending->Answer();
+    if (answer.End == THttpEnd::TimedOut)
         return Failed(TQuoteFailure::Timeout, {});
-    if (Pending->TooLarge())
+    if (answer.End == THttpEnd::TooLarge)
         return Failed(TQuoteFailure::AnswerTooLarge, {});
-    const QNetworkReply *reply = &Pending->Reply();
-    if (reply->error() == QNetworkReply::TooManyRedirectsError)
+    if (answer.End == THttpEnd::TooManyRedirects)
         return Failed(TQuoteFailure::TooManyRedirects, {});
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        const QString reason =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        QString detail = (QString::number(status.toInt()) + u' ' + reason).trimmed();
+    if (answer.Status && (*answer.Status < 200 || *answer.Status > 299)) {
+        QString detail = (QString::number(*answer.Status) + u' ' + answer.ReasonPhrase).trimmed();
         // A server that says why in a line of plain text (the bundled gateway: "580000.ss：…")
         // has it shown.
-        if (const QString line = PlainTextReason(*reply, Pending->Body()); !line.isEmpty())
+        if (const QString line = PlainTextReason(answer); !line.isEmpty())
             detail += QStringLiteral("：") + line;
         return Failed(TQuoteFailure::HttpStatus, detail);
     }
-    if (reply->error() != QNetworkReply::NoError)
-        return Failed(TQuoteFailure::Unreachable, reply->errorString());
+    if (answer.End != THttpEnd::Answered)
+        return Failed(TQuoteFailure::Unreachable, answer.ErrorText);
 
-    if (const std::optional<QString> error = WriteAnswerFile(m_answerFile, Pending->Body()))
+    if (const std::optional<QString> error = WriteAnswerFile(m_answerFile, answer.Body))
         return Failed(TQuoteFailure::AnswerFile, *error);
     QFile stored(m_answerFile);
     if (!stored.open(QIODevice::ReadOnly))
@@ -179,14 +176,14 @@ TQuoteResult TQuoteClient::Receive(std::unique_ptr<TPendingQuote> Pending) {
     TQuoteResult result = ReadQuoteAnswer(bytes);
     if (result.Failure == TQuoteFailure::None) {
         bool number = false;
-        const int delay = reply->rawHeader(QuoteDelayHeader).trimmed().toInt(&number);
+        const int delay = answer.Header(QuoteDelayHeader).trimmed().toInt(&number);
         result.DelayMinutes = number && delay > 0 && delay < 24 * 60 ? delay : 0;
-        result.QuoteTime = ReadQuoteTimeHeader(reply->rawHeader(QuoteTimeHeader));
+        result.QuoteTime = ReadQuoteTimeHeader(answer.Header(QuoteTimeHeader));
     }
     return result;
 }
 
 void TQuoteClient::CloseConnections() {
-    for (const std::unique_ptr<QNetworkAccessManager> &network : m_networks)
-        network->clearConnectionCache();
+    for (const std::unique_ptr<THttpNetwork> &network : m_networks)
+        network->CloseConnections();
 }

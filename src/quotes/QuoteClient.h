@@ -5,7 +5,8 @@
 #include "quotes/QuoteLimits.h"
 #include "quotes/QuoteResult.h"
 
-#include <QNetworkAccessManager>
+#include "net/HttpFetch.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -26,8 +27,8 @@ public:
     // dropped. An address that IsQuoteServerAddress refuses is kept as given, and every request
     // then fails at once. AnswerFile: where each answer is written (owner-only); its folder is
     // created owner-only when missing. Connections: how many requests may be under way at once;
-    // Qt opens at most 6 connections to one host per network access manager, so the client
-    // keeps one manager for every 6 and spreads its requests over them.
+    // Qt opens at most 6 connections to one host per network (THttpNetwork), so the client
+    // keeps one network for every 6 and spreads its requests over them.
     TQuoteClient(const QString &QuoteServer, const QString &AnswerFile, TQuoteLimits Limits = {},
                  int Connections = 1);
 
@@ -78,10 +79,10 @@ private:
     bool m_serverValid;
     QString m_answerFile;
     TQuoteLimits m_limits;
-    size_t m_networkCount = 1; // managers the requests are spread over
-    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks; // those made so far
+    size_t m_networkCount = 1; // networks the requests are spread over
+    std::vector<std::unique_ptr<THttpNetwork>> m_networks; // those made so far
     size_t m_nextNetwork = 0;
-    // Declared after the managers, whose replies they hold: freed before them.
+    // Declared after the networks, whose requests they hold: freed before them.
     std::map<quint64, TFetch> m_fetches; // FetchQuote's requests under way
     quint64 m_nextFetch = 0;
     QObject m_context; // of the application's quit, which ends those requests as interrupted

@@ -1,14 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/QuoteSettings.h"
 
-#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <arpa/inet.h>
+
 namespace {
 const auto AppFolder = QStringLiteral("/velmora");
+
+// Whether Host, as QUrl gives it (IPv4 in four decimal parts, IPv6 without brackets, a scope
+// after "%"), is a loopback address: 127.0.0.0/8, ::1 or ::ffff:127.x.x.x. Read with libc, not
+// Qt Network, which no program links at its start.
+bool IsLoopbackAddress(const QString &Host) {
+    const QByteArray address = Host.section(u'%', 0, 0).toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.constData(), &v4) == 1)
+        return ntohl(v4.s_addr) >> 24 == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, address.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
 }
+
+} // namespace
 
 QString QuoteSettingsFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + AppFolder +
@@ -36,7 +52,7 @@ bool IsQuoteServerAddress(const QString &Value) {
 
 bool IsLoopbackServer(const QString &QuoteServer) {
     const QString host = QUrl(QuoteServer).host();
-    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || IsLoopbackAddress(host);
 }
 
 int QuoteConnectionsSetting(const QString &QuoteServer) {

@@ -27,7 +27,8 @@ inline constexpr int MaxQuoteConnections = 120;
 // server elsewhere.
 int QuoteConnectionsSetting(const QString &QuoteServer);
 
-// Whether QuoteServer names this machine (127.0.0.0/8, ::1 or "localhost").
+// Whether QuoteServer names this machine (127.0.0.0/8, ::1, ::ffff:127.0.0.0/104 or "localhost"
+// in any case).
 bool IsLoopbackServer(const QString &QuoteServer);
 
 // Whether Value can be the quote server's address: an http or https URL with a host, an optional

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quotes/VolatilityClient.h"
 
+#include "quotes/HttpNetwork.h"
 #include "quotes/QuoteSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 
@@ -39,22 +38,21 @@ std::optional<std::vector<TDailyClose>> ReadCloses(const QByteArray &body) {
 
 // What the ended request gives.
 TClosesResult Read(TPendingQuote &pending, const QString &server) {
-    if (pending.TimedOut())
+    const THttpAnswer answer = pending.Answer();
+    if (answer.End == THttpEnd::TimedOut)
         return Failed(QStringLiteral("行情服务器 %1 没有及时应答").arg(server));
-    if (pending.TooLarge())
+    if (answer.End == THttpEnd::TooLarge)
         return Failed(QStringLiteral("行情服务器 %1 的应答过大").arg(server));
-    const QNetworkReply &reply = pending.Reply();
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+    if (answer.Status && (*answer.Status < 200 || *answer.Status > 299)) {
         // The gateway says why in {"reason": "..."}.
         const QString reason =
-            QJsonDocument::fromJson(pending.Body()).object().value(QStringLiteral("reason")).toString();
-        return Failed(reason.isEmpty() ? QStringLiteral("行情服务器 %1 返回 HTTP %2").arg(server).arg(status.toInt())
+            QJsonDocument::fromJson(answer.Body).object().value(QStringLiteral("reason")).toString();
+        return Failed(reason.isEmpty() ? QStringLiteral("行情服务器 %1 返回 HTTP %2").arg(server).arg(*answer.Status)
                                        : reason.left(300));
     }
-    if (reply.error() != QNetworkReply::NoError)
-        return Failed(QStringLiteral("无法访问行情服务器 %1（%2）").arg(server, reply.errorString()));
-    const std::optional<std::vector<TDailyClose>> closes = ReadCloses(pending.Body());
+    if (answer.End != THttpEnd::Answered)
+        return Failed(QStringLiteral("无法访问行情服务器 %1（%2）").arg(server, answer.ErrorText));
+    const std::optional<std::vector<TDailyClose>> closes = ReadCloses(answer.Body);
     if (!closes)
         return Failed(QStringLiteral("行情服务器 %1 的应答不是日线").arg(server));
     return {closes, {}};
@@ -94,16 +92,20 @@ void TVolatilityClient::LookUpUnadjustedCloses(const QString &Symbol, int Days, 
 void TVolatilityClient::Send(const QUrl &url, TClosesDone Done) {
     if (url.isEmpty()) {
         QMetaObject::invokeMethod(
-            &m_network, [Done, server = m_server] { Done(Failed(QStringLiteral("行情服务器地址无效：%1").arg(server))); },
+            &m_context, [Done, server = m_server] { Done(Failed(QStringLiteral("行情服务器地址无效：%1").arg(server))); },
             Qt::QueuedConnection);
         return;
     }
     m_launcher.WhenReady(m_server, [this, url, Done = std::move(Done)]() mutable {
-        QNetworkRequest request(url);
-        request.setRawHeader("Accept", "application/json");
-        request.setRawHeader("Accept-Encoding", "identity"); // the size limit counts the bytes on the wire
+        const THttpRequest request{.Url = url,
+                                   .Headers = {{"Accept", "application/json"},
+                                               // the size limit counts the bytes on the wire
+                                               {"Accept-Encoding", "identity"}},
+                                   .Limits = m_limits};
+        if (!m_network)
+            m_network = NewHttpNetwork();
         const quint64 serial = m_next++;
-        auto pending = std::make_unique<TPendingQuote>(m_network, request, m_limits);
+        std::unique_ptr<TPendingQuote> pending = m_network->Get(request);
         TPendingQuote &started = *pending;
         m_pending.emplace(serial, std::move(pending));
         started.WhenEnded([this, serial, Done = std::move(Done)] {

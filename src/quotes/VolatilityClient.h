@@ -5,8 +5,9 @@
 #include "calc/HistoricalVolatility.h"
 #include "quotes/PendingQuote.h"
 #include "quotes/QuoteLimits.h"
+#include "net/HttpFetch.h"
 
-#include <QNetworkAccessManager>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -56,8 +57,9 @@ private:
     QString m_server;
     TQuoteLimits m_limits;
     TGatewayLauncher m_launcher;
-    QNetworkAccessManager m_network;
-    // Declared after the network manager, whose replies they hold: freed before it.
+    QObject m_context; // of the answers still queued, dropped with the client
+    std::unique_ptr<THttpNetwork> m_network; // made by the first request
+    // Declared after the network, whose requests they hold: freed before it.
     std::map<quint64, std::unique_ptr<TPendingQuote>> m_pending;
     quint64 m_next = 0;
 };

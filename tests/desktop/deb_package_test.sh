@@ -52,7 +52,8 @@ dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends)
 "${dpkg_root[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
 for file in usr/bin/velmora usr/bin/velmora-cli usr/share/applications/velmora.desktop \
     usr/share/icons/hicolor/256x256/apps/velmora.png \
-    usr/lib/velmora/modules/velmora-option-model.so usr/lib/velmora/modules/velmora-charts.so; do
+    usr/lib/velmora/modules/velmora-option-model.so usr/lib/velmora/modules/velmora-charts.so \
+    usr/lib/velmora/modules/velmora-network.so; do
   [ -e "$root/$file" ] || { echo "FAIL: the package did not install /$file" >&2; exit 1; }
 done
 version="$("$root/usr/bin/velmora-cli" --version)"

@@ -16,7 +16,8 @@ for file in share/applications/velmora.desktop \
     share/metainfo/org.velmora.Velmora.metainfo.xml \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-quoted.1.gz \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
-    lib/velmora/modules/velmora-option-model.so lib/velmora/modules/velmora-charts.so; do
+    lib/velmora/modules/velmora-option-model.so lib/velmora/modules/velmora-charts.so \
+    lib/velmora/modules/velmora-network.so; do
   [ -s "$prefix/$file" ] || fail "missing or empty: $file"
 done
 [ ${#programs[@]} -ge 2 ] || fail "no programs named"

@@ -102,6 +102,46 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionsRow{"Word", "QuoteConnections=many\n", "http://127.0.0.1:8765", 120}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct LoopbackRow {
+    const char *name;
+    const char *server;
+    bool loopback;
+};
+
+class LoopbackServerTest : public ::testing::TestWithParam<LoopbackRow> {};
+
+TEST_P(LoopbackServerTest, shouldKnowTheAddressesOfThisMachine) {
+    EXPECT_EQ(IsLoopbackServer(QString::fromLatin1(GetParam().server)), GetParam().loopback)
+        << GetParam().server;
+}
+
+// The answers of QHostAddress::isLoopback, which the check replaced.
+INSTANTIATE_TEST_SUITE_P(
+    Servers, LoopbackServerTest,
+    ::testing::Values(
+        LoopbackRow{"Ipv4", "http://127.0.0.1:8765", true},
+        LoopbackRow{"Ipv4LastOfTheBlock", "http://127.255.255.254", true},
+        LoopbackRow{"Ipv4Shortened", "http://127.1:8765", true},
+        LoopbackRow{"Ipv4AsOneNumber", "http://2130706433", true},
+        LoopbackRow{"Ipv4Octal", "http://0177.0.0.1", true},
+        LoopbackRow{"Ipv4BeforeTheBlock", "http://126.255.255.255", false},
+        LoopbackRow{"Ipv4AfterTheBlock", "http://128.0.0.1", false},
+        LoopbackRow{"Ipv6", "http://[::1]:8765", true},
+        LoopbackRow{"Ipv6Written", "http://[0:0:0:0:0:0:0:1]", true},
+        LoopbackRow{"Ipv6WithScope", "http://[::1%25lo]:8765", true},
+        LoopbackRow{"Ipv6Other", "http://[::2]", false},
+        LoopbackRow{"Ipv6LinkLocal", "http://[fe80::1]", false},
+        LoopbackRow{"Ipv4Mapped", "http://[::ffff:127.0.0.1]:8765", true},
+        LoopbackRow{"Ipv4MappedInHex", "http://[::FFFF:7f00:1]", true},
+        LoopbackRow{"Ipv4MappedElsewhere", "http://[::ffff:128.0.0.1]", false},
+        LoopbackRow{"Ipv4Compatible", "http://[::127.0.0.1]", false},
+        LoopbackRow{"Localhost", "http://localhost:8765", true},
+        LoopbackRow{"LocalhostInCapitals", "http://LocalHost", true},
+        LoopbackRow{"LocalhostWithRootDot", "http://localhost.", false},
+        LoopbackRow{"Name", "http://quotes.example.com", false},
+        LoopbackRow{"NameStartingLikeAnAddress", "http://127.0.0.1.example.com", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct AddressRow {
     const char *name;
     const char *value;
