@@ -112,8 +112,9 @@ TEST_P(HistoryUnadjustedReadTest, shouldReadTheUnadjustedClosesOnly) {
 
     EXPECT_EQ(answer.Kind, row.kind) << answer.Reason.toStdString();
     ASSERT_EQ(answer.Closes.size(), row.closes);
-    if (row.closes > 0)
+    if (row.closes > 0) {
         EXPECT_DOUBLE_EQ(answer.Closes.back().Close, row.lastClose);
+    }
     EXPECT_TRUE(answer.Reason.contains(QString::fromUtf8(row.reason))) << answer.Reason.toStdString();
 }
 
