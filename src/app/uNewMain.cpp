@@ -141,7 +141,15 @@ TfrmNewMain::TfrmNewMain(QWidget *parent) : QWidget(parent) {
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
     m_columnWidths = ColumnWidthsSetting(DataColumnWidths, LeastColumnWidth);
-    CreateControls();
+    {
+        // Qt's line edit lays its first, empty text out in the application's font before its own
+        // font reaches it, which would load a second font (DejaVu Sans) at every start for
+        // nothing. Every control here takes the window's font, so none shows the difference.
+        const QFont applicationFont = QApplication::font();
+        QApplication::setFont(font());
+        CreateControls();
+        QApplication::setFont(applicationFont);
+    }
     ConnectHandlers();
     FormCreate();
     RestoreGeometry();
