@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/ListFileCodec.h"
 
+#include "store/GbTables.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -10,44 +12,13 @@
 
 namespace {
 
-// GB2312 rows 0xA1..0xF7, cells 0xA1..0xFE; 7445 of these 8836 codes are assigned.
-constexpr int FirstByte = 0xA1;
-constexpr int LastRow = 0xF7;
-constexpr int LastCell = 0xFE;
-constexpr int Cells = LastCell - FirstByte + 1;
-
-bool IsPrivateUse(char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }
-
-// Maps each UTF-16 unit to its GB2312 code (0 when GB2312 lacks it). The set of assigned codes
-// comes from the GB2312 decoder (it yields private-use characters for the unassigned ones), the
-// character of each code from the GB18030 decoder, so that what the reader decodes and what the
-// writer encodes agree (A1A4 is U+00B7 and A1AA U+2014 in both directions).
+// Maps each UTF-16 unit to its GB2312 code (0 when GB2312 lacks it).
 class Gb2312Table {
 public:
     Gb2312Table() : m_codes(std::make_unique<std::array<quint16, 0x10000>>()) {
         m_codes->fill(0);
-        // Written in place: appending the 17,000 bytes one by one costs the start-up a millisecond.
-        QByteArray all(qsizetype(LastRow - FirstByte + 1) * Cells * 2, Qt::Uninitialized);
-        char *out = all.data();
-        for (int row = FirstByte; row <= LastRow; ++row)
-            for (int cell = FirstByte; cell <= LastCell; ++cell) {
-                *out++ = char(row);
-                *out++ = char(cell);
-            }
-        const QString strict =
-            QStringDecoder("GB2312", QStringConverter::Flag::Stateless).decode(all);
-        const QString wide =
-            QStringDecoder("GB18030", QStringConverter::Flag::Stateless).decode(all);
-        // Both decoders yield one UTF-16 unit per two-byte code of this range.
-        const qsizetype count = qMin(strict.size(), wide.size());
-        for (qsizetype i = 0; i < count; ++i) {
-            const char16_t c = strict[i].unicode();
-            if (IsPrivateUse(c) || c == QChar::ReplacementCharacter)
-                continue;
-            const int row = FirstByte + int(i / Cells);
-            const int cell = FirstByte + int(i % Cells);
-            (*m_codes)[wide[i].unicode()] = quint16(row << 8 | cell);
-        }
+        for (int i = 0; i < GbTables::Gb2312CodeCount; ++i)
+            (*m_codes)[GbTables::Gb2312Codes[i].Character] = GbTables::Gb2312Codes[i].Code;
     }
 
     quint16 Code(char16_t c) const { return (*m_codes)[c]; }
@@ -61,49 +32,12 @@ const Gb2312Table &Table() {
     return table;
 }
 
-// The two-byte characters of GB18030 (first byte 0x81..0xFE, second 0x40..0x7E or 0x80..0xFE),
-// each as Qt's GB18030 decoder gives it; 0 where that decoder finds no character.
-class Gb18030Table {
-public:
-    static constexpr int FirstLead = 0x81;
-    static constexpr int Leads = 0xFE - FirstLead + 1;
-    static constexpr int Trails = 0x100;
-
-    Gb18030Table() : m_characters(std::make_unique<std::array<char16_t, Leads * Trails>>()) {
-        m_characters->fill(0);
-        // Each row's 190 codes written in place, not appended byte by byte.
-        QByteArray row(qsizetype(0xFE - 0x40) * 2, Qt::Uninitialized);
-        for (int lead = FirstLead; lead <= 0xFE; ++lead) {
-            char *out = row.data();
-            for (int trail = 0x40; trail <= 0xFE; ++trail)
-                if (trail != 0x7F) {
-                    *out++ = char(lead);
-                    *out++ = char(trail);
-                }
-            QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
-            const QString decoded = decoder.decode(row);
-            if (decoder.hasError() || decoded.size() != row.size() / 2)
-                continue; // such a row is left to Qt's decoder
-            qsizetype i = 0;
-            for (int trail = 0x40; trail <= 0xFE; ++trail)
-                if (trail != 0x7F)
-                    (*m_characters)[(lead - FirstLead) * Trails + trail] = decoded[i++].unicode();
-        }
-    }
-
-    char16_t Character(uchar lead, uchar trail) const {
-        if (lead < FirstLead || lead > 0xFE)
-            return 0;
-        return (*m_characters)[(lead - FirstLead) * Trails + trail];
-    }
-
-private:
-    std::unique_ptr<std::array<char16_t, Leads * Trails>> m_characters;
-};
-
-const Gb18030Table &DecodeTable() {
-    static const Gb18030Table table;
-    return table;
+// The two-byte character of GB18030 `lead` `trail`, as Qt's decoder gives it; 0 where that
+// decoder finds none.
+char16_t Gb18030Character(uchar lead, uchar trail) {
+    if (lead < GbTables::FirstLead || lead > 0xFE)
+        return 0;
+    return GbTables::Gb18030TwoByte[(lead - GbTables::FirstLead) * GbTables::Trails + trail];
 }
 
 char *PutUtf8(char *out, char16_t c) {
@@ -246,7 +180,6 @@ std::optional<TListFileText> DecodeListFile(QByteArrayView bytes, QString *failu
 std::optional<QByteArray> DecodeGb18030ToUtf8(QByteArrayView bytes) {
     if (bytes.contains('\0'))
         return std::nullopt;
-    const Gb18030Table &table = DecodeTable();
     // An ASCII byte gives one byte, a two-byte character at most three.
     QByteArray utf8(bytes.size() * 3 / 2 + 1, Qt::Uninitialized);
     char *out = utf8.data();
@@ -267,7 +200,7 @@ std::optional<QByteArray> DecodeGb18030ToUtf8(QByteArrayView bytes) {
         }
         // Anything but a known two-byte character (a four-byte sequence, an invalid or
         // truncated one) is rare: Qt's decoder then reads the whole file.
-        const char16_t c = end - p < 2 ? 0 : table.Character(p[0], p[1]);
+        const char16_t c = end - p < 2 ? 0 : Gb18030Character(p[0], p[1]);
         if (c == 0)
             return DecodeWithQt(bytes);
         out = PutUtf8(out, c);
