@@ -9,7 +9,13 @@
 #include "calc/SmileChart.h"
 #include "calc/ValueChart.h"
 
+#include <QSize>
+
 class QWidget;
+
+// The size of a chart window, which its view fills: a view laid out at it before it is shown lays
+// its chart out once, not first at a default size and again when the window shows it.
+inline constexpr QSize ChartWindowSize(800, 500);
 
 inline constexpr char ChartModuleName[] = "velmora-charts";
 inline constexpr char ValueChartSymbol[] = "velmora_new_value_chart";

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/ChartWindow.h"
 
+#include "charts/ChartModuleApi.h"
 #include "charts/ChartView.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-constexpr QSize WindowSize(800, 500);
 
 QWidget *NewWindow(QWidget *view, const QString &name, const QString &title, QWidget *parent) {
     auto *window = new QWidget(parent, Qt::Window);
@@ -18,7 +17,7 @@ QWidget *NewWindow(QWidget *view, const QString &name, const QString &title, QWi
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    window->resize(WindowSize);
+    window->resize(ChartWindowSize);
     return window;
 }
 

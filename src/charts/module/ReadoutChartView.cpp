@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/module/ReadoutChartView.h"
 
+#include "charts/ChartModuleApi.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -8,6 +10,7 @@
 
 void TReadoutChartView::ShowChart(QChart *chart) {
     setRenderHint(QPainter::Antialiasing);
+    resize(ChartWindowSize); // the chart is laid out at the size its window gives the view
     // The view lets go of the chart it made for itself without deleting it.
     const std::unique_ptr<QChart> made(this->chart());
     setChart(chart);
