@@ -137,7 +137,7 @@ TOptionBoard BuildOptionBoard(const QList<TStockInfo> &calls, const QList<TStock
     std::map<TKey, TBoardLine> lines;
     TYearsByExpiry years(BeijingTime(inputs.Now));
     const auto place = [&](const TStockInfo &row, bool call) {
-        const TContractBook book = books.value(row.QZCode);
+        TContractBook book = books.value(row.QZCode);
         const bool adjusted = book.Adjusted();
         const TKey key{adjusted, adjusted ? book.Adjustment : QString(),
                        adjusted ? book.ContractUnit.value_or(0) : 0, row.XQJG};
@@ -148,13 +148,16 @@ TOptionBoard BuildOptionBoard(const QList<TStockInfo> &calls, const QList<TStock
             line.Adjustment = book.Adjustment;
             line.ContractUnit = book.ContractUnit;
         }
-        (call ? line.Call : line.Put) = TBoardContract{row, book, BoardContractFigures(row, book, inputs, years(row.XQRQ))};
+        TContractFigures figures = BoardContractFigures(row, book, inputs, years(row.XQRQ));
+        (call ? line.Call : line.Put) = TBoardContract{row, std::move(book), std::move(figures)};
     };
     for (const TStockInfo &row : calls)
         place(row, true);
     for (const TStockInfo &row : puts)
         place(row, false);
     TOptionBoard board;
+    // Reserved: growing would copy every line made so far, each with two whole contracts.
+    board.Lines.reserve(qsizetype(lines.size()));
     for (auto &[key, line] : lines)
         board.Lines.append(std::move(line));
     // The standard lines come first in the map, by rising strike; adjusted ones by flag and unit:
