@@ -4,9 +4,9 @@
 #include "common/InstrumentKind.h"
 #include "common/NumberText.h"
 #include "controls/uNumberEdit.h"
+#include "dialogs/DialogLayout.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -29,25 +29,6 @@ const QString CategoryItems[] = {QStringLiteral("—"), QStringLiteral("N类（�
                                  QStringLiteral("R类（有剩余价值）")};
 const QString CategoryCodes[] = {QString(), QStringLiteral("N"), QStringLiteral("R")};
 
-void AddCaption(QWidget *page, const QString &caption, int top) {
-    auto *label = new QLabel(caption, page);
-    label->setGeometry(12, top + 3, 96, 14);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void AddSeparator(QWidget *page, int top) {
-    auto *line = new QFrame(page);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, top, 336, 2);
-}
-
-template <typename Widget>
-Widget *Named(Widget *widget, const char *name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // Whole numbers up to 2^53 are exact in the number field's double.
 bool IsWholeNumber(double value) {
     return std::isfinite(value) && std::trunc(value) == value && std::abs(value) < 9007199254740992.0;
@@ -62,7 +43,7 @@ THoldingPage::THoldingPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet2"));
     AddSeparator(this, 26);
     int top = 36;
-    AddCaption(this, QStringLiteral("持仓数量："), top);
+    AddCaption(this, QStringLiteral("持仓数量："), 12, top);
     neCCSL = Named(new TNumberEdit(this), "neCCSL");
     neCCSL->setGeometry(FieldLeft, top, FieldWidth - SideWidth - 4, FieldHeight);
     neCCSL->Button()->setFixedWidth(0); // as on the first page: F4 opens the pad
@@ -72,7 +53,7 @@ THoldingPage::THoldingPage(QWidget *parent) : QWidget(parent) {
     cbCCFX->setGeometry(FieldLeft + FieldWidth - SideWidth, top, SideWidth, FieldHeight);
     cbCCFX->setToolTip(QStringLiteral("多：买入持有；空：卖出开仓（义务方）"));
     top += RowPitch;
-    AddCaption(this, QStringLiteral("合约单位："), top);
+    AddCaption(this, QStringLiteral("合约单位："), 12, top);
     edtHYDW = Named(new QLineEdit(this), "edtHYDW");
     edtHYDW->setGeometry(FieldLeft, top, FieldWidth, FieldHeight);
     edtHYDW->setAlignment(Qt::AlignRight);
@@ -82,13 +63,13 @@ THoldingPage::THoldingPage(QWidget *parent) : QWidget(parent) {
     top += RowPitch;
     AddSeparator(this, top);
     top += 10;
-    AddCaption(this, QStringLiteral("收回价："), top);
+    AddCaption(this, QStringLiteral("收回价："), 12, top);
     edtSHJ = Named(new QLineEdit(this), "edtSHJ");
     edtSHJ->setGeometry(FieldLeft, top, FieldWidth, FieldHeight);
     edtSHJ->setAlignment(Qt::AlignRight);
     edtSHJ->setToolTip(QStringLiteral("牛熊证的收回价：正股触及即强制收回"));
     top += RowPitch;
-    AddCaption(this, QStringLiteral("类别："), top);
+    AddCaption(this, QStringLiteral("类别："), 12, top);
     cbNRLB = Named(new QComboBox(this), "cbNRLB");
     for (const QString &item : CategoryItems)
         cbNRLB->addItem(item);

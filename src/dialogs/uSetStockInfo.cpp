@@ -7,6 +7,7 @@
 #include "common/InstrumentKind.h"
 #include "controls/PressOnEnter.h"
 #include "common/TermsLookup.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/ElidingLabel.h"
 #include "dialogs/HoldingPage.h"
 #include "dialogs/VolatilityLookup.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,25 +44,6 @@ QString TrimControls(const QString &text) {
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
     return text.mid(first, last - first);
-}
-
-void AddLabel(QWidget *parent, const QString &caption, int left, int top, int width = 96) {
-    auto *label = new QLabel(caption, parent);
-    label->setGeometry(left, top + 3, width, 14);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void AddSeparator(QWidget *parent, int top) {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, top, 336, 2);
-}
-
-template <typename Widget>
-Widget *Named(Widget *widget, const char *name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 TDateTime DateOnly(const QDate &date) { return ToDateTime(QDateTime(date, QTime(0, 0))); }
@@ -133,16 +114,16 @@ int LayOutFieldRows(QWidget *page, const std::vector<TfrmSetStockInfo::TFieldRow
             top += 10;
             [[fallthrough]];
         case TRowPlace::Line:
-            AddLabel(page, row.caption, 12, top);
+            AddCaption(page, row.caption, 12, top);
             row.field->setGeometry(fieldLeft, top, fieldWidth, fieldHeight);
             top += rowPitch;
             break;
         case TRowPlace::LeftHalf: // the right half follows on the same line
-            AddLabel(page, row.caption, 12, top);
+            AddCaption(page, row.caption, 12, top);
             row.field->setGeometry(fieldLeft, top, halfWidth, fieldHeight);
             break;
         case TRowPlace::RightHalf:
-            AddLabel(page, row.caption, 188, top, halfWidth);
+            AddCaption(page, row.caption, 188, top, halfWidth);
             row.field->setGeometry(fieldLeft + fieldWidth - halfWidth, top, halfWidth, fieldHeight);
             top += rowPitch;
             break;

@@ -6,32 +6,21 @@
 // It works on a list file and a settings file in a temporary folder and leaves the user's alone.
 
 #include "FakeOptionGateway.h"
+#include "PictureProgram.h"
 #include "app/OptionBoardWindow.h"
-#include "app/VelmoraApplication.h"
 #include "common/TradingSessions.h"
 #include "store/uXMLControl.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TVelmoraApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH.png\n", argv[0]);
-        return 2;
-    }
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    auto list = std::make_unique<TLocalSetInfo>(home.filePath(QStringLiteral("list.xml")));
+    const TPictureProgram program(argc, argv);
+    if (program.Failure())
+        return program.Failure();
+    auto list = std::make_unique<TLocalSetInfo>(program.FilePath(QStringLiteral("list.xml")));
     if (!list->LoadAll())
         return 1;
     list->Stocks[0].QZCode = QStringLiteral("10009006"); // listed: written in blue on the board
@@ -49,9 +38,5 @@ int main(int argc, char **argv) {
     LocalSetInfo = nullptr;
     if (!drawn)
         return 1;
-    if (!board.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return program.Save(board.grab());
 }

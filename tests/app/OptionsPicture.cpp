@@ -5,8 +5,8 @@
 // Usage: QT_QPA_PLATFORM=offscreen velmora-options-picture PATH.png
 // It works on a list file and a settings file in a temporary folder and leaves the user's alone.
 
+#include "PictureProgram.h"
 #include "quotes/TermsAnswer.h"
-#include "app/VelmoraApplication.h"
 #include "app/uNewMain.h"
 #include "store/uXMLControl.h"
 
@@ -15,24 +15,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TVelmoraApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH.png\n", argv[0]);
-        return 2;
-    }
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    const TPictureProgram program(argc, argv);
+    if (program.Failure())
+        return program.Failure();
 
     QFile recorded(QStringLiteral(OPTION_ANSWERS_DIR "/option-chain-510050-2612.json"));
     if (!recorded.open(QIODevice::ReadOnly))
@@ -63,10 +53,7 @@ int main(int argc, char **argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnRefresh")), Qt::LeftButton);
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
+    const int saved = program.Save(window.grab());
     window.close();
-    return 0;
+    return saved;
 }

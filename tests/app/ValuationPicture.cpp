@@ -5,7 +5,7 @@
 // QT_QPA_PLATFORM=offscreen velmora-valuation-picture PATH.png
 // It works on a list file and a settings file in a temporary folder and leaves the user's alone.
 
-#include "app/VelmoraApplication.h"
+#include "PictureProgram.h"
 #include "app/uNewMain.h"
 #include "store/uXMLControl.h"
 
@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -42,18 +41,9 @@ QWidget *ShownToolTip() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TVelmoraApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH.png\n", argv[0]);
-        return 2;
-    }
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    const TPictureProgram program(argc, argv);
+    if (program.Failure())
+        return program.Failure();
 
     TfrmNewMain window;
     if (!window.StoreCreated())
@@ -96,11 +86,7 @@ int main(int argc, char **argv) {
     painter.drawPixmap(-canvas.topLeft(), window.grab());
     painter.drawPixmap(tipRect.topLeft() - canvas.topLeft(), tip->grab());
     painter.end();
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
+    const int saved = program.Save(picture);
     window.close();
-    return 0;
+    return saved;
 }

@@ -3,16 +3,14 @@
 // after "计算结果". Usage: QT_QPA_PLATFORM=offscreen velmora-window-picture PATH.png
 // It works on a list file in a temporary folder and leaves the user's list alone.
 
-#include "app/VelmoraApplication.h"
+#include "PictureProgram.h"
 #include "app/uNewMain.h"
 #include "store/uXMLControl.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -26,17 +24,9 @@ constexpr double TypedPrices[][2] = {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TVelmoraApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH.png\n", argv[0]);
-        return 2;
-    }
-    QTemporaryDir dataHome;
-    if (!dataHome.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const TPictureProgram program(argc, argv);
+    if (program.Failure())
+        return program.Failure();
 
     TfrmNewMain window;
     if (!window.StoreCreated())
@@ -53,11 +43,7 @@ int main(int argc, char **argv) {
         return 1;
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnRefresh")),
                       Qt::LeftButton);
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
+    const int saved = program.Save(window.grab());
     window.close();
-    return 0;
+    return saved;
 }
