@@ -6,6 +6,10 @@
 // (StockGridWindow). "First paint" is the end of the event that first painted the window: its
 // paint event and those of all its children ran in it, and the backing store was flushed.
 //
+// ColdStartLabelStyles: the same stock program started with the main window's three label styles
+// (underlined, italic, bold 14 px: AddLabelStyles) beside it started plain; the share of the
+// floor that the window's fixed layout adds before any of Velmora's own work.
+//
 // ColdStartFirstPaint: what a user feels, from the start of a new process to the end of its
 // window's first paint: bench_app_velmora (Velmora's own start-up) beside bench_app_stock (a
 // QApplication showing StockGridWindow with the same texts read from a file), both started the
@@ -170,6 +174,10 @@ double StockColdStart() {
     return ColdStartSeconds("bench_app_stock", {GridTextFile});
 }
 
+double StockColdStartWithLabelStyles() {
+    return ColdStartSeconds("bench_app_stock", {GridTextFile, QStringLiteral("--label-styles")});
+}
+
 double VelmoraColdStart() {
     return ColdStartSeconds("bench_app_velmora", {});
 }
@@ -180,6 +188,13 @@ void ColdStartFirstPaint(benchmark::State &state) {
     MeasureAgainstFloor(state, StockColdStart, VelmoraColdStart);
 }
 BENCHMARK(ColdStartFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// What the window's layout alone asks of a start beyond the stock program: the stock program with
+// the main window's three label styles (each a font engine to load) over the plain one.
+void ColdStartLabelStyles(benchmark::State &state) {
+    MeasureAgainstFloor(state, StockColdStart, StockColdStartWithLabelStyles);
+}
+BENCHMARK(ColdStartLabelStyles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

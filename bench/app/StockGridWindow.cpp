@@ -2,9 +2,11 @@
 #include "StockGridWindow.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -35,6 +37,22 @@ std::unique_ptr<QWidget> StockGridWindow(const QList<QStringList> &rows) {
             table->setItem(row, col, new QTableWidgetItem(rows[row].value(col)));
     layout->addWidget(table);
     return window;
+}
+
+void AddLabelStyles(QWidget &window) {
+    const auto add = [&window](const QString &text, const std::function<void(QFont &)> &style) {
+        auto *label = new QLabel(text, &window);
+        QFont font = label->font();
+        style(font);
+        label->setFont(font);
+        label->move(8, 8);
+    };
+    add(QStringLiteral("操作提示：红色标识的权证价格有误"), [](QFont &font) { font.setUnderline(true); });
+    add(QStringLiteral("(参见：税后一年期银行存款利率)"), [](QFont &font) { font.setItalic(true); });
+    add(QStringLiteral("当前版本：1.5"), [](QFont &font) {
+        font.setBold(true);
+        font.setPixelSize(14);
+    });
 }
 
 QList<QStringList> TabSeparatedRows(const QString &text) {

@@ -13,5 +13,10 @@
 // fallbacks), column widths and row height, and nothing else.
 std::unique_ptr<QWidget> StockGridWindow(const QList<QStringList> &rows);
 
+// Adds to `window` the three labels whose styles the main window's layout fixes beside its grid's
+// font, in those styles and with their texts: underlined (lblInfo), italic (Label2), bold 14 px
+// (Label3). Each style is a font engine of its own for the first paint to load.
+void AddLabelStyles(QWidget &window);
+
 // The rows of tab-separated `text`, one per line.
 QList<QStringList> TabSeparatedRows(const QString &text);
