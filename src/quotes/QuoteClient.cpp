@@ -122,6 +122,11 @@ std::unique_ptr<TPendingQuote> TQuoteClient::Send(const QString &Symbol,
     return network.Get(request);
 }
 
+void TQuoteClient::PrepareNetwork() {
+    if (m_networks.empty())
+        m_networks.push_back(NewHttpNetwork());
+}
+
 void TQuoteClient::FetchQuote(const QString &Symbol, const QString &FormatCode,
                               std::function<void(const TQuoteResult &)> Done) {
     std::unique_ptr<TPendingQuote> pending = Send(Symbol, FormatCode);

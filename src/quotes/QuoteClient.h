@@ -63,6 +63,10 @@ public:
     // Closes the connections kept open for the next requests; the next request opens new ones.
     void CloseConnections();
 
+    // Makes the first connection pool now, which loads the network module, instead of at the first
+    // request: for a caller with time to spare, such as while the gateway it started boots.
+    void PrepareNetwork();
+
     const QString &QuoteServer() const { return m_server; }
     const QString &AnswerFile() const { return m_answerFile; }
     const TQuoteLimits &Limits() const { return m_limits; }

@@ -74,6 +74,9 @@ bool TQuoteRefresh::Start(std::function<bool(const TStockInfo &)> Asks) {
         if (m_running && !m_ended)
             Advance();
     });
+    // A gateway being started boots meanwhile: the network module loads in that time, not after.
+    if (!m_ended)
+        m_client.PrepareNetwork();
     return true;
 }
 
