@@ -81,10 +81,7 @@ class AddChainTest : public FirstLookTest {
 protected:
     void SetUp() override {
         FirstLookTest::SetUp();
-        QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-        QFile settings(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nQuoteServer=" + m_gateway.Address().toUtf8() + "\n");
+        WriteSettings("[General]\nQuoteServer=" + m_gateway.Address().toUtf8() + "\n");
     }
 
     // Opens the dialog from the grid's menu.

@@ -6,7 +6,6 @@
 #include "LoopbackQuoteServer.h"
 #include "app/ListFileWatcher.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QStatusBar>
 
@@ -47,11 +46,7 @@ class ListFileReloadTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-        QFile settings(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\nQuoteConnections=1\n");
-        settings.close();
+        WriteSettings("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\nQuoteConnections=1\n");
         auto list = OpenList();
         const TStockInfo model = list->Stocks[0];
         list->Count = static_cast<int>(ThreeWarrants.size());

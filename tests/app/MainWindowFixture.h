@@ -6,6 +6,7 @@
 #include "store/uXMLControl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -81,6 +82,14 @@ protected:
         T *child = m_window->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
+    }
+
+    // Writes `text` as the settings file velmora.ini the window reads when it is created.
+    void WriteSettings(const QByteArray &text) const {
+        QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
+        QFile settings(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        ASSERT_EQ(settings.write(text), text.size());
     }
 
     QTableView *Grid() const { return Child<QTableView>("sgStockList"); }

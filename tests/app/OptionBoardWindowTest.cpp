@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -30,10 +29,7 @@ class OptionBoardWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-        QFile settings(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nQuoteServer=" + m_gateway.Address().toUtf8() + "\n");
+        WriteSettings("[General]\nQuoteServer=" + m_gateway.Address().toUtf8() + "\n");
     }
 
     // Opens the board with Ctrl+T's action and waits for its first refresh.

@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTabWidget>
 
@@ -98,11 +96,7 @@ TEST_F(PositionsPageTest, showsTheRowsHeldWithSignedColouredGainsAndTheirSums) {
 }
 
 TEST_F(PositionsPageTest, greenUpSwapsTheColoursAndTheSignsStay) {
-    QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-    QFile ini(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("ProfitColours=green-up\n");
-    ini.close();
+    WriteSettings("ProfitColours=green-up\n");
     OpenWindow();
     HoldTwoOptions();
     ClickCalculate();
@@ -219,11 +213,7 @@ TEST_F(PositionsPageTest, anExpiredRowIsShownAtItsExerciseCloseFetchedOnce) {
                                  .toStdString(),
                              "application/json");
     });
-    QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-    QFile ini(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[General]\nQuoteServer=" + server.Address().toUtf8() + "\n");
-    ini.close();
+    WriteSettings("[General]\nQuoteServer=" + server.Address().toUtf8() + "\n");
     OpenWindow();
     PositionsTable();
     HoldTwoOptions();

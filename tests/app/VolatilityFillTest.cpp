@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,11 +45,7 @@ class VolatilityFillTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        QDir().mkpath(ConfigHome() + QStringLiteral("/velmora"));
-        QFile settings(ConfigHome() + QStringLiteral("/velmora/velmora.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\n");
-        settings.close();
+        WriteSettings("[General]\nQuoteServer=" + m_server.Address().toUtf8() + "\n");
         m_server.SetHandler([](const httplib::Request &request, httplib::Response &response) {
             const std::string symbol = request.get_param_value("symbol");
             if (request.path == "/history/daily" && (symbol == "600019.ss" || symbol == "600010.ss")) {
